@@ -1,0 +1,20 @@
+// The shell's one record: the rendering context's presence, the pause key's cursor state and
+// the frame-rate counters.
+#pragma once
+#include <cstdint>
+
+#include "platform/cursor.h"
+
+struct ShellState {
+    bool renderContext;          // a rendering context exists: frames run exactly while true
+    bool palette;                // a palette was made for the pixel format (never on true colour)
+    bool drawing;                // frames draw; off in arena-sim without --render
+    std::int32_t cursorReleased; // 1: paused, cursor shown and free; 0: hidden and confined
+    platform::ScreenRect cursorClip;  // where the cursor is confined while playing
+    std::int32_t fpsFrameCount;  // frames rendered since fpsWindowStart
+    std::int64_t fpsWindowStart; // counter value at the start of the measuring window
+};
+
+// The shell record. Set at program start (cursorReleased 1, the rest zero; `drawing` chosen by
+// the program's entry); written by the start-up, the window procedure and the main loop.
+extern ShellState shellState;

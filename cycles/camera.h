@@ -1,0 +1,34 @@
+// Each player's camera: look and zoom controls, pitch limits by camera mode, the view matrix,
+// the camera point 30 units ahead of the cycle, and the yaw a turn snaps to.
+#pragma once
+#include "game/game_state.h"
+
+// Camera modes as cameraDistance magnitudes; player 1 stores them negative, player 2 positive.
+inline constexpr float kFirstPersonDistance = 0.0f;
+inline constexpr float kThirdPersonDistance = 100.0f;
+inline constexpr float kSkyCamDistance = 500.0f;
+
+// Yaw and pitch steps the player asks for this frame, before scaling by time.
+struct LookInput {
+    float u;  // yaw input
+    float v;  // pitch input
+};
+
+// The look controls of player `player` (0 or 1) from this frame's snapshots.
+LookInput readLookInput(int player);
+
+// Narrows (control held) or widens back to exactly 50 (released) the field of view, at 50
+// degrees per second.
+void updateZoom(int player);
+
+// Turns the camera by the look input, scaled by frameDelta, within the mode's pitch limits.
+void updateLook(int player, CameraRig& camera, LookInput input);
+
+// Rebuilds players[player].viewMatrix from the camera's angles.
+void buildViewMatrix(int player, const CameraRig& camera);
+
+// Puts the camera point 30 units ahead of the cycle along its direction, at the cycle's height.
+void placeEye(int player, CameraRig& camera, const CycleBody& cycle);
+
+// The yaw (radians) a turn to `direction` snaps player `player`'s camera to.
+float snapYaw(int player, Direction direction);

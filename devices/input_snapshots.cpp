@@ -1,0 +1,6 @@
+// The three input snapshots.
+#include "devices/input_snapshots.h"
+
+KeyboardState keyboardState{};
+MouseState mouseState{};
+JoystickState joystickState{};

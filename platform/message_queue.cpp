@@ -1,0 +1,31 @@
+// The program's message queue: a fixed ring of messages, oldest first.
+#include "platform/messages.h"
+
+namespace {
+
+// Far more than a pass ever sees; a flood beyond it is dropped rather than grown into.
+constexpr int kQueueCapacity = 256;
+
+platform::Message queue[kQueueCapacity];
+int head = 0;   // index of the oldest message
+int count = 0;
+
+}  // namespace
+
+namespace platform {
+
+void postMessage(const Message& message) {
+    if (count == kQueueCapacity) return;
+    queue[(head + count) % kQueueCapacity] = message;
+    ++count;
+}
+
+bool takeMessage(Message& message) {
+    if (count == 0) return false;
+    message = queue[head];
+    head = (head + 1) % kQueueCapacity;
+    --count;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+// The model sound device: buffers that remember their settings and play for a fixed time of
+// counter ticks; no samples are mixed.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_platform.h"
+#include "platform/sound_buffers.h"
+#include "platform/counter.h"
+
+namespace {
+
+struct ModelBuffer {
+    bool alive = false;
+    double seconds = 0.0;        // how long one play lasts
+    bool playing = false;
+    bool looping = false;
+    std::int64_t elapsedTicks = 0;
+    std::uint32_t count = 0;
+    std::int32_t volume = 0, pan = 0, frequency = 11025;
+};
+
+constexpr double kFileRate = 11025.0;
+
+bool deviceAvailable = true;
+bool deviceOpen = false;
+std::vector<ModelBuffer> buffers(1);  // index 0 is kNoBuffer
+std::map<std::string, double> secondsByFile;
+
+ModelBuffer* find(platform::SoundBuffer buffer) {
+    if (buffer <= 0 || buffer >= static_cast<platform::SoundBuffer>(buffers.size())) return nullptr;
+    ModelBuffer& b = buffers[buffer];
+    return b.alive ? &b : nullptr;
+}
+
+}  // namespace
+
+namespace sim {
+
+void resetSoundDevice(bool available) {
+    deviceAvailable = available;
+    deviceOpen = false;
+    buffers.assign(1, ModelBuffer{});
+    secondsByFile.clear();
+}
+
+void setSoundSeconds(const std::string& fileName, double seconds) {
+    secondsByFile[fileName] = seconds;
+}
+
+void advanceSounds(std::int64_t ticks) {
+    const double frequency = static_cast<double>(platform::readCounterFrequency());
+    for (ModelBuffer& b : buffers) {
+        if (!b.alive || !b.playing) continue;
+        b.elapsedTicks += ticks;
+        if (!b.looping && static_cast<double>(b.elapsedTicks) / frequency >= b.seconds) {
+            b.playing = false;
+        }
+    }
+}
+
+}  // namespace sim
+
+namespace platform {
+
+bool openSoundDevice() {
+    deviceOpen = deviceAvailable;
+    return deviceOpen;
+}
+
+void closeSoundDevice() {
+    deviceOpen = false;
+    buffers.assign(1, ModelBuffer{});
+}
+
+SoundBuffer createSoundBuffer(const std::uint8_t*, std::uint32_t count, const char* sourceName) {
+    if (!deviceOpen) return kNoBuffer;
+    ModelBuffer b;
+    b.alive = true;
+    b.count = count;
+    const auto named = secondsByFile.find(sourceName ? sourceName : "");
+    b.seconds = named != secondsByFile.end() ? named->second : count / kFileRate;
+    buffers.push_back(b);
+    return static_cast<SoundBuffer>(buffers.size() - 1);
+}
+
+void releaseSoundBuffer(SoundBuffer buffer) {
+    if (ModelBuffer* b = find(buffer)) *b = ModelBuffer{};
+}
+
+bool playSoundBuffer(SoundBuffer buffer, bool looping) {
+    ModelBuffer* b = find(buffer);
+    if (!b) return false;
+    b->playing = true;
+    b->looping = looping;
+    return true;
+}
+
+void stopSoundBuffer(SoundBuffer buffer) {
+    if (ModelBuffer* b = find(buffer)) b->playing = false;
+}
+
+bool setSoundBufferPosition(SoundBuffer buffer, std::uint32_t sample) {
+    ModelBuffer* b = find(buffer);
+    if (!b || sample > b->count) return false;
+    // The model only knows the start: a rewind restarts the play time.
+    if (sample == 0) b->elapsedTicks = 0;
+    return true;
+}
+
+std::uint32_t soundBufferStatus(SoundBuffer buffer) {
+    const ModelBuffer* b = find(buffer);
+    if (!b || !b->playing) return 0;
+    return kBufferPlaying | (b->looping ? kBufferLooping : 0);
+}
+
+bool setSoundBufferVolume(SoundBuffer buffer, std::int32_t hundredths) {
+    ModelBuffer* b = find(buffer);
+    if (!b || hundredths < -10000 || hundredths > 0) return false;
+    b->volume = hundredths;
+    return true;
+}
+
+bool setSoundBufferPan(SoundBuffer buffer, std::int32_t pan) {
+    ModelBuffer* b = find(buffer);
+    if (!b || pan < -10000 || pan > 10000) return false;
+    b->pan = pan;
+    return true;
+}
+
+bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {
+    ModelBuffer* b = find(buffer);
+    if (!b || hertz < 100 || hertz > 100000) return false;
+    b->frequency = hertz;
+    return true;
+}
+
+}  // namespace platform
