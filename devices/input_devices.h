@@ -1,0 +1,23 @@
+// The keyboard, the mouse and the first joystick, set up once and polled once per frame into
+// the snapshots of devices/input_snapshots.h. A device that is missing or fails to set up is
+// absent: its snapshot reads idle and the game plays on.
+#pragma once
+#include <cstdint>
+
+// Each returns 1 on success, 0 on failure.
+std::int32_t createInput();
+std::int32_t setupKeyboard();
+std::int32_t setupMouse();
+// The first joystick found, its x and y axes reporting xMin..xMax and yMin..yMax.
+std::int32_t setupJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin,
+                           std::int32_t yMax);
+
+// Refresh one snapshot. 1 when the device was read.
+std::int32_t pollKeyboard();
+std::int32_t pollMouse();
+std::int32_t pollJoystick();
+
+void releaseKeyboard();
+void releaseMouse();
+void releaseJoystick();
+void releaseInput();

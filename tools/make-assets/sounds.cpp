@@ -1,0 +1,4 @@
+// The game's sounds.
+#include "tools/make-assets/assets.h"
+
+bool writeSounds(const std::string&) { return true; }
