@@ -367,6 +367,7 @@ class Writer {
         const std::int64_t ticks = line.ticks >= 0 ? line.ticks : defaultTicks();
         summary_.ticks += ticks * line.repeat;
         summary_.passes += line.repeat;
+        summary_.lastLineRepeat = line.repeat;
         ++summary_.lines;
         pendingMessages_ += static_cast<std::int64_t>(line.messages.size());
         pendingMessages_ -= std::min(pendingMessages_, line.repeat);

@@ -36,6 +36,7 @@ struct ScenarioSummary {
     std::int64_t counterFrequency = 0;  // ticks per second
     std::int64_t counterStart = 0;      // counter value at program start
     std::int64_t ticks = 0;             // counter ticks the passes cover
+    std::int64_t lastLineRepeat = 0;    // passes of the last line, the one with the quit
     std::int64_t turnStorms = 0;        // runs of rapid turns meant to fill a trail
     bool joystick = false;              // whether player 2 has a joystick in this scenario
 };
