@@ -20,7 +20,7 @@ struct AxisRange {
 
 constexpr std::uint8_t kDown = 0x80;
 constexpr std::int32_t kSdlAxisMin = -32768;
-constexpr std::int64_t kSdlAxisSpan = 65535;  // SDL's axes run -32768..32767
+constexpr double kSdlAxisSpan = 65535.0;  // SDL's axes run -32768..32767
 // Wheel units per notch, the figure mouse drivers report on the PC.
 constexpr float kWheelPerNotch = 120.0f;
 constexpr std::uint32_t kPovCentred = 0xFFFFFFFF;
@@ -45,11 +45,12 @@ SDL_Joystick* joystick = nullptr;
 AxisRange xRange{}, yRange{};
 std::int32_t wheelMotion = 0;  // summed since the last mouse reading
 
-// Scales SDL's axis value linearly so that -32768 gives range.min and 32767 range.max.
+// Scales SDL's axis value linearly so that -32768 gives range.min and 32767 range.max, to the
+// nearest step, so that the readings are symmetric about the centre.
 std::int32_t scaleAxis(std::int32_t value, AxisRange range) {
-    const std::int64_t span = std::int64_t{range.max} - range.min;
-    const std::int64_t offset = (std::int64_t{value} - kSdlAxisMin) * span / kSdlAxisSpan;
-    return static_cast<std::int32_t>(range.min + offset);
+    const double span = static_cast<double>(std::int64_t{range.max} - range.min);
+    const double offset = static_cast<double>(value - kSdlAxisMin) * span / kSdlAxisSpan;
+    return static_cast<std::int32_t>(range.min + std::llround(offset));
 }
 
 std::int32_t addSaturated(std::int32_t total, std::int64_t more) {
