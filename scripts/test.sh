@@ -13,3 +13,6 @@ cmake --build "$top/build-sanitize" -j "$(nproc)"
 # The real window's end-to-end runs stay on the normal build: they test the shell, not memory.
 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$(nproc)" -E '^e2e'
+
+echo "== The readers of the game's files under libFuzzer, about a minute each =="
+"$top/scripts/fuzz.sh"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang into build-fuzz and runs each for a bounded
+# time (FUZZ_SECONDS, 60 by default), seeded with the images and sounds make-assets writes.
+# Any crash, sanitizer report or broken check fails; the input that did it is kept in
+# build-fuzz/artifacts/.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out="$top/build-fuzz"
+seconds=${FUZZ_SECONDS:-60}
+
+CC=clang-14 CXX=clang++-14 cmake -S "$top/fuzz" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$out" -j "$(nproc)"
+
+# Seeds: the game's own files, written afresh by make-assets from the normal build.
+assets="$out/assets"
+mkdir -p "$assets" "$out/artifacts"
+"$top/build/make-assets" "$assets" > /dev/null
+
+run() {
+    local target=$1 pattern=$2
+    local corpus="$out/corpus/$target"
+    mkdir -p "$corpus"
+    cp -n "$assets"/$pattern "$corpus"/ 2>/dev/null || true
+    echo "== $target: $seconds s =="
+    LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+      "$out/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+      -artifact_prefix="$out/artifacts/$target-" "$corpus" 2> "$out/$target.log" ||
+      { tail -60 "$out/$target.log"; echo "$target found a fault"; return 1; }
+    grep -E '^(#[0-9]+\s+DONE|stat::number_of_executed_units|stat::new_units_added)' "$out/$target.log"
+    echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KiB"
+}
+
+run bmp_reader_fuzz '*.bmp'
+run texture_fuzz '*.bmp'
+run wav_loader_fuzz '*.WAV'
