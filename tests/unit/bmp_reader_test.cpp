@@ -29,6 +29,9 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
+// GCC sees the malloc inside the replaced operator new and warns about the free here; the pair
+// is matched (this operator delete frees what that operator new allocated).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
