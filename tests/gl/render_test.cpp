@@ -604,10 +604,12 @@ TEST_F(RenderTest, OddClientHeightLeavesTheTopRowToNeitherView) {
             for (std::size_t i = 0; i < row.size(); ++i) sum += i % 4 == 3 ? 0 : row[i];
             return sum;
         };
-        EXPECT_GT(rowSum(2 * half - 1), 0);                     // player 1's top row
-        EXPECT_GT(rowSum(half), 0);                             // player 1's bottom row
-        EXPECT_GT(rowSum(half - 1), 0);                         // player 2's top row
-        if (height % 2 == 1) EXPECT_EQ(rowSum(height - 1), 0);  // only cleared
+        EXPECT_GT(rowSum(2 * half - 1), 0);  // player 1's top row
+        EXPECT_GT(rowSum(half), 0);          // player 1's bottom row
+        EXPECT_GT(rowSum(half - 1), 0);      // player 2's top row
+        if (height % 2 == 1) {
+            EXPECT_EQ(rowSum(height - 1), 0);  // only cleared
+        }
     }
 }
 
