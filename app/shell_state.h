@@ -6,13 +6,13 @@
 #include "platform/cursor.h"
 
 struct ShellState {
-    bool renderContext;          // a rendering context exists: frames run exactly while true
-    bool palette;                // a palette was made for the pixel format (never on true colour)
-    bool drawing;                // frames draw; off in arena-sim without --render
-    std::int32_t cursorReleased; // 1: paused, cursor shown and free; 0: hidden and confined
+    bool renderContext;           // a rendering context exists: frames run exactly while true
+    bool palette;                 // a palette was made for the pixel format (never on true colour)
+    bool drawing;                 // frames draw; off in arena-sim without --render
+    std::int32_t cursorReleased;  // 1: paused, cursor shown and free; 0: hidden and confined
     platform::ScreenRect cursorClip;  // where the cursor is confined while playing
-    std::int32_t fpsFrameCount;  // frames rendered since fpsWindowStart
-    std::int64_t fpsWindowStart; // counter value at the start of the measuring window
+    std::int32_t fpsFrameCount;       // frames rendered since fpsWindowStart
+    std::int64_t fpsWindowStart;      // counter value at the start of the measuring window
 };
 
 // The shell record. Set at program start (cursorReleased 1, the rest zero; `drawing` chosen by

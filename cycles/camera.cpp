@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr float kNarrowestZoomTest = 5.0f;   // zooming in stops once below this
+constexpr float kNarrowestZoomTest = 5.0f;  // zooming in stops once below this
 constexpr float kWidestFieldOfView = 50.0f;
-constexpr float kZoomRate = 50.0f;           // degrees per second
-constexpr float kKeyLookRate = 200.0f;       // player 2's look keys, in look-input units
-constexpr float kEyeLead = 30.0f;            // camera point ahead of the cycle, world units
+constexpr float kZoomRate = 50.0f;      // degrees per second
+constexpr float kKeyLookRate = 200.0f;  // player 2's look keys, in look-input units
+constexpr float kEyeLead = 30.0f;       // camera point ahead of the cycle, world units
 
 constexpr double kDegree = 0.017453292519943295;
 
@@ -29,18 +29,22 @@ constexpr float kSnapYaw[2][4] = {
 enum class ModeTest { Any, NotFirstPerson, SkyCam, FirstPerson };
 struct PitchLimit {
     ModeTest when;
-    bool upper;          // true: pitch may not exceed it; false: may not go below it
+    bool upper;  // true: pitch may not exceed it; false: may not go below it
     double degrees;
 };
 
 // Applied in this order. Player 2's camera is stored half turned, so its limits mirror player
 // 1's in sign; the order of each list is as each player's own update checks them.
 constexpr PitchLimit kPitchLimits[2][5] = {
-    {{ModeTest::Any, false, -89}, {ModeTest::NotFirstPerson, true, 11},
-     {ModeTest::SkyCam, true, 2}, {ModeTest::FirstPerson, false, -15},
+    {{ModeTest::Any, false, -89},
+     {ModeTest::NotFirstPerson, true, 11},
+     {ModeTest::SkyCam, true, 2},
+     {ModeTest::FirstPerson, false, -15},
      {ModeTest::FirstPerson, true, 89}},
-    {{ModeTest::NotFirstPerson, false, -11}, {ModeTest::Any, true, 89},
-     {ModeTest::SkyCam, false, -2}, {ModeTest::FirstPerson, true, 15},
+    {{ModeTest::NotFirstPerson, false, -11},
+     {ModeTest::Any, true, 89},
+     {ModeTest::SkyCam, false, -2},
+     {ModeTest::FirstPerson, true, 15},
      {ModeTest::FirstPerson, false, -89}},
 };
 
@@ -49,10 +53,14 @@ constexpr float kDistanceSign[2] = {-1.0f, 1.0f};
 
 bool limitApplies(ModeTest when, int player, float cameraDistance) {
     switch (when) {
-        case ModeTest::Any: return true;
-        case ModeTest::NotFirstPerson: return cameraDistance != kFirstPersonDistance;
-        case ModeTest::SkyCam: return cameraDistance == kDistanceSign[player] * kSkyCamDistance;
-        case ModeTest::FirstPerson: return cameraDistance == kFirstPersonDistance;
+        case ModeTest::Any:
+            return true;
+        case ModeTest::NotFirstPerson:
+            return cameraDistance != kFirstPersonDistance;
+        case ModeTest::SkyCam:
+            return cameraDistance == kDistanceSign[player] * kSkyCamDistance;
+        case ModeTest::FirstPerson:
+            return cameraDistance == kFirstPersonDistance;
     }
     return false;
 }
@@ -128,10 +136,22 @@ void buildViewMatrix(int player, const CameraRig& camera) {
 
     // The transposed (inverse) rotation of the quaternion, column by column.
     const double m[16] = {
-        1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy - qw * qz), 2 * (qx * qz + qw * qy), 0,
-        2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz - qw * qx), 0,
-        2 * (qx * qz - qw * qy), 2 * (qy * qz + qw * qx), 1 - 2 * (qx * qx + qy * qy), 0,
-        0, 0, 0, 1,
+        1 - 2 * (qy * qy + qz * qz),
+        2 * (qx * qy - qw * qz),
+        2 * (qx * qz + qw * qy),
+        0,
+        2 * (qx * qy + qw * qz),
+        1 - 2 * (qx * qx + qz * qz),
+        2 * (qy * qz - qw * qx),
+        0,
+        2 * (qx * qz - qw * qy),
+        2 * (qy * qz + qw * qx),
+        1 - 2 * (qx * qx + qy * qy),
+        0,
+        0,
+        0,
+        0,
+        1,
     };
     float* viewMatrix = gameState.players[player].viewMatrix;
     for (int i = 0; i < 16; ++i) viewMatrix[i] = static_cast<float>(m[i]);
@@ -142,11 +162,21 @@ void placeEye(int player, CameraRig& camera, const CycleBody& cycle) {
     camera.y = cycle.y;
     camera.z = cycle.z;
     switch (gameState.players[player].direction) {
-        case 0: camera.z = cycle.z - kEyeLead; break;
-        case 1: camera.x = cycle.x + kEyeLead; break;
-        case 2: camera.z = cycle.z + kEyeLead; break;
-        case 3: camera.x = cycle.x - kEyeLead; break;
+        case 0:
+            camera.z = cycle.z - kEyeLead;
+            break;
+        case 1:
+            camera.x = cycle.x + kEyeLead;
+            break;
+        case 2:
+            camera.z = cycle.z + kEyeLead;
+            break;
+        case 3:
+            camera.x = cycle.x - kEyeLead;
+            break;
     }
 }
 
-float snapYaw(int player, Direction direction) { return kSnapYaw[player][direction & 3]; }
+float snapYaw(int player, Direction direction) {
+    return kSnapYaw[player][direction & 3];
+}

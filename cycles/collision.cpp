@@ -5,9 +5,13 @@
 
 namespace {
 
-bool travelsAlongX(Direction direction) { return direction == 1 || direction == 3; }
+bool travelsAlongX(Direction direction) {
+    return direction == 1 || direction == 3;
+}
 
-bool strictlyBetween(float low, float value, float high) { return low < value && value < high; }
+bool strictlyBetween(float low, float value, float high) {
+    return low < value && value < high;
+}
 
 // `value` strictly inside the extent of a segment from `a` to `b`; a zero-length one has none.
 bool insideExtent(float a, float b, float value) {
@@ -100,10 +104,18 @@ void checkBoundary(int mover) {
     const float z = trail.endZ[trail.headIndex];
     bool out = false;
     switch (player.direction) {
-        case 0: out = z - kLookAhead < -kArenaHalfSize; break;
-        case 1: out = x + kLookAhead > kArenaHalfSize; break;
-        case 2: out = z + kLookAhead > kArenaHalfSize; break;
-        case 3: out = x - kLookAhead < -kArenaHalfSize; break;
+        case 0:
+            out = z - kLookAhead < -kArenaHalfSize;
+            break;
+        case 1:
+            out = x + kLookAhead > kArenaHalfSize;
+            break;
+        case 2:
+            out = z + kLookAhead > kArenaHalfSize;
+            break;
+        case 3:
+            out = x - kLookAhead < -kArenaHalfSize;
+            break;
     }
     if (out) player.crashed = true;
 }

@@ -21,7 +21,7 @@ constexpr float kMovingSpeedFactor = -kCycleSpeed;
 // Where the two updates differ; everything else is shared.
 struct PlayerRules {
     SoundId turnSound;
-    bool measuresFrameDelta;   // player 1 times the frame; player 2 uses that time
+    bool measuresFrameDelta;  // player 1 times the frame; player 2 uses that time
 };
 constexpr PlayerRules kRules[2] = {
     {kTurnPlayerOne, true},
@@ -35,7 +35,9 @@ bool turnControlDown(int player, TurnSide side) {
     return joystickState.buttons[button] != 0 || keyboardState[key] != 0;
 }
 
-bool anyoneCrashed() { return gameState.players[0].crashed || gameState.players[1].crashed; }
+bool anyoneCrashed() {
+    return gameState.players[0].crashed || gameState.players[1].crashed;
+}
 
 // One press gives one turn however long it is held; a crash re-arms the latch every frame.
 void turnControl(int player, TurnSide side) {
@@ -83,9 +85,13 @@ void updatePlayer(int player, CameraRig& camera, CycleBody& cycle) {
 
 }  // namespace
 
-void updatePlayerOne(CameraRig& camera, CycleBody& cycle) { updatePlayer(0, camera, cycle); }
+void updatePlayerOne(CameraRig& camera, CycleBody& cycle) {
+    updatePlayer(0, camera, cycle);
+}
 
-void updatePlayerTwo(CameraRig& camera, CycleBody& cycle) { updatePlayer(1, camera, cycle); }
+void updatePlayerTwo(CameraRig& camera, CycleBody& cycle) {
+    updatePlayer(1, camera, cycle);
+}
 
 void applyTurn(int player, TurnSide side) {
     PlayerState& p = gameState.players[player];

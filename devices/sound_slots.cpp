@@ -18,7 +18,9 @@ platform::SoundBuffer bufferOf(std::int32_t slot) {
 
 }  // namespace
 
-void observeSoundCalls(const SoundCallObserver* newObserver) { observer = newObserver; }
+void observeSoundCalls(const SoundCallObserver* newObserver) {
+    observer = newObserver;
+}
 
 std::int32_t playSound(std::int32_t slot, std::uint32_t flags) {
     if (observer) observer->played(slot, flags);

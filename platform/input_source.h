@@ -15,8 +15,8 @@ struct MouseReading {
 struct JoystickReading {
     std::int32_t x, y, z, rx, ry, rz;
     std::int32_t sliders[2];
-    std::uint32_t pov[4];       // hundredths of a degree clockwise from north, 0xFFFFFFFF centred
-    std::uint8_t buttons[32];   // 0x80 down, 0 up
+    std::uint32_t pov[4];      // hundredths of a degree clockwise from north, 0xFFFFFFFF centred
+    std::uint8_t buttons[32];  // 0x80 down, 0 up
 };
 
 // Starts the input subsystem. False when there is none.

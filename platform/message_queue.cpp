@@ -7,7 +7,7 @@ namespace {
 constexpr int kQueueCapacity = 256;
 
 platform::Message queue[kQueueCapacity];
-int head = 0;   // index of the oldest message
+int head = 0;  // index of the oldest message
 int count = 0;
 
 }  // namespace

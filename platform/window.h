@@ -11,10 +11,10 @@ namespace platform {
 enum class MenuEntryKind : std::uint8_t { Item, Separator, Popup };
 struct MenuEntry {
     MenuEntryKind kind;
-    const char* text;           // shown exactly as written, blanks included
-    std::int32_t id;            // command identifier (0 for separators and popups)
-    bool checked;               // check mark, changed by the shell
-    const MenuEntry* entries;   // Popup only: its entries
+    const char* text;          // shown exactly as written, blanks included
+    std::int32_t id;           // command identifier (0 for separators and popups)
+    bool checked;              // check mark, changed by the shell
+    const MenuEntry* entries;  // Popup only: its entries
     std::int32_t entryCount;
 };
 
@@ -33,8 +33,8 @@ struct ContextRequest {
 
 // Opens the window with `title`, outer size width x height (menu bar included), showing
 // `menu` (count top-level popups) as its menu bar. False when it cannot be made.
-bool createWindow(const char* title, std::int32_t width, std::int32_t height,
-                  const MenuEntry* menu, std::int32_t count);
+bool createWindow(const char* title, std::int32_t width, std::int32_t height, const MenuEntry* menu,
+                  std::int32_t count);
 
 // Makes the GL rendering context and makes it current. False when it cannot be made.
 bool createRenderContext(const ContextRequest& request);

@@ -12,10 +12,16 @@ void setCounter(std::int64_t ticks, std::int64_t ticksPerSecond) {
     counter = ticks;
     frequency = ticksPerSecond;
 }
-void advanceCounter(std::int64_t ticks) { counter += ticks; }
+void advanceCounter(std::int64_t ticks) {
+    counter += ticks;
+}
 }  // namespace sim
 
 namespace platform {
-std::int64_t readCounter() { return counter; }
-std::int64_t readCounterFrequency() { return frequency; }
+std::int64_t readCounter() {
+    return counter;
+}
+std::int64_t readCounterFrequency() {
+    return frequency;
+}
 }  // namespace platform

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/counter.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/sound_buffers.h"
-#include "platform/counter.h"
 
 namespace {
 
 struct ModelBuffer {
     bool alive = false;
-    double seconds = 0.0;        // how long one play lasts
+    double seconds = 0.0;  // how long one play lasts
     bool playing = false;
     bool looping = false;
     std::int64_t elapsedTicks = 0;

@@ -25,7 +25,7 @@ void layTrail(Trail& trail, std::initializer_list<std::pair<float, float>> corne
 
 struct WallCase {
     const char* name;
-    float headZ;        // player 2's head, driving toward -z along x = 0 from z = 500
+    float headZ;  // player 2's head, driving toward -z along x = 0 from z = 500
     bool crashes;
 };
 
@@ -41,13 +41,12 @@ TEST_P(WallAheadTest, WallIsHitOnlyWhenStrictlyWithinFortyUnitsAhead) {
     EXPECT_EQ(two().crashed, GetParam().crashes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reach, WallAheadTest,
-    ::testing::Values(WallCase{"exactly_40_ahead", 40.0f, false},
-                      WallCase{"39_9_ahead", 39.9f, true},
-                      WallCase{"just_passed_head_still_counts", -5.0f, true},
-                      WallCase{"far_ahead", 200.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reach, WallAheadTest,
+                         ::testing::Values(WallCase{"exactly_40_ahead", 40.0f, false},
+                                           WallCase{"39_9_ahead", 39.9f, true},
+                                           WallCase{"just_passed_head_still_counts", -5.0f, true},
+                                           WallCase{"far_ahead", 200.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogicTest, ALineThroughAWallsEndPointDoesNotHitIt) {
     layTrail(one().trail, {{-100, 300}, {-100, 0}, {100, 0}, {100, 300}});
@@ -75,20 +74,23 @@ class PlayerOneLookAheadTest : public LogicTest,
 TEST_P(PlayerOneLookAheadTest, OwnSegmentsLaidWestAreCaughtFromFiftyUnits) {
     const LookAheadCase& c = GetParam();
     // Segments: 0 along z, 1 the wall along x, 2 along z up, 3 along x to x = 0, 4 open down.
-    layTrail(one().trail, {{c.wallFromX, -300}, {c.wallFromX, 0}, {c.wallToX, 0},
-                           {c.wallToX, 600}, {0, 600}, {0, c.headZ}});
+    layTrail(one().trail, {{c.wallFromX, -300},
+                           {c.wallFromX, 0},
+                           {c.wallToX, 0},
+                           {c.wallToX, 600},
+                           {0, 600},
+                           {0, c.headZ}});
     one().direction = 0;
     runCollisionTests(0);
     EXPECT_EQ(one().crashed, c.crashes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OwnTrail, PlayerOneLookAheadTest,
-    ::testing::Values(LookAheadCase{"west_45_ahead", 100, -100, 45, true},
-                      LookAheadCase{"west_50_ahead", 100, -100, 50, false},
-                      LookAheadCase{"east_45_ahead", -100, 100, 45, false},
-                      LookAheadCase{"east_39_ahead", -100, 100, 39, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OwnTrail, PlayerOneLookAheadTest,
+                         ::testing::Values(LookAheadCase{"west_45_ahead", 100, -100, 45, true},
+                                           LookAheadCase{"west_50_ahead", 100, -100, 50, false},
+                                           LookAheadCase{"east_45_ahead", -100, 100, 45, false},
+                                           LookAheadCase{"east_39_ahead", -100, 100, 39, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogicTest, PlayerTwoUsesFortyForItsOwnWestSegments) {
     layTrail(two().trail, {{100, -300}, {100, 0}, {-100, 0}, {-100, 600}, {0, 600}, {0, 45}});
@@ -131,17 +133,13 @@ TEST_P(BoundaryTest, CrashesOnceWithinFortyOfTheWallAhead) {
     EXPECT_EQ(one().crashed, c.crashes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, BoundaryTest,
-                         ::testing::Values(BoundaryCase{1, 1960.0f, 0, false},
-                                           BoundaryCase{1, 1960.01f, 0, true},
-                                           BoundaryCase{3, -1960.0f, 0, false},
-                                           BoundaryCase{3, -1960.01f, 0, true},
-                                           BoundaryCase{2, 0, 1960.0f, false},
-                                           BoundaryCase{2, 0, 1960.01f, true},
-                                           BoundaryCase{0, 0, -1960.0f, false},
-                                           BoundaryCase{0, 0, -1960.01f, true},
-                                           BoundaryCase{1, -1990.0f, 0, false}));
-
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BoundaryTest,
+    ::testing::Values(BoundaryCase{1, 1960.0f, 0, false}, BoundaryCase{1, 1960.01f, 0, true},
+                      BoundaryCase{3, -1960.0f, 0, false}, BoundaryCase{3, -1960.01f, 0, true},
+                      BoundaryCase{2, 0, 1960.0f, false}, BoundaryCase{2, 0, 1960.01f, true},
+                      BoundaryCase{0, 0, -1960.0f, false}, BoundaryCase{0, 0, -1960.01f, true},
+                      BoundaryCase{1, -1990.0f, 0, false}));
 
 // A travels toward +x and is 100 past B's line; B, toward -z, is 30 short of A's line, so
 // dA = 140 and dB = 10: B is flagged. Mirrored with the players exchanged.
@@ -152,7 +150,7 @@ TEST_F(LogicTest, CrossingFlagsTheCycleThatCameWithinReachLater) {
         PlayerState& b = playerOneIsA ? two() : one();
         layTrail(a.trail, {{-300, -500}, {-300, 0}, {100, 0}});  // open along x at z = 0
         a.direction = 1;
-        layTrail(b.trail, {{0, 300}, {0, 30}});                 // open along z at x = 0
+        layTrail(b.trail, {{0, 300}, {0, 30}});  // open along z at x = 0
         b.direction = 0;
         checkCrossing();
         EXPECT_FALSE(a.crashed) << playerOneIsA;
@@ -163,7 +161,7 @@ TEST_F(LogicTest, CrossingFlagsTheCycleThatCameWithinReachLater) {
 TEST_F(LogicTest, CrossingWithEqualDepthsFlagsNeither) {
     layTrail(one().trail, {{-300, -500}, {-300, 0}, {-20, 0}});  // dA = -20 + 40 - 0 = 20
     one().direction = 1;
-    layTrail(two().trail, {{0, -300}, {0, -20}});                // toward +z: dB = -20 + 40 = 20
+    layTrail(two().trail, {{0, -300}, {0, -20}});  // toward +z: dB = -20 + 40 = 20
     two().direction = 2;
     checkCrossing();
     EXPECT_FALSE(one().crashed || two().crashed);

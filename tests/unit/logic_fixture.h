@@ -12,7 +12,7 @@
 #include "platform/sound_buffers.h"
 
 class LogicTest : public ::testing::Test {
-protected:
+   protected:
     static constexpr std::int64_t kTicksPerSecond = 1000000;
     static constexpr std::int64_t kTicksPerFrame = kTicksPerSecond / 100;  // 10 ms frames
 

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(NoSound, RefusedSoundTest,
                                            RefusedCase{"an empty slot", 20}),
                          [](const auto& info) {
                              std::string name = info.param.what;
-                             for (char& c : name) if (c == ' ') c = '_';
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
                              return name;
                          });
 
@@ -74,9 +75,15 @@ TEST_F(LogicTest, ObserverSeesEveryPlayAndStopWithTheSlotPassed) {
     static std::vector<std::pair<char, std::int32_t>> calls;
     calls.clear();
     static const SoundCallObserver kRecorder = {
-        [](std::int32_t slot, std::uint32_t) { calls.push_back({'p', slot}); },
-        [](std::int32_t slot) { calls.push_back({'s', slot}); },
-        [](std::int32_t slot, std::int32_t) { calls.push_back({'v', slot}); },
+        [](std::int32_t slot, std::uint32_t) {
+            calls.push_back({'p', slot});
+        },
+        [](std::int32_t slot) {
+            calls.push_back({'s', slot});
+        },
+        [](std::int32_t slot, std::int32_t) {
+            calls.push_back({'v', slot});
+        },
     };
     observeSoundCalls(&kRecorder);
     playSound(kNoSound, kPlayOnce);

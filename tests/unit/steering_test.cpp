@@ -8,7 +8,7 @@
 namespace {
 
 class SteeringTest : public LogicTest {
-protected:
+   protected:
     // One frame of both updates, the counter having moved by `ticks`.
     void frame(std::int64_t ticks = kTicksPerFrame) {
         sim::advanceCounter(ticks);
@@ -27,7 +27,9 @@ protected:
         LogicTest::SetUp();
         played.clear();
         static const SoundCallObserver kRecorder = {
-            [](std::int32_t slot, std::uint32_t flags) { played.push_back({slot, flags}); },
+            [](std::int32_t slot, std::uint32_t flags) {
+                played.push_back({slot, flags});
+            },
             [](std::int32_t) {},
             [](std::int32_t, std::int32_t) {},
         };
@@ -95,7 +97,7 @@ TEST_F(SteeringTest, PlayerTwoTurnsWithJoystickButtonsOrCommaAndPeriod) {
 }
 
 TEST_F(SteeringTest, SnapCameraSetsTheYawOfTheNewDirection) {
-    holdMouse(1, true);  // player 1 right: direction 1
+    holdMouse(1, true);               // player 1 right: direction 1
     joystickState.buttons[1] = 0x80;  // player 2 right: from 2 to 3
     frame();
     EXPECT_FLOAT_EQ(one().camera.yaw, 4.72984219f);
@@ -137,13 +139,13 @@ TEST_F(SteeringTest, APauseOfAnyLengthIsFollowedByAOneFrameDelta) {
     const float z = one().cycle.z;
     frame(kTicksPerSecond * 3600);
     frame(kTicksPerSecond * 7);
-    EXPECT_EQ(one().cycle.z, z);            // nothing moves while paused
-    EXPECT_EQ(one().trail.headIndex, 0);    // and no control is read
+    EXPECT_EQ(one().cycle.z, z);                   // nothing moves while paused
+    EXPECT_EQ(one().trail.headIndex, 0);           // and no control is read
     EXPECT_FLOAT_EQ(gameState.frameDelta, 0.01f);  // kept from the last unpaused frame
     gameState.paused = false;
     frame(kTicksPerSecond / 50);
     EXPECT_FLOAT_EQ(gameState.frameDelta, 0.02f);
-    EXPECT_EQ(one().trail.headIndex, 1);    // the latch armed before the pause turns now
+    EXPECT_EQ(one().trail.headIndex, 1);  // the latch armed before the pause turns now
 }
 
 TEST_F(SteeringTest, PlayerTwoMovesInTheFrameOfPlayerOnesCrashThenBothStop) {
