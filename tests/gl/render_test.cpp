@@ -14,6 +14,7 @@
 #include "cycles/camera.h"
 #include "cycles/steering.h"
 #include "game/game_state.h"
+#include "game/match_flow.h"
 #include "platform/sim/sim_platform.h"
 #include "render/cycle_model.h"
 #include "render/frame_drawing.h"
@@ -95,20 +96,18 @@ void setClientSize(int width, int height) {
     gameState.viewportHalfHeight = height / 2;
 }
 
-// Whether player p's explosion is shown: crashed and its billboard still below 150.
-bool explosionOn(int p) {
-    return gameState.players[p].crashed && gameState.players[p].explosionHalfWidth < 150.0f;
-}
-
-// One frame's drawing in the frame's order. The game's own steps between them (crash timer,
-// explosion growth, winner step) are left out: each test scripts the state they would set.
+// One frame's drawing in the frame's order, with the game's own steps between its parts: the
+// crash timer, the explosion's growth in its own view, the winner's blink.
 void drawFrame() {
     beginViews();
     for (int k = 0; k < 2; ++k) {
         drawPlayerView(k);
-        const bool shown[2] = {explosionOn(0), explosionOn(1)};
+        crashStep(k);
+        const bool shown[2] = {explosionShown(0), explosionShown(1)};
+        growExplosion(k);
         drawCrashEffects(k, shown);
         drawOverlaysUpToWinner(k);
+        if (gameState.players[k].hasWon) winnerStep();
         drawOverlaysFromWinner(k);
     }
 }
@@ -372,10 +371,10 @@ TEST_F(RenderTest, CrashedCycleIsGoneFromBothViewsAndItsExplosionAddsOntoThem) {
     faceEachOther();
     PlayerState& two = gameState.players[1];
     Spot model[2];
-    int riding[2];
+    std::vector<unsigned char> riding[2];
     for (int k = 0; k < 2; ++k) model[k] = modelSpot(k, 1);
     drawFrame();
-    for (int k = 0; k < 2; ++k) riding[k] = tintAround(1, model[k].x, model[k].y, 3);
+    for (int k = 0; k < 2; ++k) riding[k] = readRegion(model[k].x - 8, model[k].y - 8, 17, 17);
 
     two.crashed = true;
     two.explosionHalfWidth = 150.0f;  // grown past its size: gone
@@ -383,7 +382,10 @@ TEST_F(RenderTest, CrashedCycleIsGoneFromBothViewsAndItsExplosionAddsOntoThem) {
     std::vector<unsigned char> before[2];
     int left[2], bottom[2], width[2], height[2];
     for (int k = 0; k < 2; ++k) {
-        EXPECT_GT(riding[k], tintAround(1, model[k].x, model[k].y, 3) + 500) << "view " << k;
+        const std::vector<unsigned char> gone = readRegion(model[k].x - 8, model[k].y - 8, 17, 17);
+        long changed = 0;
+        for (std::size_t i = 0; i < gone.size(); ++i) changed += std::abs(gone[i] - riding[k][i]);
+        EXPECT_GT(changed, 3000) << "view " << k;
     }
 
     two.explosionHalfWidth = 60.0f;
@@ -441,17 +443,17 @@ TEST_F(RenderTest, WinnerSignShowsOnlyInTheWinnersViewWhileUnpausedAndBlinking) 
     const Pixel centre[2] = {overlayPixel(0, 0, 0), overlayPixel(1, 0, 0)};
     const struct {
         int winner;
-        bool visible;
+        float blinkTimer;  // thirds of a second since the match was won; odd units show the sign
         bool shows;
-    } kCases[] = {{0, true, true}, {0, false, false}, {1, true, true}, {1, false, false}};
+    } kCases[] = {{0, 1.2f, true}, {0, 0.2f, false}, {1, 3.5f, true}, {1, 2.5f, false}};
     drawFrame();
     const int plain[2] = {tintAround(0, centre[0].r, centre[0].g, 30),
                           tintAround(1, centre[1].r, centre[1].g, 30)};
     for (const auto& c : kCases) {
-        SCOPED_TRACE("winner " + std::to_string(c.winner) + (c.visible ? " on" : " off"));
+        SCOPED_TRACE("winner " + std::to_string(c.winner) + " at " + std::to_string(c.blinkTimer));
         SetUp();
         gameState.players[c.winner].hasWon = true;
-        gameState.winnerVisible = c.visible;
+        gameState.winnerBlinkTimer = c.blinkTimer;
         drawFrame();
         for (int k = 0; k < 2; ++k) {
             const int tint = tintAround(k, centre[k].r, centre[k].g, 30);
