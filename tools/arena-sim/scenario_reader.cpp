@@ -1,0 +1,251 @@
+// The scenario's lines, checked strictly: every field known, of its type and within its range.
+#include "scenario_reader.h"
+
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "devices/sound_slots.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kLargestCode = 255;  // key codes, virtual-key codes, button bytes
+constexpr std::int64_t kLargestId = 65535;  // command identifiers and client sizes
+constexpr std::size_t kMouseButtons = 4;
+constexpr std::size_t kJoystickButtons = 32;
+constexpr std::uint8_t kKeyDown = 0x80;
+constexpr std::int64_t kPassesPerSecond = 60;  // the default ticks: one 60th of a second
+
+// The SoundId names a failSounds entry may use, in load-table order.
+const char* const kSoundIdNames[kSoundRoleCount] = {
+    "kTurnPlayerOne",  "kCrashPlayerOne",  "kBouncePlayerOne", "kEnginePlayerOne", "kTurnPlayerTwo",
+    "kCrashPlayerTwo", "kBouncePlayerTwo", "kEnginePlayerTwo", "kWinner",
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    throw ScenarioError(what);
+}
+
+json parseObject(const std::string& line) {
+    json value;
+    try {
+        value = json::parse(line);
+    } catch (const json::parse_error& error) {
+        fail(std::string("not valid JSON (") + error.what() + ")");
+    }
+    if (!value.is_object()) fail("a line must be a JSON object");
+    return value;
+}
+
+void refuseUnknownFields(const json& object, const std::vector<std::string>& known,
+                         const std::string& where) {
+    for (const auto& [key, value] : object.items()) {
+        bool isKnown = false;
+        for (const std::string& name : known) isKnown = isKnown || key == name;
+        if (!isKnown) fail("unknown field \"" + key + "\"" + where);
+    }
+}
+
+// An integer within [least, most]; a number with a fraction or a value of another type fails.
+std::int64_t integer(const json& value, const std::string& name, std::int64_t least,
+                     std::int64_t most) {
+    std::int64_t n = 0;
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(kInt64Max)) {
+            fail("\"" + name + "\" is out of range (" + std::to_string(least) + ".." +
+                 std::to_string(most) + ")");
+        }
+        n = static_cast<std::int64_t>(u);
+    } else if (value.is_number_integer()) {
+        n = value.get<std::int64_t>();
+    } else {
+        fail("\"" + name + "\" must be an integer");
+    }
+    if (n < least || n > most) {
+        fail("\"" + name + "\" is out of range (" + std::to_string(least) + ".." +
+             std::to_string(most) + ")");
+    }
+    return n;
+}
+
+bool boolean(const json& value, const std::string& name) {
+    if (!value.is_boolean()) fail("\"" + name + "\" must be true or false");
+    return value.get<bool>();
+}
+
+const json& array(const json& value, const std::string& name, std::size_t most) {
+    if (!value.is_array()) fail("\"" + name + "\" must be a list");
+    if (value.size() > most) {
+        fail("\"" + name + "\" has more than " + std::to_string(most) + " entries");
+    }
+    return value;
+}
+
+const json& object(const json& value, const std::string& name) {
+    if (!value.is_object()) fail("\"" + name + "\" must be an object");
+    return value;
+}
+
+platform::Message readMessage(const json& value) {
+    object(value, "message");
+    if (value.size() != 1) {
+        fail("a message has exactly one of \"key\", \"command\", \"size\", \"close\"");
+    }
+    refuseUnknownFields(value, {"key", "command", "size", "close"}, " in a message");
+    if (value.contains("key")) {
+        const auto code = integer(value["key"], "key", 0, kLargestCode);
+        return {platform::MessageKind::KeyDown, static_cast<std::int32_t>(code), 0, 0};
+    }
+    if (value.contains("command")) {
+        const auto id = integer(value["command"], "command", 0, kLargestId);
+        return {platform::MessageKind::Command, static_cast<std::int32_t>(id), 0, 0};
+    }
+    if (value.contains("size")) {
+        const json& size = array(value["size"], "size", 2);
+        if (size.size() != 2) fail("\"size\" must be [width, height]");
+        const auto width = integer(size[0], "size", 0, kLargestId);
+        const auto height = integer(size[1], "size", 0, kLargestId);
+        return {platform::MessageKind::Size, 0, static_cast<std::int32_t>(width),
+                static_cast<std::int32_t>(height)};
+    }
+    if (!boolean(value["close"], "close")) fail("\"close\" can only be true");
+    return {platform::MessageKind::Close, 0, 0, 0};
+}
+
+void readButtons(const json& value, const std::string& name, std::size_t count,
+                 std::uint8_t* buttons) {
+    const json& list = array(value, name, count);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        buttons[i] = static_cast<std::uint8_t>(integer(list[i], name, 0, kLargestCode));
+    }
+}
+
+platform::MouseReading readMouse(const json& value) {
+    object(value, "mouse");
+    refuseUnknownFields(value, {"dx", "dy", "dz", "buttons"}, " in \"mouse\"");
+    platform::MouseReading mouse{};
+    if (value.contains("dx")) mouse.dx = integer(value["dx"], "dx", kInt32Min, kInt32Max);
+    if (value.contains("dy")) mouse.dy = integer(value["dy"], "dy", kInt32Min, kInt32Max);
+    if (value.contains("dz")) mouse.dz = integer(value["dz"], "dz", kInt32Min, kInt32Max);
+    if (value.contains("buttons")) {
+        readButtons(value["buttons"], "buttons", kMouseButtons, mouse.buttons);
+    }
+    return mouse;
+}
+
+platform::JoystickReading readJoystick(const json& value) {
+    object(value, "joystick");
+    refuseUnknownFields(value, {"x", "y", "buttons"}, " in \"joystick\"");
+    platform::JoystickReading joystick{};
+    if (value.contains("x")) joystick.x = integer(value["x"], "x", kInt32Min, kInt32Max);
+    if (value.contains("y")) joystick.y = integer(value["y"], "y", kInt32Min, kInt32Max);
+    if (value.contains("buttons")) {
+        readButtons(value["buttons"], "buttons", kJoystickButtons, joystick.buttons);
+    }
+    return joystick;
+}
+
+std::int32_t soundIdByName(const json& value) {
+    if (!value.is_string()) fail("\"failSounds\" entries must be SoundId names");
+    const std::string name = value.get<std::string>();
+    for (std::int32_t id = 0; id < kSoundRoleCount; ++id) {
+        if (name == kSoundIdNames[id]) return id;
+    }
+    fail("\"failSounds\" names no SoundId: \"" + name + "\"");
+}
+
+}  // namespace
+
+bool isBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool looksLikeHeader(const std::string& line) {
+    const json value = json::parse(line, nullptr, false);
+    return value.is_object() && value.contains("header");
+}
+
+ScenarioHeader readHeader(const std::string& line) {
+    const json value = parseObject(line);
+    refuseUnknownFields(value, {"header"}, " beside \"header\"");
+    const json& fields = object(value["header"], "header");
+    refuseUnknownFields(fields,
+                        {"counterFrequency", "counterStart", "clientSize", "devices", "soundDevice",
+                         "failSounds", "soundSeconds"},
+                        " in the header");
+    ScenarioHeader header;
+    if (fields.contains("counterFrequency")) {
+        header.counterFrequency =
+            integer(fields["counterFrequency"], "counterFrequency", 1, kInt64Max);
+    }
+    if (fields.contains("counterStart")) {
+        header.counterStart = integer(fields["counterStart"], "counterStart", 0, kInt64Max);
+    }
+    if (fields.contains("clientSize")) {
+        const json& size = array(fields["clientSize"], "clientSize", 2);
+        if (size.size() != 2) fail("\"clientSize\" must be [width, height]");
+        header.clientWidth =
+            static_cast<std::int32_t>(integer(size[0], "clientSize", 0, kLargestId));
+        header.clientHeight =
+            static_cast<std::int32_t>(integer(size[1], "clientSize", 0, kLargestId));
+    }
+    if (fields.contains("devices")) {
+        const json& devices = object(fields["devices"], "devices");
+        refuseUnknownFields(devices, {"keyboard", "mouse", "joystick"}, " in \"devices\"");
+        if (devices.contains("keyboard"))
+            header.keyboard = boolean(devices["keyboard"], "keyboard");
+        if (devices.contains("mouse")) header.mouse = boolean(devices["mouse"], "mouse");
+        if (devices.contains("joystick"))
+            header.joystick = boolean(devices["joystick"], "joystick");
+    }
+    if (fields.contains("soundDevice")) {
+        header.soundDevice = boolean(fields["soundDevice"], "soundDevice");
+    }
+    if (fields.contains("failSounds")) {
+        const json& list = array(fields["failSounds"], "failSounds", kInt32Max);
+        for (const json& entry : list) header.failSounds.push_back(soundIdByName(entry));
+    }
+    if (fields.contains("soundSeconds")) {
+        for (const auto& [file, seconds] : object(fields["soundSeconds"], "soundSeconds").items()) {
+            if (!header.soundSeconds.contains(file)) {
+                fail("\"soundSeconds\" names no sound file: \"" + file + "\"");
+            }
+            if (!seconds.is_number()) fail("\"soundSeconds\" values must be numbers of seconds");
+            const double value = seconds.get<double>();
+            if (!(value >= 0.0)) fail("\"soundSeconds\" values must be >= 0");
+            header.soundSeconds[file] = value;
+        }
+    }
+    return header;
+}
+
+PassLine readPassLine(const std::string& line, std::int64_t counterFrequency) {
+    const json value = parseObject(line);
+    refuseUnknownFields(
+        value, {"ticks", "message", "messages", "mouse", "joystick", "keys", "repeat"}, "");
+    PassLine pass{};
+    pass.ticks = counterFrequency / kPassesPerSecond;
+    pass.repeat = 1;
+    if (value.contains("ticks")) pass.ticks = integer(value["ticks"], "ticks", 0, kInt64Max);
+    if (value.contains("message")) pass.messages.push_back(readMessage(value["message"]));
+    if (value.contains("messages")) {
+        for (const json& message : array(value["messages"], "messages", kInt32Max)) {
+            pass.messages.push_back(readMessage(message));
+        }
+    }
+    if (value.contains("mouse")) pass.mouse = readMouse(value["mouse"]);
+    if (value.contains("joystick")) pass.joystick = readJoystick(value["joystick"]);
+    if (value.contains("keys")) {
+        for (const json& key : array(value["keys"], "keys", kInt32Max)) {
+            pass.keys[integer(key, "keys", 0, kLargestCode)] = kKeyDown;
+        }
+    }
+    if (value.contains("repeat")) pass.repeat = integer(value["repeat"], "repeat", 1, kInt64Max);
+    return pass;
+}

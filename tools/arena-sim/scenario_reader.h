@@ -1,0 +1,56 @@
+// Reading arena-sim's scenario: the optional header line and the pass lines, checked field by
+// field against the format; anything else is refused with a message.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/input_source.h"
+#include "platform/messages.h"
+
+// How the scripted platform is set up before start-up.
+struct ScenarioHeader {
+    std::int64_t counterFrequency = 1000000;  // ticks per second
+    std::int64_t counterStart = 0;            // ticks
+    std::int32_t clientWidth = 640;           // pixels, delivered by the first size message
+    std::int32_t clientHeight = 460;
+    bool keyboard = true;
+    bool mouse = true;
+    bool joystick = false;
+    bool soundDevice = true;
+    std::vector<std::int32_t> failSounds;  // load-table rows (SoundId values) whose load fails
+    std::map<std::string, double> soundSeconds = {
+        {"turn2.WAV", 0.25}, {"boom2.WAV", 1.5}, {"bounce11.WAV", 0.4},
+        {"cyc4.WAV", 1.0},   {"inv1.WAV", 3.0},
+    };  // seconds one play of a sound made from the file lasts
+};
+
+// One pass line: what the passes it stands for deliver.
+struct PassLine {
+    std::int64_t ticks;                       // counter advance before each pass
+    std::vector<platform::Message> messages;  // joined to the queue before the first pass only
+    platform::MouseReading mouse;
+    platform::JoystickReading joystick;
+    std::uint8_t keys[256];
+    std::int64_t repeat;  // passes the line stands for, >= 1
+};
+
+// A line that is not valid; what() says why, without the line number.
+struct ScenarioError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// True when the line holds only blanks (it is skipped).
+bool isBlankLine(const std::string& line);
+
+// True when the line is a JSON object with the key "header" (it may still be invalid).
+bool looksLikeHeader(const std::string& line);
+
+// Reads a header line. Throws ScenarioError when it is not valid.
+ScenarioHeader readHeader(const std::string& line);
+
+// Reads a pass line; `counterFrequency` gives the default ticks. Throws ScenarioError when it
+// is not valid.
+PassLine readPassLine(const std::string& line, std::int64_t counterFrequency);
