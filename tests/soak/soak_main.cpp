@@ -24,7 +24,8 @@ constexpr double kEndMarginSeconds = 5.0;  // the end reading comes this long be
 
 // arena-sim's memory as the kernel counts it, in KiB; 0 where it could not be read.
 struct Memory {
-    long residentKiB = 0;      // VmRSS
+    long residentKiB = 0;      // VmRSS: also code pages, paged in as paths first run
+    long anonymousKiB = 0;     // RssAnon: heap, stack and other private pages in memory
     long dataKiB = 0;          // VmData: heap and other private writable mappings
     long peakResidentKiB = 0;  // VmHWM
 };
@@ -36,6 +37,7 @@ Memory readMemory(pid_t pid) {
     long value = 0;
     while (status >> name) {
         if (name == "VmRSS:" && status >> value) memory.residentKiB = value;
+        if (name == "RssAnon:" && status >> value) memory.anonymousKiB = value;
         if (name == "VmData:" && status >> value) memory.dataKiB = value;
         if (name == "VmHWM:" && status >> value) memory.peakResidentKiB = value;
     }
@@ -43,8 +45,11 @@ Memory readMemory(pid_t pid) {
 }
 
 void printMemory(const char* when, double seconds, const Memory& memory) {
-    std::printf("memory %s (game time %.1f s): VmRSS %ld KiB, VmData %ld KiB, VmHWM %ld KiB\n",
-                when, seconds, memory.residentKiB, memory.dataKiB, memory.peakResidentKiB);
+    std::printf(
+        "memory %s (game time %.1f s): VmRSS %ld KiB, RssAnon %ld KiB, VmData %ld KiB, "
+        "VmHWM %ld KiB\n",
+        when, seconds, memory.residentKiB, memory.anonymousKiB, memory.dataKiB,
+        memory.peakResidentKiB);
 }
 
 int usage() {
@@ -176,8 +181,9 @@ int main(int argc, char** argv) {
     if (baselineTaken && endTaken) {
         printMemory("after the first minute", baselineAt, baseline);
         printMemory("at the end", endAt, end);
-        // Nothing is allocated during play: the heap and the resident set do not grow.
-        if (end.dataKiB != baseline.dataKiB || end.residentKiB > baseline.residentKiB) {
+        // Nothing is allocated during play: neither the heap's mappings nor the private pages in
+        // memory grow. VmRSS may, by code pages of paths that run for the first time.
+        if (end.dataKiB > baseline.dataKiB || end.anonymousKiB > baseline.anonymousKiB) {
             std::printf("problem: arena-sim's memory grew during play\n");
             sound = false;
         }
