@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Sets up and builds (setup.sh), then runs every test.
+# Sets up and builds (setup.sh), then runs every test: once on the normal build, and once more
+# on a build with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 CYCLE_ARENA_CMAKE_ARGS="-DCYCLE_ARENA_WERROR=ON ${CYCLE_ARENA_CMAKE_ARGS:-}" "$top/scripts/setup.sh"
 ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)"
+
+echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCYCLE_ARENA_SANITIZE=ON \
+      -DCYCLE_ARENA_WERROR=ON > /dev/null
+cmake --build "$top/build-sanitize" -j "$(nproc)"
+# The real window's end-to-end runs stay on the normal build: they test the shell, not memory.
+LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$(nproc)" -E '^e2e'

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/input_source.h"
+
 namespace sim {
 
 // The fake performance counter.
@@ -16,5 +18,17 @@ void advanceCounter(std::int64_t ticks);
 void resetSoundDevice(bool available);
 void setSoundSeconds(const std::string& fileName, double seconds);
 void advanceSounds(std::int64_t ticks);
+
+// Scripted input. resetInput closes every device, makes every reading idle and sets what opens
+// from now on: the input subsystem (`available`) and each device (`keyboard`, `mouse`,
+// `joystick`; a device opens only while the subsystem is open). Before the first reset the
+// subsystem, the keyboard and the mouse open and the joystick does not.
+void resetInput(bool available, bool keyboard, bool mouse, bool joystick);
+// What each read of an open device delivers from now on, every read alike, until changed.
+void setKeyboard(const std::uint8_t (&keys)[256]);
+void setMouse(const platform::MouseReading& reading);
+void setJoystick(const platform::JoystickReading& reading);
+// Makes the reads of open devices fail (a device lost during the run) or work again.
+void setInputFailing(bool keyboard, bool mouse, bool joystick);
 
 }  // namespace sim

@@ -1,0 +1,13 @@
+// What the event pump hands to the input devices: the mouse wheel, which SDL reports only as
+// events, not as state.
+#pragma once
+
+union SDL_Event;
+
+namespace platform::sdl {
+
+// Takes note of one event drained from SDL's queue; call it for every event. Wheel motion
+// adds to the next mouse reading's dz; everything else is ignored.
+void handleInputEvent(const SDL_Event& event);
+
+}  // namespace platform::sdl

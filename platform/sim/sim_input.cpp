@@ -1,0 +1,111 @@
+// Scripted input devices: each open device delivers the reading the script set last, and
+// fails when told to.
+#include <cstring>
+
+#include "platform/input_source.h"
+#include "platform/sim/sim_platform.h"
+
+namespace {
+
+struct ScriptedDevice {
+    bool present = true;  // opens when asked
+    bool open = false;
+    bool failing = false;  // reads fail while open
+    bool readable() const { return open && !failing; }
+};
+
+bool inputAvailable = true;
+bool inputOpen = false;
+ScriptedDevice keyboard, mouse, joystick{.present = false};
+std::uint8_t keyboardKeys[256] = {};
+platform::MouseReading mouseReading{};
+platform::JoystickReading joystickReading{};
+
+}  // namespace
+
+namespace sim {
+
+void resetInput(bool available, bool keyboardPresent, bool mousePresent, bool joystickPresent) {
+    inputAvailable = available;
+    inputOpen = false;
+    keyboard = {.present = keyboardPresent};
+    mouse = {.present = mousePresent};
+    joystick = {.present = joystickPresent};
+    std::memset(keyboardKeys, 0, sizeof keyboardKeys);
+    mouseReading = {};
+    joystickReading = {};
+}
+
+void setKeyboard(const std::uint8_t (&keys)[256]) {
+    std::memcpy(keyboardKeys, keys, sizeof keyboardKeys);
+}
+void setMouse(const platform::MouseReading& reading) {
+    mouseReading = reading;
+}
+void setJoystick(const platform::JoystickReading& reading) {
+    joystickReading = reading;
+}
+
+void setInputFailing(bool keyboardFails, bool mouseFails, bool joystickFails) {
+    keyboard.failing = keyboardFails;
+    mouse.failing = mouseFails;
+    joystick.failing = joystickFails;
+}
+
+}  // namespace sim
+
+namespace platform {
+
+bool openInput() {
+    inputOpen = inputAvailable;
+    return inputOpen;
+}
+
+void closeInput() {
+    inputOpen = false;
+    keyboard.open = mouse.open = joystick.open = false;
+}
+
+bool openKeyboard() {
+    keyboard.open = inputOpen && keyboard.present;
+    return keyboard.open;
+}
+void closeKeyboard() {
+    keyboard.open = false;
+}
+
+bool openMouse() {
+    mouse.open = inputOpen && mouse.present;
+    return mouse.open;
+}
+void closeMouse() {
+    mouse.open = false;
+}
+
+bool openJoystick(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+    joystick.open = inputOpen && joystick.present;
+    return joystick.open;
+}
+void closeJoystick() {
+    joystick.open = false;
+}
+
+bool readKeyboard(std::uint8_t (&keys)[256]) {
+    if (!keyboard.readable()) return false;
+    std::memcpy(keys, keyboardKeys, sizeof keys);
+    return true;
+}
+
+bool readMouse(MouseReading& reading) {
+    if (!mouse.readable()) return false;
+    reading = mouseReading;
+    return true;
+}
+
+bool readJoystick(JoystickReading& reading) {
+    if (!joystick.readable()) return false;
+    reading = joystickReading;
+    return true;
+}
+
+}  // namespace platform
