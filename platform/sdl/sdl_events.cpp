@@ -1,8 +1,9 @@
 // The event pump: SDL's events become the few messages the window procedure acts on (Esc and
-// F1 key-downs, size, close); the rest stays with SDL's input state and the menu bar.
+// F1 key-downs, size, close); the rest goes to the input devices and the menu bar.
 #include <SDL.h>
 
 #include "platform/messages.h"
+#include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window_state.h"
 
@@ -47,6 +48,7 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         sdl::feedMenuBar(event);
+        sdl::handleInputEvent(event);
         switch (event.type) {
             case SDL_KEYDOWN: {
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
