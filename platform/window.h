@@ -32,7 +32,9 @@ struct ContextRequest {
 };
 
 // Opens the window with `title`, outer size width x height (menu bar included), showing
-// `menu` (count top-level popups) as its menu bar. False when it cannot be made.
+// `menu` (count top-level popups) as its menu bar, and posts a Size message with its client
+// area (the window below the menu bar), which the start-up handles before the loop. False when
+// it cannot be made.
 bool createWindow(const char* title, std::int32_t width, std::int32_t height, const MenuEntry* menu,
                   std::int32_t count);
 

@@ -12,6 +12,23 @@ namespace sim {
 void setCounter(std::int64_t ticks, std::int64_t ticksPerSecond);
 void advanceCounter(std::int64_t ticks);
 
+// The model cursor: the display count (0 at program start; shown while >= 0) and confinement.
+void resetCursor();
+std::int32_t cursorCount();
+bool cursorClipped();
+
+// The model window. resetWindow forgets the window, its caption and its context, and sets the
+// client size that the window's creation reports in its first size message (pixels).
+void resetWindow(std::int32_t clientWidth, std::int32_t clientHeight);
+// The caption as last set; empty before the window is made.
+const std::string& windowTitle();
+
+// The data files. The five WAV files are served from memory (small valid 8-bit mono PCM files);
+// any other name is opened in the current folder. failDataFileOpen makes the `occurrence`-th
+// open (1 for the first) of `name` since the last resetDataFiles fail.
+void resetDataFiles();
+void failDataFileOpen(const std::string& name, std::int32_t occurrence);
+
 // The model sound device. `available` false makes openSoundDevice fail. A sound made from a
 // file plays once for `seconds` of counter time (set per file name; unnamed files play for
 // their sample count at 11025 Hz). Sounds advance only by advanceSounds, in whole ticks.

@@ -1,0 +1,7 @@
+// The frame: one pass of the game, run once per main-loop pass while the rendering context
+// exists.
+#pragma once
+
+// Match flow, input polls, both players' updates, then both views with the round's state steps
+// at their places in the drawing. The state steps run whether or not anything is drawn.
+void runFrame();

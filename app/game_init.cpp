@@ -1,0 +1,69 @@
+// The game's start-up and shutdown of devices, sounds and models.
+#include "app/game_init.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/shell_state.h"
+#include "devices/input_devices.h"
+#include "devices/sound_device.h"
+#include "devices/sound_slots.h"
+#include "game/game_state.h"
+#include "render/cycle_model.h"
+
+namespace {
+
+// Joystick x and y axes report this range.
+constexpr std::int32_t kJoystickAxisMin = -256;
+constexpr std::int32_t kJoystickAxisMax = 256;
+
+// The models are compiled into two consecutive display lists, player 1's first.
+constexpr GLsizei kModelListCount = 2;
+
+void loadSounds() {
+    for (const SoundLoad& load : kSoundLoads) {
+        const std::int32_t slot = loadSound(load.fileName);
+        gameState.soundSlots[load.id] = slot;
+        setSoundFrequency(slot, load.frequency);
+        setSoundVolume(slot, load.volume);
+        setSoundPan(slot, load.pan);
+    }
+}
+
+void buildModels() {
+    gameState.quadric = gluNewQuadric();
+    gluQuadricDrawStyle(gameState.quadric, GLU_FILL);
+    gluQuadricNormals(gameState.quadric, GLU_SMOOTH);
+    const GLuint base = glGenLists(kModelListCount);
+    for (int player = 0; player < 2; ++player) {
+        gameState.players[player].modelList = base + static_cast<GLuint>(player);
+        glNewList(gameState.players[player].modelList, GL_COMPILE);
+        buildCycleModel(kBodyColour[player], kDarkColour[player]);
+        glEndList();
+    }
+}
+
+}  // namespace
+
+std::int32_t initGame() {
+    initSound();
+    createInput();
+    setupKeyboard();
+    setupMouse();
+    setupJoystick(kJoystickAxisMin, kJoystickAxisMax, kJoystickAxisMin, kJoystickAxisMax);
+    loadSounds();
+    if (shellState.drawing) buildModels();
+    return 1;
+}
+
+std::int32_t shutdownGame() {
+    stopAllSounds();
+    releaseAllSounds();
+    shutdownSound();
+    releaseKeyboard();
+    releaseMouse();
+    releaseJoystick();
+    releaseInput();
+    if (shellState.drawing) glDeleteLists(gameState.players[0].modelList, kModelListCount);
+    return 1;
+}

@@ -1,0 +1,12 @@
+// Starting and stopping the game's devices, sounds and cycle models, once per run.
+#pragma once
+#include <cstdint>
+
+// Sound device, input devices, the nine sounds with their settings and, when frames draw, the
+// quadric and the two cycle-model display lists. Checks nothing: a missing device or sound
+// stays idle or silent. Always 1.
+std::int32_t initGame();
+
+// Stops and releases the sounds and the sound device, releases the input devices and, when
+// frames draw, deletes the display lists. Always 1.
+std::int32_t shutdownGame();

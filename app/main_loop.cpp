@@ -1,0 +1,49 @@
+// The main loop's pass and the frame-rate caption.
+#include "app/main_loop.h"
+
+#include <cstdio>
+
+#include "app/frame.h"
+#include "app/shell_state.h"
+#include "app/window_procedure.h"
+#include "game/game_state.h"
+#include "platform/counter.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace {
+
+// The caption is refreshed once per this many rendered frames.
+constexpr std::int32_t kFramesPerCaption = 16;
+
+// Sets the caption to the frame rate over the window just ended, one decimal. A window of no
+// ticks has an infinite rate and reads "inf".
+void showFrameRate() {
+    const std::int64_t now = platform::readCounter();
+    const double seconds = static_cast<double>(now - shellState.fpsWindowStart) /
+                           static_cast<double>(gameState.counterFrequency);
+    const double rate = shellState.fpsFrameCount / seconds;
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "EventLoop - %.1f FPS", rate);
+    platform::setWindowTitle(caption);
+    shellState.fpsFrameCount = 0;
+    // A fresh reading, taken after the caption was set.
+    shellState.fpsWindowStart = platform::readCounter();
+}
+
+}  // namespace
+
+PassOutcome mainLoopPass() {
+    platform::pumpEvents();
+    platform::Message message;
+    if (platform::takeMessage(message)) {
+        if (message.kind == platform::MessageKind::Quit) return {true, message.code, false};
+        windowProcedure(message);
+    }
+    if (!shellState.renderContext) return {false, 0, false};
+    runFrame();
+    platform::swapBuffers();
+    shellState.fpsFrameCount += 1;
+    if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();
+    return {false, 0, true};
+}

@@ -1,0 +1,16 @@
+// One pass of the main loop: at most one message, then a frame while the rendering context
+// exists, with the frame-rate caption every 16 frames.
+#pragma once
+#include <cstdint>
+
+// What one pass did.
+struct PassOutcome {
+    bool quit;              // the quit message was taken: leave the loop
+    std::int32_t exitCode;  // the quit message's code (quit only)
+    bool rendered;          // runFrame ran in this pass
+};
+
+// Takes in what the window system delivered, handles at most one message (Quit ends the loop
+// at once, with no frame), then, while the rendering context exists, runs a frame, presents it
+// and counts it for the caption. Never waits.
+PassOutcome mainLoopPass();

@@ -1,0 +1,41 @@
+// The window's menu (resource 101) as data: every popup, item and separator with its exact
+// text, identifier and check mark. The platform draws it; the window procedure moves the checks.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+// Command identifiers the window procedure acts on.
+inline constexpr std::int32_t kCommandExit = 40002;
+inline constexpr std::int32_t kCommandNewGame = 40003;
+inline constexpr std::int32_t kCommandPlayerOneFirstPerson = 40030;
+inline constexpr std::int32_t kCommandPlayerOneThirdPerson = 40031;
+inline constexpr std::int32_t kCommandPlayerOneSkyCam = 40032;
+inline constexpr std::int32_t kCommandPlayerTwoFirstPerson = 40033;
+inline constexpr std::int32_t kCommandPlayerTwoThirdPerson = 40034;
+inline constexpr std::int32_t kCommandPlayerTwoSkyCam = 40035;
+inline constexpr std::int32_t kCommandPlayerOneSnapCamera = 40036;
+inline constexpr std::int32_t kCommandPlayerTwoSnapCamera = 40039;
+inline constexpr std::int32_t kCommandThreePoints = 40043;
+inline constexpr std::int32_t kCommandFivePoints = 40044;
+inline constexpr std::int32_t kCommandTenPoints = 40045;
+inline constexpr std::int32_t kCommandDarknessOn = 40059;
+inline constexpr std::int32_t kCommandDarknessOff = 40060;
+
+// Top-level popups of the menu bar.
+inline constexpr std::int32_t kMenuPopupCount = 5;
+
+// The menu bar: kMenuPopupCount top-level popups, in order. Lives as long as the program; its
+// check marks change only through checkMenuItem and resetMenuChecks.
+const platform::MenuEntry* menuBar();
+
+// Sets or clears the check mark of every item with identifier `id`; unknown identifiers do
+// nothing.
+void checkMenuItem(std::int32_t id, bool checked);
+
+// Whether the item with identifier `id` is checked; false when there is none.
+bool menuItemChecked(std::int32_t id);
+
+// Puts every check mark back to how the menu starts: third person and snap camera for both
+// players, 5 points, darkness off.
+void resetMenuChecks();

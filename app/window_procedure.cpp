@@ -1,0 +1,208 @@
+// The window procedure and the menu commands. Commands change the game record directly; the
+// next frame sees them.
+#include "app/window_procedure.h"
+
+#include "app/menu.h"
+#include "app/pixel_format.h"
+#include "app/shell_state.h"
+#include "app/viewport.h"
+#include "cycles/camera.h"
+#include "game/game_state.h"
+#include "platform/counter.h"
+#include "platform/cursor.h"
+#include "platform/window.h"
+#include "render/render_state.h"
+
+namespace {
+
+// The cursor is confined to the window rectangle shrunk by these many pixels (the top keeps
+// the caption and the menu bar clear).
+constexpr std::int32_t kClipInsetLeft = 10;
+constexpr std::int32_t kClipInsetTop = 50;
+constexpr std::int32_t kClipInsetRight = 10;
+constexpr std::int32_t kClipInsetBottom = 10;
+
+// The exit code the quit message carries.
+constexpr std::int32_t kExitCode = 0;
+
+void create() {
+    shellState.renderContext = platform::createRenderContext(setPixelFormatForWindow());
+    // The render state needs the new context current; without one there is nothing to set.
+    if (shellState.drawing && shellState.renderContext) initRenderState();
+    shellState.palette = createPalette();
+    gameState.counterFrequency = platform::readCounterFrequency();
+    shellState.fpsWindowStart = platform::readCounter();
+}
+
+void destroy() {
+    platform::deleteRenderContext();
+    shellState.renderContext = false;
+    if (shellState.palette) releasePalette();
+    shellState.palette = false;
+    platform::postMessage({platform::MessageKind::Quit, kExitCode, 0, 0});
+}
+
+// Esc: resume play with the cursor hidden and confined, or pause with it shown and free. Each
+// press moves the display count by two, so the cursor is hidden exactly while playing.
+void togglePause() {
+    if (shellState.cursorReleased == 1) {
+        shellState.cursorReleased = 0;
+        platform::showCursor(false);
+        gameState.paused = false;
+        platform::ScreenRect clip = platform::windowRect();
+        clip.bottom -= kClipInsetBottom;
+        clip.top += kClipInsetTop;
+        clip.left += kClipInsetLeft;
+        clip.right -= kClipInsetRight;
+        shellState.cursorClip = clip;
+        platform::clipCursor(&shellState.cursorClip);
+        platform::showCursor(false);
+    } else if (shellState.cursorReleased == 0) {
+        shellState.cursorReleased = 1;
+        platform::showCursor(true);
+        gameState.paused = true;
+        platform::clipCursor(nullptr);
+        platform::showCursor(true);
+    }
+}
+
+void postDestroy() {
+    platform::postMessage({platform::MessageKind::Destroy, 0, 0, 0});
+}
+
+// F1: free the cursor and go. Deliberately leaves `paused` as it is.
+void quitKey() {
+    shellState.cursorReleased = 1;
+    platform::showCursor(true);
+    platform::clipCursor(nullptr);
+    postDestroy();
+}
+
+void keyDown(std::int32_t code) {
+    if (code == platform::kKeyEscape) togglePause();
+    if (code == platform::kKeyF1) quitKey();
+}
+
+// A camera-mode command: its item checked, the player's other two unchecked.
+struct CameraCommand {
+    std::int32_t id;
+    int player;
+    float distance;  // cameraDistance: player 1 negative, player 2 positive
+};
+constexpr CameraCommand kCameraCommands[] = {
+    {kCommandPlayerOneFirstPerson, 0, -kFirstPersonDistance},
+    {kCommandPlayerOneThirdPerson, 0, -kThirdPersonDistance},
+    {kCommandPlayerOneSkyCam, 0, -kSkyCamDistance},
+    {kCommandPlayerTwoFirstPerson, 1, kFirstPersonDistance},
+    {kCommandPlayerTwoThirdPerson, 1, kThirdPersonDistance},
+    {kCommandPlayerTwoSkyCam, 1, kSkyCamDistance},
+};
+
+struct PointsCommand {
+    std::int32_t id;
+    std::int32_t points;
+};
+constexpr PointsCommand kPointsCommands[] = {
+    {kCommandThreePoints, 3},
+    {kCommandFivePoints, 5},
+    {kCommandTenPoints, 10},
+};
+
+bool chooseCamera(std::int32_t id) {
+    for (const CameraCommand& chosen : kCameraCommands) {
+        if (chosen.id != id) continue;
+        for (const CameraCommand& other : kCameraCommands) {
+            if (other.player == chosen.player) checkMenuItem(other.id, other.id == id);
+        }
+        gameState.players[chosen.player].cameraDistance = chosen.distance;
+        return true;
+    }
+    return false;
+}
+
+void toggleSnapCamera(int player, std::int32_t id) {
+    bool& snap = gameState.players[player].snapCamera;
+    snap = !snap;
+    checkMenuItem(id, snap);
+}
+
+// A points choice holds only while both scores are still below it; otherwise nothing changes,
+// the check mark included.
+bool choosePoints(std::int32_t id) {
+    for (const PointsCommand& chosen : kPointsCommands) {
+        if (chosen.id != id) continue;
+        if (gameState.players[0].score < chosen.points &&
+            gameState.players[1].score < chosen.points) {
+            gameState.pointsToWin = chosen.points;
+            for (const PointsCommand& other : kPointsCommands) {
+                checkMenuItem(other.id, other.id == id);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void setDarkness(bool on) {
+    checkMenuItem(kCommandDarknessOn, on);
+    checkMenuItem(kCommandDarknessOff, !on);
+    gameState.darkness = on;
+}
+
+// Every other identifier (the explanation, help and credit lines) does nothing.
+void command(std::int32_t id) {
+    if (chooseCamera(id) || choosePoints(id)) return;
+    switch (id) {
+        case kCommandExit:
+            platform::showCursor(true);
+            platform::clipCursor(nullptr);
+            postDestroy();
+            break;
+        case kCommandNewGame:
+            gameState.newRoundRequested = true;
+            gameState.players[0].score = 0;
+            gameState.players[1].score = 0;
+            break;
+        case kCommandPlayerOneSnapCamera:
+            toggleSnapCamera(0, id);
+            break;
+        case kCommandPlayerTwoSnapCamera:
+            toggleSnapCamera(1, id);
+            break;
+        case kCommandDarknessOn:
+            setDarkness(true);
+            break;
+        case kCommandDarknessOff:
+            setDarkness(false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::int32_t windowProcedure(const platform::Message& message) {
+    switch (message.kind) {
+        case platform::MessageKind::Create:
+            create();
+            break;
+        // The close box destroys the window as a Destroy message does.
+        case platform::MessageKind::Destroy:
+        case platform::MessageKind::Close:
+            destroy();
+            break;
+        case platform::MessageKind::Size:
+            resizeViews(message.width, message.height);
+            break;
+        case platform::MessageKind::KeyDown:
+            keyDown(message.code);
+            break;
+        case platform::MessageKind::Command:
+            command(message.code);
+            break;
+        case platform::MessageKind::Quit:
+            break;
+    }
+    return 0;
+}
