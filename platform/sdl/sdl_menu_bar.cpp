@@ -171,10 +171,16 @@ void drawMenuBar() {
 
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
     if (!mouseEnabled) {
-        ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         for (bool& down : io.MouseDown) down = false;
+    } else if (SDL_GetMouseFocus() == platform::sdl::gameWindow()) {
+        // The pointer as the window's own events place it: the desktop-wide position the
+        // backend reads can lag behind (X servers without raw motion, such as Xvfb).
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
     ImGui::NewFrame();
     if (!mouseEnabled && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {

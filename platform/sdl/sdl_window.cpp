@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_menu_bar.h"
@@ -29,6 +30,17 @@ void setContextAttributes(const platform::ContextRequest& request) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, kComponentBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, kComponentBits);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+}
+
+// SDL falls back to its invisible drivers when no display answers; a game nobody can see is
+// not started. Asked for by name (the tests do), they are used.
+bool onScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !invisible || (asked && std::strstr(asked, driver));
 }
 
 // The request the game's pixel format makes: double buffered, 32-bit colour, 16-bit depth.
@@ -69,6 +81,12 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "cycle-arena: cannot reach the display: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!onScreen()) {
+        std::fprintf(stderr, "cycle-arena: no display to open the window on (SDL found only %s)\n",
+                     SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     setContextAttributes(kGameRequest);

@@ -66,7 +66,7 @@ class Display:
                               text=True, timeout=START_TIMEOUT).stdout
 
     def screenshot(self):
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env(), check=True,
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(), check=True,
                               capture_output=True, timeout=START_TIMEOUT).stdout
         return Image(data)
 
@@ -121,7 +121,9 @@ class Game:
 
     def __init__(self, display, game, folder, extra_env=None):
         self.display = display
-        env = display.env()
+        # SDL's silent audio driver unless a case asks for another: the machine's own sound
+        # libraries may talk on stderr where there is no sound card.
+        env = dict(display.env(), SDL_AUDIODRIVER="dummy")
         env.update(extra_env or {})
         self.process = subprocess.Popen([game], cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -161,7 +163,7 @@ class Game:
 
     def choose(self, *points):
         """Follows a menu path: each point is clicked, or hovered when it opens a submenu."""
-        for i, (x, y, action) in enumerate(points):
+        for x, y, action in points:
             if action == "hover":
                 self.display.run("xdotool", "mousemove", str(x), str(y))
                 time.sleep(0.4)
@@ -185,9 +187,9 @@ class Game:
 
 
 # Where the menu's entries lie in the 640 x 480 window (ImGui's layout of the game's texts).
-PLAYERS_MENU = (100, BAR // 2, "click")
-PLAYER1_CAMERA = (120, BAR + 12, "hover")
-PLAYER1_SKY_CAM = (270, BAR + 12 + 2 * 17, "click")
+PLAYERS_MENU = (120, BAR // 2, "click")
+PLAYER1_CAMERA = (130, 33, "hover")
+PLAYER1_SKY_CAM = (270, 68, "click")
 
 
 def send_close(display, window):
@@ -233,14 +235,17 @@ def data_folder(assets, images=True, sounds=True):
     return folder
 
 
-def check_running_game(game):
-    """The common path: the window with its bar and two views, play starts and moves."""
+def check_running_game(game, textured=True):
+    """The common path: the window with its bar and two views, play starts and moves. Without
+    images the floor is plain: there play shows as the pause sign going."""
     paused = game.display.screenshot()
     check(paused.width >= WIDTH and paused.height >= HEIGHT, "the screen holds the window")
     bar = paused.region(*MENU_BAR, step=2)
     check(distinct_colours(bar) >= 2, "the menu bar shows its titles")
     upper, lower = paused.region(*UPPER), paused.region(*LOWER)
-    check(distinct_colours(upper) > 4 and distinct_colours(lower) > 4, "both views are drawn")
+    least = 4 if textured else 2
+    check(distinct_colours(upper) > least and distinct_colours(lower) > least,
+          "both views are drawn")
     time.sleep(0.5)
     check(difference(paused.region(*UPPER), game.display.screenshot().region(*UPPER)) < 0.5,
           "the game starts paused: the views stand still")
@@ -249,6 +254,10 @@ def check_running_game(game):
     first = game.display.screenshot()
     game.settle(0.7)
     second = game.display.screenshot()
+    if not textured:
+        check(difference(paused.region(*UPPER), second.region(*UPPER)) > 2,
+              "after Esc the pause sign goes")
+        return second
     check(difference(first.region(*UPPER), second.region(*UPPER)) > 0.5,
           "after Esc the upper view moves")
     check(difference(first.region(*LOWER), second.region(*LOWER)) > 0.5,
@@ -261,17 +270,15 @@ def case_window(display, args):
     game = Game(display, args.game, folder)
     try:
         check_running_game(game)
-        # Player 2 turns: the camera swings round, a far larger change than riding on.
-        a = display.screenshot()
-        time.sleep(0.3)
-        b = display.screenshot()
+        # Both cycles start alike, so the two views show the same arena until one turns.
+        before_turn = display.screenshot()
         game.key("comma")
-        time.sleep(0.3)
-        c = display.screenshot()
-        riding = difference(a.region(*LOWER), b.region(*LOWER))
-        turning = difference(b.region(*LOWER), c.region(*LOWER))
-        print("lower view change: riding %.2f, turning %.2f" % (riding, turning))
-        check(turning > 2 * riding + 1, "the comma key turns player 2's view")
+        time.sleep(0.5)
+        after_turn = display.screenshot()
+        alike = difference(before_turn.region(*UPPER), before_turn.region(*LOWER))
+        apart = difference(after_turn.region(*UPPER), after_turn.region(*LOWER))
+        print("upper against lower view: before the turn %.2f, after %.2f" % (alike, apart))
+        check(apart > 2 * alike + 1, "the comma key turns player 2's view")
         title = game.title()
         check(title.startswith("EventLoop - ") and title.endswith(" FPS"),
               "the caption shows the frame rate: %r" % title)
@@ -317,7 +324,7 @@ def case_close(display, args):
 def case_missing(display, args, images, sounds, extra_env=None):
     game = Game(display, args.game, data_folder(args.assets, images, sounds), extra_env)
     try:
-        check_running_game(game)
+        check_running_game(game, textured=images)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
         check(game.process.stderr.read() == "", "nothing is reported on stderr")
@@ -407,6 +414,19 @@ def case_audio(display, args):
     check(abs(sky[0] - third[0]) < 0.1 * third[0], "player 2's engine, on the left, is unchanged")
 
 
+def case_no_display(args):
+    """No X server to open a window on: one line on stderr and status 1."""
+    env = dict(os.environ, DISPLAY=":%d" % (1 << 20), SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    ended = subprocess.run([args.game], cwd=data_folder(args.assets), env=env,
+                           capture_output=True, text=True, timeout=EXIT_TIMEOUT)
+    print("stderr:", ended.stderr.strip())
+    check(ended.returncode == 1, "without a window the game ends with status 1")
+    # Only the game's own line counts: the display libraries SDL tries may add theirs.
+    ours = [line for line in ended.stderr.splitlines() if line.startswith("cycle-arena: ")]
+    check(len(ours) == 1, "and says why in one line")
+
+
 CASES = {
     "window": case_window,
     "close": case_close,
@@ -424,11 +444,16 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--assets", required=True)
     parser.add_argument("--shots", help="folder to keep the window's screenshot in")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(CASES) + ["no-display"])
     args = parser.parse_args()
+    args.game = os.path.abspath(args.game)
+    args.assets = os.path.abspath(args.assets)
     try:
-        with Display() as display:
-            CASES[args.case](display, args)
+        if args.case == "no-display":
+            case_no_display(args)
+        else:
+            with Display() as display:
+                CASES[args.case](display, args)
     except (Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1
