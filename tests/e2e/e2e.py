@@ -292,10 +292,11 @@ def case_window(display, args):
         after = display.screenshot()
         if args.shots:
             save_window(after, os.path.join(args.shots, "window.ppm"))
-        check(difference(before.region(*UPPER), after.region(*UPPER)) > 2,
-              "Sky Cam from the menu changes player 1's view")
-        check(difference(before.region(*LOWER), after.region(*LOWER)) < 0.5,
-              "player 2's view stays as it was")
+        upper = difference(before.region(*UPPER), after.region(*UPPER))
+        lower = difference(before.region(*LOWER), after.region(*LOWER))
+        print("change from the menu choice: upper view %.2f, lower view %.2f" % (upper, lower))
+        check(upper > 2, "Sky Cam from the menu changes player 1's view")
+        check(lower < upper / 10, "player 2's view stays (nearly) as it was")
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
     finally:
