@@ -415,6 +415,28 @@ def case_audio(display, args):
     check(abs(sky[0] - third[0]) < 0.1 * third[0], "player 2's engine, on the left, is unchanged")
 
 
+def case_install(display, args):
+    """Installed into a fresh prefix, the launcher finds the data and the game runs."""
+    prefix = tempfile.mkdtemp(prefix="cycle-arena-install-")
+    subprocess.run(["cmake", "--install", args.assets, "--prefix", prefix], check=True,
+                   capture_output=True, timeout=START_TIMEOUT)
+    for path in ["bin/cycle-arena", "lib/cycle-arena/cycle-arena",
+                 "share/applications/cycle-arena.desktop",
+                 "share/icons/hicolor/scalable/apps/cycle-arena.svg",
+                 "share/cycle-arena/grid.bmp", "share/cycle-arena/turn2.WAV"]:
+        check(os.path.isfile(os.path.join(prefix, path)), "installed: " + path)
+    check(len(glob.glob(os.path.join(prefix, "share/cycle-arena/*"))) == 21,
+          "all sixteen images and five sounds are installed")
+    # Started from elsewhere, as a desktop menu would.
+    game = Game(display, os.path.join(prefix, "bin/cycle-arena"), tempfile.mkdtemp())
+    try:
+        check_running_game(game)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the installed game with status 0")
+    finally:
+        game.stop()
+
+
 def case_no_display(args):
     """No X server to open a window on: one line on stderr and status 1."""
     env = dict(os.environ, DISPLAY=":%d" % (1 << 20), SDL_AUDIODRIVER="dummy")
@@ -432,6 +454,7 @@ CASES = {
     "window": case_window,
     "close": case_close,
     "resize": case_resize,
+    "install": case_install,
     "audio": case_audio,
     "no-images": lambda d, a: case_missing(d, a, images=False, sounds=True),
     "no-sounds": lambda d, a: case_missing(d, a, images=True, sounds=False),
@@ -443,7 +466,7 @@ CASES = {
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
-    parser.add_argument("--assets", required=True)
+    parser.add_argument("--assets", required=True, help="the build folder")
     parser.add_argument("--shots", help="folder to keep the window's screenshot in")
     parser.add_argument("case", choices=sorted(CASES) + ["no-display"])
     args = parser.parse_args()
