@@ -48,6 +48,19 @@ std::vector<Message> drain() {
     return messages;
 }
 
+// Holds SDL's video and GL library for the whole run: the windows of the tests come and go,
+// and a GL driver unloaded between them would leave its allocations nameless to the leak
+// checker, which then cannot tell them from the game's.
+class KeepGlLoaded : public ::testing::Environment {
+   public:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0);
+    }
+};
+const ::testing::Environment* const keepGlLoaded =
+    ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
+
 class WindowTest : public ::testing::Test {
    protected:
     void SetUp() override {
