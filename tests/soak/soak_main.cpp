@@ -21,6 +21,10 @@ namespace {
 
 constexpr double kBaselineSeconds = 60.0;  // game time of the first memory reading
 constexpr double kEndMarginSeconds = 5.0;  // the end reading comes this long before the quit
+// How far the heap may stand above the first minute's reading, in KiB. Its top moves with the
+// longest trace lines printed lately (a full trail prints about 40 KB); a leak of the smallest
+// allocation, 32 bytes, in every pass passes this within the three-minute run.
+constexpr long kHeapSlackKiB = 256;
 
 // arena-sim's memory as the kernel counts it, in KiB; 0 where it could not be read.
 struct Memory {
@@ -182,8 +186,9 @@ int main(int argc, char** argv) {
         printMemory("after the first minute", baselineAt, baseline);
         printMemory("at the end", endAt, end);
         // Nothing is allocated during play: neither the heap's mappings nor the private pages in
-        // memory grow. VmRSS may, by code pages of paths that run for the first time.
-        if (end.dataKiB > baseline.dataKiB || end.anonymousKiB > baseline.anonymousKiB) {
+        // memory grow beyond the slack. VmRSS may, by code pages of paths that run first later.
+        if (end.dataKiB > baseline.dataKiB + kHeapSlackKiB ||
+            end.anonymousKiB > baseline.anonymousKiB + kHeapSlackKiB) {
             std::printf("problem: arena-sim's memory grew during play\n");
             sound = false;
         }
