@@ -1,5 +1,13 @@
-// The sound device and WAV loading.
+// The sound device and WAV loading: opens the mixer's device, reads RIFF WAVE files into
+// buffers of the sound table, and releases buffers and device at shutdown.
 #include "devices/sound_device.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "devices/riff_reader.h"
+#include "platform/sound_buffers.h"
 
 const SoundLoad kSoundLoads[kSoundRoleCount] = {
     {kTurnPlayerOne, "turn2.WAV", 11025, 80, 10000},
@@ -13,8 +21,146 @@ const SoundLoad kSoundLoads[kSoundRoleCount] = {
     {kWinner, "inv1.WAV", 11025, 100, 0},
 };
 
-std::int32_t initSound() { return 0; }
-std::int32_t loadSound(const char*) { return kNoSound; }
-std::int32_t releaseSound(std::int32_t) { return 1; }
-std::int32_t releaseAllSounds() { return 1; }
-std::int32_t shutdownSound() { return 1; }
+namespace {
+
+// The start of a "fmt " chunk: the wave format record as the file stores it.
+struct WaveFormat {
+    std::uint16_t formatTag;
+    std::uint16_t channels;
+    std::uint32_t samplesPerSecond;
+    std::uint32_t averageBytesPerSecond;
+    std::uint16_t blockAlign;
+    std::uint16_t bitsPerSample;
+    std::uint16_t extraSize;
+};
+
+// The format record is read whole, 18 bytes, also from a 16-byte format chunk: deliberate, the
+// two bytes beyond it come from the next chunk and are never used.
+constexpr std::uint32_t kWaveFormatBytes = 18;
+constexpr std::uint16_t kPcmFormat = 1;
+
+// True from program start until the first initSound; shutdownSound sets it again, so that the
+// device can be opened anew after a shutdown. Only this file writes it.
+bool firstSoundInit = true;
+
+// The device opened and not yet shut down: loads need it. Set by initSound, cleared by
+// shutdownSound.
+bool soundDeviceOpen = false;
+
+std::uint16_t littleEndian16(const unsigned char* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t littleEndian32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(littleEndian16(bytes)) |
+           static_cast<std::uint32_t>(littleEndian16(bytes + 2)) << 16;
+}
+
+WaveFormat decodeWaveFormat(const unsigned char* bytes) {
+    return WaveFormat{littleEndian16(bytes),      littleEndian16(bytes + 2),
+                      littleEndian32(bytes + 4),  littleEndian32(bytes + 8),
+                      littleEndian16(bytes + 12), littleEndian16(bytes + 14),
+                      littleEndian16(bytes + 16)};
+}
+
+// The lowest slot no load has taken, or kNoSound.
+std::int32_t lowestFreeSlot() {
+    for (std::int32_t slot = 0; slot < kMaxSounds; ++slot) {
+        if (soundTable[slot].inUse == 0) return slot;
+    }
+    return kNoSound;
+}
+
+// The samples of a WAV file's data chunk.
+struct WaveData {
+    std::unique_ptr<std::uint8_t[]> samples;
+    std::uint32_t count = 0;
+};
+
+// Reads the file's PCM samples: the bytes of its "data" chunk, whatever its format chunk says
+// of channels and sample size (they are played as 8-bit mono). False for a file that is not a
+// RIFF WAVE file of PCM samples with a data chunk, or when memory cannot be had.
+bool readWaveData(RiffFile& riff, WaveData& data) {
+    RiffChunk form{}, chunk{};
+    if (!descendIntoForm(riff, fourCc("WAVE"), form)) return false;
+    if (!descendIntoChunk(riff, form, fourCc("fmt "), chunk)) return false;
+    unsigned char formatBytes[kWaveFormatBytes];
+    if (readRiff(riff, formatBytes, kWaveFormatBytes) != kWaveFormatBytes) return false;
+    if (decodeWaveFormat(formatBytes).formatTag != kPcmFormat) return false;
+    if (!ascendFromChunk(riff, chunk)) return false;
+    if (!descendIntoChunk(riff, form, fourCc("data"), chunk)) return false;
+    // A data chunk that claims more than the file holds plays the bytes that are there, so a
+    // cut-off recording still sounds; one with none of its bytes in the file is refused.
+    data.count = chunkBytesInFile(riff, chunk);
+    if (data.count == 0 && chunk.size != 0) return false;
+    data.samples.reset(new (std::nothrow) std::uint8_t[data.count]);
+    if (!data.samples) return false;
+    return readRiff(riff, data.samples.get(), data.count) == data.count;
+}
+
+}  // namespace
+
+std::int32_t initSound() {
+    if (firstSoundInit) {
+        std::memset(soundTable, 0, sizeof soundTable);
+        firstSoundInit = false;
+        soundDeviceOpen = platform::openSoundDevice();
+        if (!soundDeviceOpen) return 0;
+    }
+    for (SoundSlot& slot : soundTable) {
+        if (slot.buffer != platform::kNoBuffer) {
+            platform::stopSoundBuffer(slot.buffer);
+            platform::releaseSoundBuffer(slot.buffer);
+        }
+        slot = SoundSlot{platform::kNoBuffer, 0};
+    }
+    return 1;
+}
+
+std::int32_t loadSound(const char* fileName) {
+    // Without a device nothing could play the sound: refused before a slot is taken.
+    if (!soundDeviceOpen) return kNoSound;
+    const std::int32_t slot = lowestFreeSlot();
+    if (slot == kNoSound) return kNoSound;
+
+    RiffFile riff{};
+    if (!openRiff(fileName, riff)) {
+        closeRiff(riff);
+        return kNoSound;
+    }
+    WaveData data;
+    const bool read = readWaveData(riff, data);
+    closeRiff(riff);
+    if (!read) return kNoSound;
+
+    // From here on the slot stays taken, even if the buffer cannot be made.
+    soundTable[slot].inUse = 1;
+    soundTable[slot].buffer = platform::createSoundBuffer(data.samples.get(), data.count, fileName);
+    return soundTable[slot].buffer == platform::kNoBuffer ? kNoSound : slot;
+}
+
+std::int32_t releaseSound(std::int32_t slot) {
+    stopSound(slot);
+    if (slot >= 0 && slot < kMaxSounds && soundTable[slot].buffer != platform::kNoBuffer) {
+        platform::releaseSoundBuffer(soundTable[slot].buffer);
+        soundTable[slot].buffer = platform::kNoBuffer;
+    }
+    return 1;
+}
+
+std::int32_t releaseAllSounds() {
+    for (std::int32_t slot = 0; slot < kMaxSounds; ++slot) releaseSound(slot);
+    return 1;
+}
+
+std::int32_t shutdownSound() {
+    stopAllSounds();
+    for (SoundSlot& slot : soundTable) {
+        if (slot.buffer != platform::kNoBuffer) platform::releaseSoundBuffer(slot.buffer);
+        slot.buffer = platform::kNoBuffer;
+    }
+    if (soundDeviceOpen) platform::closeSoundDevice();
+    soundDeviceOpen = false;
+    firstSoundInit = true;
+    return 1;
+}

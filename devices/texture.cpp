@@ -1,6 +1,104 @@
-// Textures from BMP images.
+// Textures from BMP images: the pixels turned from blue-green-red to red-green-blue in place,
+// optionally given an alpha channel equal to their brightness, uploaded with or without mipmaps.
 #include "devices/texture.h"
 
-std::uint32_t loadTexture(const char*, bool, std::int32_t, std::int32_t, std::int32_t) {
-    return 0;
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <new>
+
+#include "devices/bmp_reader.h"
+
+namespace {
+
+constexpr std::size_t kRgbBytes = 3;      // also the component count of an RGB texture
+constexpr std::size_t kRgbaBytes = 4;     // and of an RGBA one
+constexpr std::size_t kRowAlignment = 4;  // GL's default unpack alignment, left as it is
+
+// Whether the pixel data holds every packed 24-bit pixel the swap and the upload touch. Rows
+// must be whole multiples of four bytes, as GL reads them; anything else is refused rather than
+// read past the end of the pixel data.
+bool holdsPackedPixels(const BmpImage& image) {
+    const std::int32_t width = bmpWidth(image);
+    const std::int32_t height = bmpHeight(image);
+    if (width <= 0 || height <= 0) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * kRgbBytes;
+    if (rowBytes % kRowAlignment != 0) return false;
+    return image.pixels.size / rowBytes >= static_cast<std::size_t>(height);
+}
+
+void swapRedAndBlue(std::uint8_t* pixels, std::size_t pixelCount) {
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        std::uint8_t* pixel = pixels + i * kRgbBytes;
+        const std::uint8_t blue = pixel[0];
+        pixel[0] = pixel[2];
+        pixel[2] = blue;
+    }
+}
+
+// Red, green and blue copied, alpha their mean, truncated: black is clear, white opaque.
+void fillRgbaFromBrightness(const std::uint8_t* rgb, std::uint8_t* rgba, std::size_t pixelCount) {
+    for (std::size_t i = 0; i < pixelCount; ++i, rgb += kRgbBytes, rgba += kRgbaBytes) {
+        rgba[0] = rgb[0];
+        rgba[1] = rgb[1];
+        rgba[2] = rgb[2];
+        rgba[3] = static_cast<std::uint8_t>((rgb[0] + rgb[1] + rgb[2]) / 3);
+    }
+}
+
+// One upload: a single image for the plain filters, a full mipmap chain for the others. A
+// one-pixel-high image goes to the 1-D target, also when it is a single image.
+void upload(GLenum target, GLint minFilter, GLint components, GLenum format, GLsizei width,
+            GLsizei height, const std::uint8_t* data) {
+    const bool singleImage = minFilter == GL_LINEAR || minFilter == GL_NEAREST;
+    if (target == GL_TEXTURE_1D) {
+        if (singleImage) {
+            glTexImage1D(target, 0, components, width, 0, format, GL_UNSIGNED_BYTE, data);
+        } else {
+            gluBuild1DMipmaps(target, components, width, format, GL_UNSIGNED_BYTE, data);
+        }
+    } else if (singleImage) {
+        glTexImage2D(target, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE, data);
+    } else {
+        gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE, data);
+    }
+}
+
+}  // namespace
+
+std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t minFilter,
+                          std::int32_t magFilter, std::int32_t wrap) {
+    std::optional<BmpImage> image = readBmpFile(fileName);
+    if (!image || !holdsPackedPixels(*image)) return 0;
+    const GLsizei width = bmpWidth(*image);
+    const GLsizei height = bmpHeight(*image);
+    const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
+    std::uint8_t* const rgb = image->pixels.bytes.get();
+
+    // Taken before any texture object exists, so running out of memory leaves none behind.
+    std::unique_ptr<std::uint8_t[]> rgba;
+    if (withAlpha) {
+        rgba.reset(new (std::nothrow) std::uint8_t[pixelCount * kRgbaBytes]);
+        if (!rgba) return 0;
+    }
+
+    swapRedAndBlue(rgb, pixelCount);
+    const GLenum target = height == 1 ? GL_TEXTURE_1D : GL_TEXTURE_2D;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(target, name);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    // Texels are multiplied by the current colour: the overlays tint digits and signs this way.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    if (withAlpha) {
+        fillRgbaFromBrightness(rgb, rgba.get(), pixelCount);
+        upload(target, minFilter, GLint{kRgbaBytes}, GL_RGBA, width, height, rgba.get());
+    } else {
+        upload(target, minFilter, GLint{kRgbBytes}, GL_RGB, width, height, rgb);
+    }
+    return name;
 }

@@ -1,8 +1,49 @@
-// The drawing of a frame.
+// The frame's two views: the clear and the fog switch for the whole window, then per player the
+// view rectangle, projection, camera and light, and the scene of arena, cycles and trails.
 #include "render/frame_drawing.h"
 
-void beginViews() {}
-void drawPlayerView(int) {}
-void drawCrashEffects(int, const bool*) {}
-void drawOverlaysUpToWinner(int) {}
-void drawOverlaysFromWinner(int) {}
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "game/game_state.h"
+#include "render/arena.h"
+#include "render/cycles_drawing.h"
+#include "render/render_state.h"
+#include "render/trails.h"
+#include "render/view_geometry.h"
+
+void beginViews() {
+    if (!viewsHaveArea()) return;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (gameState.darkness) {
+        glEnable(GL_FOG);
+    } else {
+        glDisable(GL_FOG);
+    }
+}
+
+void drawPlayerView(int k) {
+    if (!viewsHaveArea()) return;
+    const PlayerState& player = gameState.players[k];
+    const GLsizei width = gameState.viewportWidth;
+    const GLsizei height = gameState.viewportHalfHeight;
+    glDisable(GL_LIGHTING);
+    // Player 1 on top (window y grows upward); with an odd client height the top row is in
+    // neither view.
+    glViewport(0, k == 0 ? height : 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(player.fieldOfView, viewAspect(), kNearPlane, gameState.farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushMatrix();  // popped before the view's overlays
+    // Player 2's camera angles are stored half turned; this turns its view back.
+    if (k == 1) glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    glTranslatef(0.0f, 0.0f, player.cameraDistance);
+    glMultMatrixf(player.viewMatrix);
+    glTranslatef(-player.camera.x, -player.camera.y, -player.camera.z);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);  // fixed in the world
+    drawArena(k);
+    drawCycles();
+    drawTrails(k);
+}

@@ -3,7 +3,8 @@
 //   drawPlayerView(k); [crashStep(k)]; [growExplosion(k)]; drawCrashEffects(k, shown);
 //   drawOverlaysUpToWinner(k); [winnerStep() if player k has won]; drawOverlaysFromWinner(k).
 // The bracketed steps are the game's own (game/match_flow.h) and run whether or not anything is
-// drawn. Needs a current rendering context, the render state and the cycle models.
+// drawn. Needs a current rendering context, the render state and the cycle models. While the
+// views have no area (viewportHalfHeight 0: a client below 2 pixels high) the steps draw nothing.
 #pragma once
 
 // Clears the window and switches fog by the darkness option, for the whole frame.

@@ -22,7 +22,7 @@ constexpr std::uint32_t kSampleRate = 11025;
 constexpr std::uint8_t kSilence = 0x80;
 
 void putText(std::vector<std::uint8_t>& out, const char* fourCharacters) {
-    out.insert(out.end(), fourCharacters, fourCharacters + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(fourCharacters[i]));
 }
 
 void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {

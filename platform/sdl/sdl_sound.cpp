@@ -1,0 +1,136 @@
+// The sound buffers on one SDL audio device: the device's callback thread only mixes; every
+// control operation holds the device lock just long enough to change the mixer's voices.
+#include <SDL.h>
+
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/mixer.h"
+#include "platform/sound_buffers.h"
+
+namespace {
+
+// What we ask of the device; SDL converts the format and channels if it must and tells us
+// the rate it really runs at.
+constexpr int kWantedRate = 48000;
+constexpr Uint16 kWantedFrames = 512;  // per callback: about 11 ms at 48000 Hz
+constexpr Uint8 kStereo = 2;
+constexpr int kBytesPerFrame = 2 * static_cast<int>(sizeof(std::int16_t));
+
+// The device and its voices. Set by openSoundDevice, emptied by closeSoundDevice; the voices
+// are written by the control operations under the device lock and by the callback.
+SDL_AudioDeviceID device = 0;
+platform::Mixer mixer;
+
+void SDLCALL mixIntoStream(void*, Uint8* stream, int bytes) {
+    platform::mixFrames(mixer, reinterpret_cast<std::int16_t*>(stream),
+                        static_cast<std::uint32_t>(bytes / kBytesPerFrame));
+}
+
+// Holds the device lock for one control operation.
+struct DeviceLock {
+    DeviceLock() { SDL_LockAudioDevice(device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
+}  // namespace
+
+namespace platform {
+
+bool openSoundDevice() {
+    if (device != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted;
+    std::memset(&wanted, 0, sizeof wanted);
+    wanted.freq = kWantedRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kStereo;
+    wanted.samples = kWantedFrames;
+    wanted.callback = mixIntoStream;
+    SDL_AudioSpec obtained;
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    resetMixer(mixer, obtained.freq);
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void closeSoundDevice() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);  // the callback has returned for good after this
+    device = 0;
+    resetMixer(mixer, mixer.deviceRate);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SoundBuffer createSoundBuffer(const std::uint8_t* samples, std::uint32_t count, const char*) {
+    if (device == 0) return kNoBuffer;
+    std::vector<std::uint8_t> copy;
+    try {
+        copy.assign(samples, samples + count);
+    } catch (const std::bad_alloc&) {
+        return kNoBuffer;
+    }
+    DeviceLock lock;
+    return addMixerBuffer(mixer, std::move(copy));
+}
+
+void releaseSoundBuffer(SoundBuffer buffer) {
+    if (device == 0) return;
+    std::vector<std::uint8_t> freed;  // freed when this returns, after the lock is let go
+    {
+        DeviceLock lock;
+        freed = removeMixerBuffer(mixer, buffer);
+    }
+}
+
+bool playSoundBuffer(SoundBuffer buffer, bool looping) {
+    if (device == 0) return false;
+    DeviceLock lock;
+    return playMixerBuffer(mixer, buffer, looping);
+}
+
+void stopSoundBuffer(SoundBuffer buffer) {
+    if (device == 0) return;
+    DeviceLock lock;
+    stopMixerBuffer(mixer, buffer);
+}
+
+bool setSoundBufferPosition(SoundBuffer buffer, std::uint32_t sample) {
+    if (device == 0) return false;
+    DeviceLock lock;
+    return setMixerBufferPosition(mixer, buffer, sample);
+}
+
+std::uint32_t soundBufferStatus(SoundBuffer buffer) {
+    if (device == 0) return 0;
+    DeviceLock lock;
+    return mixerBufferStatus(mixer, buffer);
+}
+
+bool setSoundBufferVolume(SoundBuffer buffer, std::int32_t hundredthsOfDecibel) {
+    if (device == 0) return false;
+    DeviceLock lock;
+    return setMixerBufferVolume(mixer, buffer, hundredthsOfDecibel);
+}
+
+bool setSoundBufferPan(SoundBuffer buffer, std::int32_t pan) {
+    if (device == 0) return false;
+    DeviceLock lock;
+    return setMixerBufferPan(mixer, buffer, pan);
+}
+
+bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {
+    if (device == 0) return false;
+    DeviceLock lock;
+    return setMixerBufferFrequency(mixer, buffer, hertz);
+}
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// What lies over each view: the crossed explosion billboards of crashed cycles, and the flat
+// overlays fixed to the view (the paused sign, the blinking winner sign, the two score digits).
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "game/game_state.h"
+#include "render/frame_drawing.h"
+#include "render/render_state.h"
+#include "render/view_geometry.h"
+
+namespace {
+
+struct Rgb {
+    GLfloat r, g, b;
+};
+
+constexpr Rgb kOverlayColour[2] = {{1, 0, 0}, {0, 0, 1}};
+
+constexpr GLfloat kExplosionBottom = -20.0f;  // below the cycle's height: the floor in a round
+constexpr GLfloat kExplosionAhead = 40.0f;    // the billboard's centre ahead of the cycle
+
+constexpr double kOverlayFieldOfView = 50.0;  // degrees, whatever the player's zoom
+// The overlays are laid out on the plane 0.1 in front of the eye, the near clipping plane,
+// where rounding would clip them. They are drawn at twice that distance with x and y scaled by
+// two instead, which puts every point at the same place on the screen.
+constexpr GLfloat kOverlayLayoutDistance = 0.1f;
+constexpr GLfloat kOverlayScale = 2.0f;
+
+constexpr GLfloat kSignHalfWidth = 0.08f;  // overlay units at the layout distance
+constexpr GLfloat kSignHalfHeight = 0.03f;
+constexpr GLfloat kDigitHalfSide = 0.003f;
+constexpr GLfloat kScoreRaise = 0.04f;     // the digits' centre above the view's centre line
+constexpr GLfloat kDigitSpacing = 0.005f;  // deliberate: the digits overlap by 0.001
+constexpr int kTopScore = 10;              // shown as 1 0
+
+// A textured rectangle around the current origin, the image upright.
+void overlayQuad(GLfloat halfWidth, GLfloat halfHeight) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-halfWidth, -halfHeight, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(-halfWidth, halfHeight, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(halfWidth, halfHeight, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(halfWidth, -halfHeight, 0);
+    glEnd();
+}
+
+void drawDigit(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    overlayQuad(kDigitHalfSide, kDigitHalfSide);
+}
+
+void sign(GLuint texture, const Rgb& c) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(c.r, c.g, c.b, 1);
+    overlayQuad(kSignHalfWidth, kSignHalfHeight);
+}
+
+// One billboard quad of player p's explosion; player 2's corners go through integers.
+void explosionQuad(int p, GLfloat w, GLfloat t) {
+    glBegin(GL_QUADS);
+    if (p == 0) {
+        glTexCoord2f(0, 0);
+        glVertex3f(-w, kExplosionBottom, 0);
+        glTexCoord2f(0, 1);
+        glVertex3f(-w, t, 0);
+        glTexCoord2f(1, 1);
+        glVertex3f(w, t, 0);
+        glTexCoord2f(1, 0);
+        glVertex3f(w, kExplosionBottom, 0);
+    } else {
+        // Deliberate: player 2's explosion corners are truncated toward zero.
+        const GLint wi = static_cast<GLint>(w);
+        const GLint ti = static_cast<GLint>(t);
+        const GLint bottom = static_cast<GLint>(kExplosionBottom);
+        glTexCoord2f(0, 0);
+        glVertex3i(-wi, bottom, 0);
+        glTexCoord2f(0, 1);
+        glVertex3i(-wi, ti, 0);
+        glTexCoord2f(1, 1);
+        glVertex3i(wi, ti, 0);
+        glTexCoord2f(1, 0);
+        glVertex3i(wi, bottom, 0);
+    }
+    glEnd();
+}
+
+void drawExplosion(int p) {
+    const PlayerState& player = gameState.players[p];
+    const Trail& trail = player.trail;
+    glPushMatrix();
+    glTranslatef(trail.endX[trail.headIndex], player.cycle.y, trail.endZ[trail.headIndex]);
+    switch (player.direction & 3) {
+        case 0:
+            glTranslatef(0, 0, -kExplosionAhead);
+            break;
+        case 1:
+            glTranslatef(kExplosionAhead, 0, 0);
+            break;
+        case 2:
+            glTranslatef(0, 0, kExplosionAhead);
+            break;
+        case 3:
+            glTranslatef(-kExplosionAhead, 0, 0);
+            break;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, p == 0 ? textures.crash : textures.crash2);
+    // Alpha 0: the image is added onto the view, its black leaving the view unchanged.
+    glColor4f(1, 1, 1, 0);
+    explosionQuad(p, player.explosionHalfWidth, player.explosionTop);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    explosionQuad(p, player.explosionHalfWidth, player.explosionTop);
+    glPopMatrix();
+}
+
+}  // namespace
+
+void drawCrashEffects(int, const bool shown[2]) {
+    if (!viewsHaveArea()) return;
+    for (int p = 0; p < 2; ++p) {
+        if (shown[p]) drawExplosion(p);
+    }
+}
+
+void drawOverlaysUpToWinner(int k) {
+    if (!viewsHaveArea()) return;
+    glPopMatrix();  // the view's camera
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(kOverlayFieldOfView, viewAspect(), kNearPlane, gameState.farPlane);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The overlays go into the projection matrix, so the model-view stays the identity and fog
+    // sees them at eye depth 0: unfogged.
+    glTranslatef(0, 0, -kOverlayScale * kOverlayLayoutDistance);
+    glScalef(kOverlayScale, kOverlayScale, 1);
+    if (gameState.paused) sign(textures.pausedSign, kOverlayColour[k]);
+}
+
+void drawOverlaysFromWinner(int k) {
+    if (!viewsHaveArea()) return;
+    const PlayerState& player = gameState.players[k];
+    const Rgb& c = kOverlayColour[k];
+    if (player.hasWon && !gameState.paused && gameState.winnerVisible) {
+        sign(textures.winnerSign, c);
+    }
+    glTranslatef(0, kScoreRaise, 0);
+    glColor3f(c.r, c.g, c.b);
+    drawDigit(textures.digits[player.score == kTopScore ? 1 : 0]);
+    glTranslatef(kDigitSpacing, 0, 0);
+    if (player.score == kTopScore || player.score == 0) {
+        drawDigit(textures.digits[0]);
+    } else if (player.score >= 1 && player.score <= 9) {
+        drawDigit(textures.digits[player.score]);
+    }
+}
