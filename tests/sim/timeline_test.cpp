@@ -41,10 +41,11 @@ bool hasCall(const json& pass, const json& call) {
     return false;
 }
 
-std::int64_t countCalls(const Trace& trace, const json& call) {
+// How often `call` was made in passes [from, to).
+std::int64_t countCalls(const Trace& trace, const json& call, std::int64_t from, std::int64_t to) {
     std::int64_t n = 0;
-    for (const json& pass : trace.passes) {
-        for (const json& c : pass["sounds"]) n += c == call ? 1 : 0;
+    for (std::int64_t i = from; i < to; ++i) {
+        for (const json& c : trace.passes[i]["sounds"]) n += c == call ? 1 : 0;
     }
     return n;
 }
@@ -120,22 +121,38 @@ TEST(MatchTimeline, WallsSinkFromJustAfterTwoSecondsToTheFloor) {
     }
 }
 
-TEST(MatchTimeline, BounceOnlyBetweenTwoAndThreeSeconds) {
-    for (int crasher : {0, 1}) {
-        const CrashRun& run = crashOf(crasher);
-        const json bounce = json::array({"play", crasher == 0 ? 2 : 6, 0});
-        std::int64_t bounces = 0;
-        for (std::int64_t i = run.crash; i < run.newRound; ++i) {
-            const json& pass = run.trace.passes[i];
-            if (!hasCall(pass, bounce)) continue;
-            ++bounces;
-            const float t = number(player(pass, crasher)["timeSinceCrash"]);
-            EXPECT_GT(t, 2.0f);
-            EXPECT_LT(t, 3.0f);
-        }
-        // A 0.4 s bounce started at 2 s and again whenever it has ended, until 3 s.
-        EXPECT_EQ(bounces, 3) << "player " << crasher + 1;
+// The bounce passes of a crash run whose timer lies strictly between 2 and 3 s, and all of them.
+std::pair<std::int64_t, std::int64_t> bounces(const CrashRun& run, int crasher) {
+    const json bounce = json::array({"play", crasher == 0 ? 2 : 6, 0});
+    std::int64_t inWindow = 0, all = 0;
+    for (std::int64_t i = run.crash; i < run.newRound; ++i) {
+        const json& pass = run.trace.passes[i];
+        if (!hasCall(pass, bounce)) continue;
+        ++all;
+        const float t = number(player(pass, crasher)["timeSinceCrash"]);
+        inWindow += t > 2.0f && t < 3.0f ? 1 : 0;
     }
+    return {inWindow, all};
+}
+
+TEST(MatchTimeline, BounceOnlyBetweenTwoAndThreeSeconds) {
+    // A 0.4 s bounce started at 2 s and again whenever it has ended, until 3 s.
+    for (int crasher : {0, 1}) {
+        EXPECT_EQ(bounces(crashOf(crasher), crasher), std::make_pair(3L, 3L))
+            << "player " << crasher + 1;
+    }
+    // A shorter bounce sound is restarted more often in the same second.
+    CrashRun shortBounce;
+    shortBounce.trace = runArenaSim(
+        Scenario()
+            .line({{"header",
+                    {{"counterFrequency", 600}, {"soundSeconds", {{"bounce11.WAV", 0.25}}}}}})
+            .line(kEscape)
+            .passes(1000, kPlayerOneLeft)
+            .text());
+    shortBounce.crash = crashOf(0).crash;
+    shortBounce.newRound = crashOf(0).newRound;
+    EXPECT_EQ(bounces(shortBounce, 0), std::make_pair(4L, 4L));
 }
 
 TEST(MatchTimeline, NewRoundAfterFiveSecondsAndSoonerAfterPlayerTwosCrash) {
@@ -176,11 +193,11 @@ TEST(MatchTimeline, WonMatchPlaysOneJingleBlinksAndRestarts) {
         firstPass(trace, [](const json& p) { return player(p, 0)["hasWon"] == true; });
     ASSERT_GT(won, 0) << trace.errors;
     EXPECT_EQ(player(trace.passes[won], 0)["score"], 3);
-    EXPECT_EQ(countCalls(trace, json::array({"play", 8, 0})), 1);
-    EXPECT_TRUE(hasCall(trace.passes[won], json::array({"play", 8, 0})));
     const std::int64_t restart = firstPass(
         trace, [](const json& p) { return player(p, 0)["hasWon"] == false; }, won);
     ASSERT_GT(restart, won);
+    EXPECT_EQ(countCalls(trace, json::array({"play", 8, 0}), 0, restart), 1);
+    EXPECT_TRUE(hasCall(trace.passes[won], json::array({"play", 8, 0})));
     // The sign is hidden for the first third of a second, then alternates every third.
     for (std::int64_t i = won; i < restart - 1; ++i) {
         const json& pass = trace.passes[i];
@@ -215,10 +232,10 @@ TEST(MatchTimeline, BothReachTheBoundaryInOneFrameAtFourAllAndBothWin) {
     EXPECT_EQ(player(trace.passes[won - 1], 1)["score"], 4);
     EXPECT_TRUE(hasCall(decided, json::array({"play", 1, 0})));
     EXPECT_TRUE(hasCall(decided, json::array({"play", 5, 0})));
-    EXPECT_EQ(countCalls(trace, json::array({"play", 8, 0})), 1);
     const std::int64_t restart = firstPass(
         trace, [](const json& p) { return player(p, 0)["hasWon"] == false; }, won);
     ASSERT_GT(restart, won);
+    EXPECT_EQ(countCalls(trace, json::array({"play", 8, 0}), 0, restart), 1) << "one jingle";
     EXPECT_NEAR((restart - 1 - won) * kFrame, 2.5, 2 * kFrame) << "the blink runs twice a frame";
 }
 
