@@ -1,6 +1,7 @@
 // arena-soak: runs arena-sim on a random scenario of scenario-gen, checks every trace line and
 // measures arena-sim's memory from outside (/proc) after the first minute and near the end.
-// Usage: arena-soak --arena-sim PATH [--seed N] [--seconds S]; exit status 0 when all held.
+// Usage: arena-soak --arena-sim PATH [--seed N] [--seconds S] [--memory-check yes|no]; exit
+// status 0 when all held. "no" reports the memory without judging it (for sanitizer builds).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +58,8 @@ void printMemory(const char* when, double seconds, const Memory& memory) {
 }
 
 int usage() {
-    std::cerr << "usage: arena-soak --arena-sim PATH [--seed N] [--seconds S]\n";
+    std::cerr << "usage: arena-soak --arena-sim PATH [--seed N] [--seconds S] "
+                 "[--memory-check yes|no]\n";
     return 2;
 }
 
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     std::string arenaSim;
     scenario::ScenarioOptions options;
     options.gameSeconds = 180.0;
+    bool judgeMemory = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--arena-sim") == 0) {
             arenaSim = argv[i + 1];
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
             options.seed = std::strtoull(argv[i + 1], nullptr, 10);
         } else if (std::strcmp(argv[i], "--seconds") == 0) {
             options.gameSeconds = std::strtod(argv[i + 1], nullptr);
+        } else if (std::strcmp(argv[i], "--memory-check") == 0) {
+            judgeMemory = std::strcmp(argv[i + 1], "no") != 0;
         } else {
             return usage();
         }
@@ -187,8 +192,10 @@ int main(int argc, char** argv) {
         printMemory("at the end", endAt, end);
         // Nothing is allocated during play: neither the heap's mappings nor the private pages in
         // memory grow beyond the slack. VmRSS may, by code pages of paths that run first later.
-        if (end.dataKiB > baseline.dataKiB + kHeapSlackKiB ||
-            end.anonymousKiB > baseline.anonymousKiB + kHeapSlackKiB) {
+        const bool grew = end.dataKiB > baseline.dataKiB + kHeapSlackKiB ||
+                          end.anonymousKiB > baseline.anonymousKiB + kHeapSlackKiB;
+        if (grew && !judgeMemory) std::printf("memory: grew, not judged in this build\n");
+        if (grew && judgeMemory) {
             std::printf("problem: arena-sim's memory grew during play\n");
             sound = false;
         }
