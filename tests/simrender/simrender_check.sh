@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One check of arena-sim --render: simrender_check.sh CASE ARENA_SIM SCENARIO_DIR WORK_DIR, run
-# in the folder that holds the game's images. Prints what differs and fails on the first fault.
+# in the folder that holds the game's images (CASE trace_unchanged:NAME checks scenarios/NAME).
+# Prints what differs and fails on the first fault.
 set -u
 case=$1 sim=$2 scenarios=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
@@ -25,18 +26,25 @@ size_of() { identify -format '%w %h' "$1"; }
 brightness_at() { convert "$1" -crop "40x40+$2+$3" -resize 1x1 -format '%[fx:mean]' info:; }
 
 case $case in
-trace_unchanged)
-    same_trace crash.jsonl --render-every 60
-    grep -q '"crashed": true' "$work/plain.jsonl" || fail "the scenario has no crash"
+trace_unchanged:*)
+    # Every 60th pass written: the images have the client size, one per chosen pass.
+    scenario=${case#trace_unchanged:}
+    same_trace "$scenario.jsonl" --render-every 60
+    case $scenario in
+    crash) grep -q '"crashed": true' "$work/plain.jsonl" || fail "the scenario has no crash" ;;
+    winner) grep -q '"hasWon": true' "$work/plain.jsonl" || fail "the scenario has no winner" ;;
+    esac
     passes=$(grep -c '"pass"' "$work/plain.jsonl")
     expected=$(( (passes + 59) / 60 ))
     written=$(ls "$work/images" | wc -l)
     [ "$written" -eq "$expected" ] || fail "$written images for $passes passes, every 60th: $expected"
-    for p in $(seq 0 60 $(( passes - 1 ))); do
-        image=$(printf '%s/images/pass-%06d.png' "$work" "$p")
-        [ -f "$image" ] || fail "no image of pass $p"
-        [ "$(size_of "$image")" = "640 460" ] || fail "pass $p: $(size_of "$image"), not 640 460"
-    done
+    if [ "$scenario" != resize ]; then
+        for p in $(seq 0 60 $(( passes - 1 ))); do
+            image=$(printf '%s/images/pass-%06d.png' "$work" "$p")
+            [ -f "$image" ] || fail "no image of pass $p"
+            [ "$(size_of "$image")" = "640 460" ] || fail "pass $p: $(size_of "$image"), not 640 460"
+        done
+    fi
     ;;
 images_follow_resize)
     # The client grows from 640 x 460 to 800 x 600 in pass 30.
