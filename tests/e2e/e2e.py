@@ -50,6 +50,14 @@ class Display:
         if not number:
             raise Failure("Xvfb did not start")
         self.name = ":" + number
+        # Xvfb names its display as it starts listening; on a loaded machine the first client
+        # can still be turned away, so wait until one gets in before starting the game.
+        deadline = time.time() + START_TIMEOUT
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                             capture_output=True).returncode != 0:
+            if time.time() > deadline:
+                raise Failure("Xvfb on %s accepts no client" % self.name)
+            time.sleep(0.1)
         return self
 
     def __exit__(self, *exc):
