@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <new>
 
 #include "devices/bmp_reader.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr std::size_t kRgbBytes = 3;      // also the component count of an RGB texture
 constexpr std::size_t kRgbaBytes = 4;     // and of an RGBA one
 constexpr std::size_t kRowAlignment = 4;  // GL's default unpack alignment, left as it is
+
+// GLU's mipmap builder reads a few bytes past the end of an image whose height is not a power
+// of two; the images it is handed carry this many zero bytes behind their last pixel.
+constexpr std::size_t kMipmapReadSlack = 16;
 
 // Whether the pixel data holds every packed 24-bit pixel the swap and the upload touch. Rows
 // must be whole multiples of four bytes, as GL reads them; anything else is refused rather than
@@ -46,11 +51,13 @@ void fillRgbaFromBrightness(const std::uint8_t* rgb, std::uint8_t* rgba, std::si
     }
 }
 
+bool isSingleImage(GLint minFilter) { return minFilter == GL_LINEAR || minFilter == GL_NEAREST; }
+
 // One upload: a single image for the plain filters, a full mipmap chain for the others. A
 // one-pixel-high image goes to the 1-D target, also when it is a single image.
 void upload(GLenum target, GLint minFilter, GLint components, GLenum format, GLsizei width,
             GLsizei height, const std::uint8_t* data) {
-    const bool singleImage = minFilter == GL_LINEAR || minFilter == GL_NEAREST;
+    const bool singleImage = isSingleImage(minFilter);
     if (target == GL_TEXTURE_1D) {
         if (singleImage) {
             glTexImage1D(target, 0, components, width, 0, format, GL_UNSIGNED_BYTE, data);
@@ -75,11 +82,16 @@ std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t min
     const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
     std::uint8_t* const rgb = image->pixels.bytes.get();
 
-    // Taken before any texture object exists, so running out of memory leaves none behind.
-    std::unique_ptr<std::uint8_t[]> rgba;
-    if (withAlpha) {
-        rgba.reset(new (std::nothrow) std::uint8_t[pixelCount * kRgbaBytes]);
-        if (!rgba) return 0;
+    // The image handed to GL: the pixels themselves, or a copy when it needs an alpha channel
+    // or room for the mipmap builder's overread. Taken before any texture object exists, so
+    // running out of memory leaves none behind.
+    const bool mipmapped = !isSingleImage(minFilter);
+    const std::size_t uploadBytes = pixelCount * (withAlpha ? kRgbaBytes : kRgbBytes);
+    std::unique_ptr<std::uint8_t[]> copy;
+    if (withAlpha || mipmapped) {
+        const std::size_t slack = mipmapped ? kMipmapReadSlack : 0;
+        copy.reset(new (std::nothrow) std::uint8_t[uploadBytes + slack]());
+        if (!copy) return 0;
     }
 
     swapRedAndBlue(rgb, pixelCount);
@@ -95,8 +107,11 @@ std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t min
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     if (withAlpha) {
-        fillRgbaFromBrightness(rgb, rgba.get(), pixelCount);
-        upload(target, minFilter, GLint{kRgbaBytes}, GL_RGBA, width, height, rgba.get());
+        fillRgbaFromBrightness(rgb, copy.get(), pixelCount);
+        upload(target, minFilter, GLint{kRgbaBytes}, GL_RGBA, width, height, copy.get());
+    } else if (copy) {
+        std::copy(rgb, rgb + uploadBytes, copy.get());
+        upload(target, minFilter, GLint{kRgbBytes}, GL_RGB, width, height, copy.get());
     } else {
         upload(target, minFilter, GLint{kRgbBytes}, GL_RGB, width, height, rgb);
     }
