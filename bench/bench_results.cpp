@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include <unistd.h>
+
+MedianCollector::MedianCollector()
+    : benchmark::ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
 void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

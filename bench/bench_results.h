@@ -11,6 +11,9 @@
 // repetitions; a benchmark run once is kept as its single time.
 class MedianCollector : public benchmark::ConsoleReporter {
    public:
+    // Colours only on a terminal, so that a log file reads plainly.
+    MedianCollector();
+
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Median real time per iteration of the benchmark `name` (as registered, arguments
