@@ -2,12 +2,15 @@
 // and, while counting is on, adds one to the count and keeps the call stacks of the first few.
 #include "bench/alloc_counter.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -36,6 +39,13 @@ void* stacks[kKeptStacks][kStackDepth];
 int stackDepths[kKeptStacks];
 std::atomic<int> stacksKept{0};
 
+// Allocations counted by the module they came from (a dli_fname of the loader), in the order
+// the modules were first seen; modules beyond the table are counted in the total only.
+constexpr int kSourceDepth = 32;
+std::atomic<const char*> sourceModules[kAllocationSources];
+std::atomic<std::int64_t> sourceCounts[kAllocationSources];
+const char* ownModule = nullptr;
+
 // Set while this thread is inside backtrace, which may allocate itself.
 thread_local bool recording = false;
 
@@ -45,12 +55,30 @@ void count() {
     if (std::this_thread::get_id() == countingThread.load(std::memory_order_relaxed)) {
         onCountingThread.fetch_add(1, std::memory_order_relaxed);
     }
+    recording = true;
+    void* frames[kSourceDepth];
+    const int depth = backtrace(frames, kSourceDepth);
     if (index < kKeptStacks) {
-        recording = true;
-        stackDepths[index] = backtrace(stacks[index], kStackDepth);
+        std::memcpy(stacks[index], frames, sizeof(void*) * std::min(depth, kStackDepth));
+        stackDepths[index] = std::min(depth, kStackDepth);
         stacksKept.fetch_add(1);
-        recording = false;
     }
+    const char* module = ownModule;
+    for (int i = 0; i < depth; ++i) {
+        Dl_info info;
+        if (dladdr(frames[i], &info) != 0 && info.dli_fname != ownModule) {
+            module = info.dli_fname;
+            break;
+        }
+    }
+    for (int i = 0; i < kAllocationSources; ++i) {
+        const char* expected = nullptr;
+        if (sourceModules[i].compare_exchange_strong(expected, module) || expected == module) {
+            sourceCounts[i].fetch_add(1);
+            break;
+        }
+    }
+    recording = false;
 }
 
 void* allocateOrThrow(std::size_t size) {
@@ -73,6 +101,14 @@ void startCountingAllocations() {
     // backtrace loads its unwinder at its first call; that must not happen while counting.
     void* warmUp[1];
     backtrace(warmUp, 1);
+    Dl_info own;
+    if (dladdr(reinterpret_cast<void*>(&startCountingAllocations), &own) != 0) {
+        ownModule = own.dli_fname;
+    }
+    for (int i = 0; i < kAllocationSources; ++i) {
+        sourceModules[i] = nullptr;
+        sourceCounts[i] = 0;
+    }
     total = 0;
     onCountingThread = 0;
     stacksKept = 0;
@@ -87,6 +123,19 @@ std::int64_t stopCountingAllocations() {
 
 std::int64_t allocationsOnCountingThread() {
     return onCountingThread.load();
+}
+
+int allocationSources(AllocationSource (&sources)[kAllocationSources]) {
+    int filled = 0;
+    for (int i = 0; i < kAllocationSources; ++i) {
+        const char* module = sourceModules[i].load();
+        if (!module) break;
+        AllocationSource& source = sources[filled++];
+        std::snprintf(source.module, sizeof source.module, "%s", module);
+        source.ownProgram = module == ownModule;
+        source.count = sourceCounts[i].load();
+    }
+    return filled;
 }
 
 void printFirstAllocationStacks() {
@@ -165,8 +214,7 @@ void* operator new(std::size_t size, std::align_val_t alignment, const std::noth
     count();
     return __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, std::align_val_t alignment,
-                     const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     count();
     return __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
 }
