@@ -52,7 +52,7 @@ std::int32_t initGame() {
     setupMouse();
     setupJoystick(kJoystickAxisMin, kJoystickAxisMax, kJoystickAxisMin, kJoystickAxisMax);
     loadSounds();
-    if (shellState.drawing) buildModels();
+    if (shellState.drawing && shellState.renderContext) buildModels();
     return 1;
 }
 
@@ -64,6 +64,15 @@ std::int32_t shutdownGame() {
     releaseMouse();
     releaseJoystick();
     releaseInput();
-    if (shellState.drawing) glDeleteLists(gameState.players[0].modelList, kModelListCount);
+    // The lists live as long as the rendering context. On the normal way out the window's
+    // destruction has already deleted the context, and the lists went with it: GL must not be
+    // called without a current context.
+    if (shellState.drawing && shellState.renderContext) {
+        glDeleteLists(gameState.players[0].modelList, kModelListCount);
+    }
+    if (gameState.quadric) {
+        gluDeleteQuadric(gameState.quadric);
+        gameState.quadric = nullptr;
+    }
     return 1;
 }

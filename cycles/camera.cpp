@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kNarrowestZoomTest = 5.0f;  // zooming in stops once below this
-constexpr float kWidestFieldOfView = 50.0f;
 constexpr float kZoomRate = 50.0f;      // degrees per second
 constexpr float kKeyLookRate = 200.0f;  // player 2's look keys, in look-input units
 constexpr float kEyeLead = 30.0f;       // camera point ahead of the cycle, world units
@@ -48,9 +47,6 @@ constexpr PitchLimit kPitchLimits[2][5] = {
      {ModeTest::FirstPerson, false, -89}},
 };
 
-// Player 2's camera distances are positive, player 1's negative.
-constexpr float kDistanceSign[2] = {-1.0f, 1.0f};
-
 bool limitApplies(ModeTest when, int player, float cameraDistance) {
     switch (when) {
         case ModeTest::Any:
@@ -58,7 +54,7 @@ bool limitApplies(ModeTest when, int player, float cameraDistance) {
         case ModeTest::NotFirstPerson:
             return cameraDistance != kFirstPersonDistance;
         case ModeTest::SkyCam:
-            return cameraDistance == kDistanceSign[player] * kSkyCamDistance;
+            return cameraDistance == kCameraDistanceSign[player] * kSkyCamDistance;
         case ModeTest::FirstPerson:
             return cameraDistance == kFirstPersonDistance;
     }

@@ -3,11 +3,6 @@
 #pragma once
 #include "game/game_state.h"
 
-// Camera modes as cameraDistance magnitudes; player 1 stores them negative, player 2 positive.
-inline constexpr float kFirstPersonDistance = 0.0f;
-inline constexpr float kThirdPersonDistance = 100.0f;
-inline constexpr float kSkyCamDistance = 500.0f;
-
 // Yaw and pitch steps the player asks for this frame, before scaling by time.
 struct LookInput {
     float u;  // yaw input

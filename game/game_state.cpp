@@ -8,8 +8,6 @@ namespace {
 constexpr float kWallHeightInPlay = 13.0f;
 constexpr float kExplosionBottom = -20.0f;
 constexpr float kExplosionStartHalfWidth = 4.0f;
-constexpr float kWidestFieldOfView = 50.0f;
-constexpr float kThirdPersonDistance = 100.0f;
 // One degree of yaw and ten of pitch, as float32 radians; the extra degree is deliberate.
 constexpr float kRoundStartYaw = 0.0174532924f;
 constexpr float kRoundStartPitch = 0.17453292f;

@@ -16,6 +16,16 @@ inline constexpr float kArenaHalfSize = 2000.0f;
 // Entries in each trail array; a round holds at most kTrailCapacity - 1 turns per player.
 inline constexpr std::int32_t kTrailCapacity = 1000;
 
+// Camera modes as cameraDistance magnitudes. Player 1 stores them negative, player 2 positive
+// (its view is turned half round first): kCameraDistanceSign gives each player's sign.
+inline constexpr float kFirstPersonDistance = 0.0f;
+inline constexpr float kThirdPersonDistance = 100.0f;
+inline constexpr float kSkyCamDistance = 500.0f;
+inline constexpr float kCameraDistanceSign[2] = {-1.0f, 1.0f};
+
+// The widest (unzoomed) vertical field of view, degrees.
+inline constexpr float kWidestFieldOfView = 50.0f;
+
 // A cycle's placement: position in world units, heading in degrees (0 travels toward -z, 90
 // toward +x, never wrapped). pitch and roll stay 0.
 struct CycleBody {

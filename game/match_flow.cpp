@@ -2,7 +2,6 @@
 // sounds.
 #include "game/match_flow.h"
 
-#include "cycles/camera.h"
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
 
@@ -29,9 +28,6 @@ constexpr ModeVolumes kModeVolumes[] = {
     {kSkyCamDistance, 50, 60, 70, 60},
 };
 
-// Player 1 stores camera distances negative, player 2 positive.
-constexpr float kDistanceSign[2] = {-1.0f, 1.0f};
-
 // Each player's four sounds.
 struct PlayerSounds {
     SoundId engine, crash, bounce, turn;
@@ -50,7 +46,7 @@ void setVolumesForCameraMode(int player) {
     const PlayerSounds& sounds = kSounds[player];
     for (const ModeVolumes& mode : kModeVolumes) {
         // Exact comparisons: any other distance leaves the volumes as they are.
-        if (distance != kDistanceSign[player] * mode.distance) continue;
+        if (distance != kCameraDistanceSign[player] * mode.distance) continue;
         setSoundVolume(slotOf(sounds.engine), mode.engine);
         setSoundVolume(slotOf(sounds.crash), mode.crash);
         setSoundVolume(slotOf(sounds.bounce), mode.bounce);

@@ -7,8 +7,15 @@
 #include <cstdlib>
 
 namespace {
+
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
+
+SDL_Window* makeSurface(std::int32_t width, std::int32_t height) {
+    return SDL_CreateWindow("offscreen", 0, 0, width, height,
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
 }  // namespace
 
 namespace platform {
@@ -26,8 +33,7 @@ bool createOffscreenContext(std::int32_t width, std::int32_t height) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    window =
-        SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window = makeSurface(width, height);
     if (!window) {
         std::fprintf(stderr, "offscreen GL: cannot make a surface: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -45,8 +51,24 @@ bool createOffscreenContext(std::int32_t width, std::int32_t height) {
     return true;
 }
 
+// The offscreen driver's surface keeps the size it was made with (resizing its window changes
+// nothing drawn), so a new surface of the new size takes the context over; the context, and with
+// it every texture and display list, stays. On failure the old surface stays current.
 void resizeOffscreenContext(std::int32_t width, std::int32_t height) {
-    if (window) SDL_SetWindowSize(window, width, height);
+    if (!window) return;
+    SDL_Window* resized = makeSurface(width, height);
+    if (!resized) {
+        std::fprintf(stderr, "offscreen GL: cannot resize the surface: %s\n", SDL_GetError());
+        return;
+    }
+    if (SDL_GL_MakeCurrent(resized, context) != 0) {
+        std::fprintf(stderr, "offscreen GL: cannot resize the surface: %s\n", SDL_GetError());
+        SDL_DestroyWindow(resized);
+        SDL_GL_MakeCurrent(window, context);
+        return;
+    }
+    SDL_DestroyWindow(window);
+    window = resized;
 }
 
 void swapOffscreenContext() {

@@ -3,6 +3,8 @@
 
 namespace platform {
 
-std::FILE* openDataFile(const char* name) { return std::fopen(name, "rb"); }
+std::FILE* openDataFile(const char* name) {
+    return std::fopen(name, "rb");
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/input_source.h"
 
@@ -22,6 +23,22 @@ bool cursorClipped();
 void resetWindow(std::int32_t clientWidth, std::int32_t clientHeight);
 // The caption as last set; empty before the window is made.
 const std::string& windowTitle();
+// Resizes the client area to width x height pixels, as a user dragging the window's border, and
+// posts the Size message that reports it.
+void resizeClient(std::int32_t width, std::int32_t height);
+
+// Render mode (arena-sim --render), off unless set: the window's rendering context is then a real
+// offscreen GL context of the client size, resized with the client area and presented by
+// swapBuffers. Set it before the window is made.
+void setRenderMode(bool on);
+// The client area as last presented: RGB bytes, top row first, `width` x `height` pixels. Empty
+// (sizes 0) when no real context exists or the client area is empty.
+struct ClientImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+ClientImage readClientImage();
 
 // The data files. The five WAV files are served from memory (small valid 8-bit mono PCM files);
 // any other name is opened in the current folder. failDataFileOpen makes the `occurrence`-th

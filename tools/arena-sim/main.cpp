@@ -1,14 +1,18 @@
 // arena-sim: runs the game's own start-up, main loop, window procedure and frame on the scripted
-// platform (fake counter, scripted messages and input, model sound device, no drawing), driven
-// by a JSON Lines scenario on stdin, and writes the game state after every pass to stdout.
+// platform (fake counter, scripted messages and input, model sound device, no drawing unless
+// --render), driven by a JSON Lines scenario on stdin, and writes the game state after every
+// pass to stdout.
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "command_line.h"
 #include "devices/sound_device.h"
+#include "pass_images.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
 #include "scenario_reader.h"
@@ -18,10 +22,11 @@
 namespace {
 
 constexpr int kExitInvalidScenario = 2;
+constexpr int kExitRenderFailed = 1;
 
-// How a run is made; only the scripted, undrawn run exists so far.
-struct RunOptions {
-    bool drawing = false;  // frames draw (needs a real rendering context)
+// --render could not get its GL context; what() says so.
+struct RenderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 void write(const std::string& line) {
@@ -48,6 +53,15 @@ void setUpPlatform(const ScenarioHeader& header) {
     }
 }
 
+// A size message resizes the model window (and its real surface when rendering) as it is posted.
+void post(const platform::Message& message) {
+    if (message.kind == platform::MessageKind::Size) {
+        sim::resizeClient(message.width, message.height);
+    } else {
+        platform::postMessage(message);
+    }
+}
+
 void deliverInput(const PassLine& pass) {
     sim::setKeyboard(pass.keys);
     sim::setMouse(pass.mouse);
@@ -60,6 +74,17 @@ class Run {
 
     // Reads the scenario and runs it to its end or the game's quit. The exit status.
     int operator()(std::istream& in) {
+        try {
+            return run(in);
+        } catch (const RenderError& error) {
+            return renderFailed(error.what());
+        } catch (const ImageError& error) {
+            return renderFailed(error.what());
+        }
+    }
+
+   private:
+    int run(std::istream& in) {
         std::string text;
         std::int64_t lineNumber = 0;
         bool firstLine = true;
@@ -87,13 +112,20 @@ class Run {
         return finish(endLine());
     }
 
-   private:
+    // Starts the game. False when its window cannot be made; throws RenderError when --render
+    // gets no GL context (the game would then run without frames).
     bool start() {
+        if (options_.drawing) makeImageFolder(options_.renderDir);
         started_ = true;
+        sim::setRenderMode(options_.drawing);
         setUpPlatform(header_);
         shellState.drawing = options_.drawing;
         startSoundLog();
-        return startUp();
+        if (!startUp()) return false;
+        if (options_.drawing && !shellState.renderContext) {
+            throw RenderError("--render: no GL context could be made");
+        }
+        return true;
     }
 
     // Runs the passes of one line. True when the game quit.
@@ -103,9 +135,7 @@ class Run {
             sim::advanceCounter(pass.ticks);
             sim::advanceSounds(pass.ticks);
             if (i == 0) {
-                for (const platform::Message& message : pass.messages) {
-                    platform::postMessage(message);
-                }
+                for (const platform::Message& message : pass.messages) post(message);
             }
             clearPassCalls();
             const PassOutcome outcome = mainLoopPass();
@@ -113,9 +143,22 @@ class Run {
                 exitCode_ = outcome.exitCode;
                 return true;
             }
-            write(passLine(passNumber_++, outcome.rendered));
+            write(passLine(passNumber_, outcome.rendered));
+            if (options_.drawing && outcome.rendered && imageWanted(options_, passNumber_)) {
+                writePassImage(options_.renderDir, passNumber_);
+            }
+            ++passNumber_;
         }
         return false;
+    }
+
+    // Ends a run that cannot go on: the trace so far, then the game's shutdown, no closing line.
+    int renderFailed(const char* why) {
+        std::fflush(stdout);
+        stopSoundLog();
+        if (started_) shutDown();
+        std::fprintf(stderr, "arena-sim: %s\n", why);
+        return kExitRenderFailed;
     }
 
     // Shuts the game down (its sound calls unlisted) and writes the closing line.
@@ -137,12 +180,19 @@ class Run {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: %s < scenario.jsonl > trace.jsonl\n", argv[0]);
+    RunOptions options;
+    try {
+        options = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const CommandLineError& error) {
+        std::fprintf(stderr, "arena-sim: %s\n%s", error.what(), usageText());
         return kExitInvalidScenario;
+    }
+    if (options.help) {
+        std::fputs(helpText(), stdout);
+        return 0;
     }
     std::ios::sync_with_stdio(false);
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    return Run(RunOptions{})(std::cin);
+    return Run(options)(std::cin);
 }

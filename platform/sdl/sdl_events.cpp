@@ -1,0 +1,74 @@
+// The event pump: SDL's events become the few messages the window procedure acts on (Esc and
+// F1 key-downs, size, close); the rest goes to the input devices and the menu bar.
+#include <SDL.h>
+
+#include "platform/messages.h"
+#include "platform/sdl/sdl_input_events.h"
+#include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_window_state.h"
+
+namespace {
+
+// The virtual-key code of the keys the window procedure handles; 0 for every other key, which
+// it would ignore and so never reaches the queue.
+std::int32_t virtualKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+            return platform::kKeyEscape;
+        case SDLK_F1:
+            return platform::kKeyF1;
+        default:
+            return 0;
+    }
+}
+
+void postWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            platform::Message size{platform::MessageKind::Size, 0, 0, 0};
+            platform::sdl::clientSize(size.width, size.height);
+            platform::postMessage(size);
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+            platform::postMessage({platform::MessageKind::Close, 0, 0, 0});
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+namespace platform {
+
+void pumpEvents() {
+    SDL_Window* window = sdl::gameWindow();
+    if (!window) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        sdl::feedMenuBar(event);
+        sdl::handleInputEvent(event);
+        switch (event.type) {
+            case SDL_KEYDOWN: {
+                // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
+                // The menu bar takes no keys, so these reach the game even with a menu open.
+                const std::int32_t code = virtualKey(event.key.keysym.sym);
+                if (code != 0) postMessage({MessageKind::KeyDown, code, 0, 0});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID == SDL_GetWindowID(window)) postWindowEvent(event.window);
+                break;
+            case SDL_QUIT:
+                // Only an interrupt or a session ending sends this (the close box is a window
+                // event): it closes the window like the close box.
+                postMessage({MessageKind::Close, 0, 0, 0});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,207 @@
+// The menu bar: the shell's menu data drawn each frame as a Dear ImGui main menu bar over the
+// top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
+#include "platform/sdl/sdl_menu_bar.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "platform/messages.h"
+#include "platform/sdl/sdl_window_state.h"
+
+namespace {
+
+// ImGui's built-in font, in pixels: the bar is one line of it between two frame paddings.
+constexpr float kFontPixels = 13.0f;
+
+// Longest text a label keeps; the longest in the game's menu is under 100 characters.
+constexpr int kLabelCapacity = 256;
+
+const platform::MenuEntry* menuEntries = nullptr;
+std::int32_t menuCount = 0;
+std::int32_t barHeight = 0;
+bool imguiOpen = false;
+bool drawingStarted = false;
+bool mouseEnabled = true;
+char label[kLabelCapacity];
+
+// The text as the window system shows it: a single '&' marks the next letter as the item's
+// access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
+const char* shownText(const char* text) {
+    int out = 0;
+    for (const char* c = text; *c != '\0' && out < kLabelCapacity - 1; ++c) {
+        if (*c == '&') {
+            if (c[1] != '&') continue;
+            ++c;
+        }
+        label[out++] = *c;
+    }
+    label[out] = '\0';
+    return label;
+}
+
+// Draws `count` entries; every entry gets its own ID so that identical texts (the blank lines
+// of the help popup) stay distinct items.
+void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const platform::MenuEntry& entry = entries[i];
+        ImGui::PushID(i);
+        switch (entry.kind) {
+            case platform::MenuEntryKind::Separator:
+                ImGui::Separator();
+                break;
+            case platform::MenuEntryKind::Popup:
+                if (ImGui::BeginMenu(shownText(entry.text))) {
+                    drawEntries(entry.entries, entry.entryCount);
+                    ImGui::EndMenu();
+                }
+                break;
+            case platform::MenuEntryKind::Item:
+                if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
+                    platform::postMessage({platform::MessageKind::Command, entry.id, 0, 0});
+                }
+                break;
+        }
+        ImGui::PopID();
+    }
+}
+
+// Tells the shell the client area changed when the bar turns out taller or shorter than
+// assumed (another font), so the game's views never run under it.
+void noteBarHeight(float measured) {
+    const auto height = static_cast<std::int32_t>(std::lround(measured));
+    if (height == barHeight) return;
+    barHeight = height;
+    platform::Message size{platform::MessageKind::Size, 0, 0, 0};
+    platform::sdl::clientSize(size.width, size.height);
+    platform::postMessage(size);
+}
+
+}  // namespace
+
+namespace platform::sdl {
+
+bool openMenuBar(SDL_Window* window, const MenuEntry* menu, std::int32_t count) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // The game writes no files and owns the cursor's visibility (its display count).
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, nullptr)) {
+        ImGui::DestroyContext();
+        return false;
+    }
+    menuEntries = menu;
+    menuCount = count;
+    barHeight = static_cast<std::int32_t>(
+        std::lround(kFontPixels + 2.0f * ImGui::GetStyle().FramePadding.y));
+    mouseEnabled = true;
+    imguiOpen = true;
+    return true;
+}
+
+void closeMenuBar() {
+    if (!imguiOpen) return;
+    stopMenuBarDrawing();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imguiOpen = false;
+    menuEntries = nullptr;
+    menuCount = 0;
+    barHeight = 0;
+}
+
+std::int32_t menuBarHeight() {
+    return barHeight;
+}
+
+void startMenuBarDrawing() {
+    if (!imguiOpen || drawingStarted) return;
+    // The font texture is made at the first bar drawn, after the game's own textures.
+    drawingStarted = ImGui_ImplOpenGL2_Init();
+}
+
+void stopMenuBarDrawing() {
+    if (!drawingStarted) return;
+    ImGui_ImplOpenGL2_Shutdown();
+    drawingStarted = false;
+}
+
+void feedMenuBar(const SDL_Event& event) {
+    if (!imguiOpen) return;
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            if (mouseEnabled) ImGui_ImplSDL2_ProcessEvent(&event);
+            break;
+        case SDL_WINDOWEVENT:
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            break;
+        default:
+            break;
+    }
+}
+
+void setMenuBarMouse(bool enabled) {
+    mouseEnabled = enabled;
+}
+
+void drawMenuBar() {
+    if (!drawingStarted) return;
+    // Everything the bar's drawing may touch, saved whole and put back as the frame left it.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (!mouseEnabled) {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        for (bool& down : io.MouseDown) down = false;
+    } else if (SDL_GetMouseFocus() == platform::sdl::gameWindow()) {
+        // The pointer as the window's own events place it: the desktop-wide position the
+        // backend reads can lag behind (X servers without raw motion, such as Xvfb).
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    }
+    ImGui::NewFrame();
+    if (!mouseEnabled && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
+        ImGui::ClosePopupToLevel(0, false);
+    }
+    if (ImGui::BeginMainMenuBar()) {
+        noteBarHeight(ImGui::GetWindowSize().y);
+        drawEntries(menuEntries, menuCount);
+        ImGui::EndMainMenuBar();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+}  // namespace platform::sdl

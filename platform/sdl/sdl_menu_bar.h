@@ -1,0 +1,36 @@
+// The menu bar drawn with Dear ImGui over the top rows of the window: the shell's menu data
+// drawn with its exact texts, a Command message posted for each item chosen.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform::sdl {
+
+// Starts ImGui for `window` with the menu (count top-level popups); the data must outlive the
+// window. False when ImGui cannot start.
+bool openMenuBar(SDL_Window* window, const MenuEntry* menu, std::int32_t count);
+
+// Ends ImGui; safe when not open.
+void closeMenuBar();
+
+// Height of the bar in pixels, known from openMenuBar on (0 before).
+std::int32_t menuBarHeight();
+
+// Makes and frees the bar's GL objects (its font texture) in the current context.
+void startMenuBarDrawing();
+void stopMenuBarDrawing();
+
+// Hands an event to the bar (mouse and window events only: the bar takes no keys).
+void feedMenuBar(const SDL_Event& event);
+
+// While the cursor is confined for play the bar ignores the mouse and keeps its menus shut.
+void setMenuBarMouse(bool enabled);
+
+// Draws the bar over the current frame; every piece of GL state is as it was afterwards.
+void drawMenuBar();
+
+}  // namespace platform::sdl

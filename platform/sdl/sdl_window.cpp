@@ -1,0 +1,200 @@
+// The game's one SDL window: the menu bar across its top rows, the client area below it where
+// the game draws, and the GL context, caption and buffer swap.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/messages.h"
+#include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_window_state.h"
+#include "platform/window.h"
+
+namespace {
+
+// Bits of each colour component: the game's 32-bit true-colour format is RGB 8-8-8.
+constexpr int kComponentBits = 8;
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+
+// The attributes the context is made with. They are set before the window is made too: X11
+// picks the window's visual from them, and the context must match it.
+void setContextAttributes(const platform::ContextRequest& request) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, kComponentBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, kComponentBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, kComponentBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+}
+
+// SDL falls back to its invisible drivers when no display answers; a game nobody can see is
+// not started. Asked for by name (the tests do), they are used.
+bool onScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !invisible || (asked && std::strstr(asked, driver));
+}
+
+// The request the game's pixel format makes: double buffered, 32-bit colour, 16-bit depth.
+constexpr platform::ContextRequest kGameRequest{true, 32, 16};
+
+}  // namespace
+
+namespace platform::sdl {
+
+SDL_Window* gameWindow() {
+    return window;
+}
+
+void clientSize(std::int32_t& width, std::int32_t& height) {
+    width = 0;
+    height = 0;
+    if (!window) return;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    // The bar is laid out in window units; the drawable may have more pixels per unit.
+    const std::int32_t bar =
+        windowHeight > 0 ? menuBarHeight() * drawableHeight / windowHeight : menuBarHeight();
+    width = drawableWidth;
+    height = std::max(0, drawableHeight - bar);
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+bool createWindow(const char* title, std::int32_t width, std::int32_t height, const MenuEntry* menu,
+                  std::int32_t count) {
+    // The close box alone must not also arrive as a quit: it is one Close message.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "cycle-arena: cannot reach the display: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!onScreen()) {
+        std::fprintf(stderr, "cycle-arena: no display to open the window on (SDL found only %s)\n",
+                     SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    setContextAttributes(kGameRequest);
+    window = SDL_CreateWindow(title, 0, 0, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window) {
+        std::fprintf(stderr, "cycle-arena: cannot open the window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // The size asked for is the outer size: where a window manager frames the window, the frame
+    // comes out of it.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        SDL_SetWindowSize(window, std::max(1, width - left - right),
+                          std::max(1, height - top - bottom));
+    }
+    if (!sdl::openMenuBar(window, menu, count)) {
+        std::fprintf(stderr, "cycle-arena: cannot start the menu bar\n");
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // The first size the shell hears of, before any frame.
+    Message size{MessageKind::Size, 0, 0, 0};
+    sdl::clientSize(size.width, size.height);
+    postMessage(size);
+    return true;
+}
+
+bool createRenderContext(const ContextRequest& request) {
+    if (!window) return false;
+    setContextAttributes(request);
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        std::fprintf(stderr, "cycle-arena: cannot make the OpenGL context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // Frames follow one another as fast as the machine allows.
+    SDL_GL_SetSwapInterval(0);
+    sdl::startMenuBarDrawing();
+    return true;
+}
+
+void deleteRenderContext() {
+    if (!context) return;
+    sdl::stopMenuBarDrawing();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    context = nullptr;
+}
+
+PixelFormatInfo describePixelFormat() {
+    PixelFormatInfo info{};
+    if (!context) return info;
+    GLint red = 0, green = 0, blue = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    // A true-colour visual: no palette. Its components lie packed, blue lowest.
+    info.needsPalette = false;
+    info.redBits = static_cast<std::uint8_t>(red);
+    info.greenBits = static_cast<std::uint8_t>(green);
+    info.blueBits = static_cast<std::uint8_t>(blue);
+    info.colorBits = static_cast<std::uint8_t>(red + green + blue);
+    info.blueShift = 0;
+    info.greenShift = static_cast<std::uint8_t>(blue);
+    info.redShift = static_cast<std::uint8_t>(blue + green);
+    return info;
+}
+
+void swapBuffers() {
+    if (!context) return;
+    sdl::drawMenuBar();
+    SDL_GL_SwapWindow(window);
+}
+
+void setWindowTitle(const char* title) {
+    if (window) SDL_SetWindowTitle(window, title);
+}
+
+ScreenRect windowRect() {
+    ScreenRect rect{};
+    if (!window) return rect;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    rect.left = x - left;
+    rect.top = y - top;
+    rect.right = x + width + right;
+    rect.bottom = y + height + bottom;
+    return rect;
+}
+
+void destroyWindow() {
+    if (!window) return;
+    deleteRenderContext();
+    sdl::closeMenuBar();
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace platform

@@ -1,0 +1,496 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real cycle-arena binary on a private Xvfb display, driven by xdotool.
+
+Each case starts its own X server, runs the game in a folder holding the chosen data files and
+checks what a player would see and hear: screenshots (ImageMagick's import, read as PPM), the
+caption, the exit status and, with SDL's disk audio driver, the sound the game sent out.
+
+    e2e.py --game build/cycle-arena --assets build CASE
+"""
+import argparse
+import ctypes
+import glob
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 640, 480
+# The menu bar: one line of ImGui's 13-pixel font between two 3-pixel paddings.
+BAR = 19
+# Timeouts in seconds.
+START_TIMEOUT = 20
+EXIT_TIMEOUT = 10
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what)
+
+
+class Display:
+    """A private X server: Xvfb on the first free display number."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.name = ":" + number
+        # Xvfb names its display as it starts listening; on a loaded machine the first client
+        # can still be turned away, so wait until one gets in before starting the game.
+        deadline = time.time() + START_TIMEOUT
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                             capture_output=True).returncode != 0:
+            if time.time() > deadline:
+                raise Failure("Xvfb on %s accepts no client" % self.name)
+            time.sleep(0.1)
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.name)
+        env.pop("SDL_VIDEODRIVER", None)
+        return env
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env(), check=True, capture_output=True,
+                              text=True, timeout=START_TIMEOUT).stdout
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(), check=True,
+                              capture_output=True, timeout=START_TIMEOUT).stdout
+        return Image(data)
+
+
+class Image:
+    """A binary PPM (P6, 8 bits a channel) of the whole screen."""
+
+    def __init__(self, data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure("screenshot is not an 8-bit PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:]
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def region(self, left, top, right, bottom, step=4):
+        return [self.pixel(x, y) for y in range(top, bottom, step) for x in range(left, right, step)]
+
+
+def distinct_colours(pixels):
+    return len(set(pixels))
+
+
+def difference(a, b):
+    """Mean absolute channel difference of two equal-length pixel lists, 0 … 255."""
+    total = sum(abs(p - q) for pa, pb in zip(a, b) for p, q in zip(pa, pb))
+    return total / (3 * len(a))
+
+
+UPPER = (0, BAR, WIDTH, BAR + (HEIGHT - BAR) // 2)
+LOWER = (0, BAR + (HEIGHT - BAR) // 2, WIDTH, HEIGHT)
+MENU_BAR = (0, 0, WIDTH, BAR)
+
+
+class Game:
+    """The game running on a display, in a folder with the given data files."""
+
+    def __init__(self, display, game, folder, extra_env=None):
+        self.display = display
+        # SDL's silent audio driver unless a case asks for another: the machine's own sound
+        # libraries may talk on stderr where there is no sound card.
+        env = dict(display.env(), SDL_AUDIODRIVER="dummy")
+        env.update(extra_env or {})
+        self.process = subprocess.Popen([game], cwd=folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = self.find_window()
+        self.display.run("xdotool", "windowfocus", "--sync", self.window)
+        self.settle()
+
+    def find_window(self):
+        deadline = time.time() + START_TIMEOUT
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                raise Failure("the game ended at start-up: %s" % self.process.stderr.read())
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^EventLoop"],
+                                   env=self.display.env(), capture_output=True, text=True)
+            if found.returncode == 0 and found.stdout.split():
+                return found.stdout.split()[0]
+            time.sleep(0.1)
+        raise Failure("no window named EventLoop appeared")
+
+    def settle(self, seconds=0.5):
+        time.sleep(seconds)
+        check(self.process.poll() is None, "the game is still running")
+
+    def key(self, name, hold=0.15):
+        # Held across several frames: the game reads the keyboard's state once a frame.
+        self.display.run("xdotool", "keydown", name)
+        time.sleep(hold)
+        self.display.run("xdotool", "keyup", name)
+
+    def click(self, x, y):
+        self.display.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.2)
+        self.display.run("xdotool", "mousedown", "1")
+        time.sleep(0.1)
+        self.display.run("xdotool", "mouseup", "1")
+        time.sleep(0.2)
+
+    def choose(self, *points):
+        """Follows a menu path: each point is clicked, or hovered when it opens a submenu."""
+        for x, y, action in points:
+            if action == "hover":
+                self.display.run("xdotool", "mousemove", str(x), str(y))
+                time.sleep(0.4)
+            else:
+                self.click(x, y)
+
+    def title(self):
+        return self.display.run("xdotool", "getwindowname", self.window).strip()
+
+    def wait_exit(self):
+        try:
+            return self.process.wait(timeout=EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise Failure("the game did not end")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+# Where the menu's entries lie in the 640 x 480 window (ImGui's layout of the game's texts).
+PLAYERS_MENU = (120, BAR // 2, "click")
+PLAYER1_CAMERA = (130, 33, "hover")
+PLAYER1_SKY_CAM = (270, 68, "click")
+
+
+def send_close(display, window):
+    """What a window manager sends when the close box is clicked: WM_DELETE_WINDOW."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 24)]  # an XEvent is 24 longs; room to spare
+
+    dpy = x11.XOpenDisplay(display.name.encode())
+    if not dpy:
+        raise Failure("cannot open the display to send the close message")
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = int(window)
+    event.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    event.data[1] = 0  # CurrentTime
+    x11.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def data_folder(assets, images=True, sounds=True):
+    folder = tempfile.mkdtemp(prefix="cycle-arena-e2e-")
+    for path in glob.glob(os.path.join(assets, "*")):
+        ext = os.path.splitext(path)[1].lower()
+        if (ext == ".bmp" and images) or (ext == ".wav" and sounds):
+            shutil.copy(path, folder)
+    return folder
+
+
+def check_running_game(game, textured=True):
+    """The common path: the window with its bar and two views, play starts and moves. Without
+    images the floor is plain: there play shows as the pause sign going."""
+    paused = game.display.screenshot()
+    check(paused.width >= WIDTH and paused.height >= HEIGHT, "the screen holds the window")
+    bar = paused.region(*MENU_BAR, step=2)
+    check(distinct_colours(bar) >= 2, "the menu bar shows its titles")
+    upper, lower = paused.region(*UPPER), paused.region(*LOWER)
+    least = 4 if textured else 2
+    check(distinct_colours(upper) > least and distinct_colours(lower) > least,
+          "both views are drawn")
+    time.sleep(0.5)
+    check(difference(paused.region(*UPPER), game.display.screenshot().region(*UPPER)) < 0.5,
+          "the game starts paused: the views stand still")
+    game.key("Escape")
+    game.settle(0.3)
+    first = game.display.screenshot()
+    game.settle(0.7)
+    second = game.display.screenshot()
+    if not textured:
+        check(difference(paused.region(*UPPER), second.region(*UPPER)) > 2,
+              "after Esc the pause sign goes")
+        return second
+    check(difference(first.region(*UPPER), second.region(*UPPER)) > 0.5,
+          "after Esc the upper view moves")
+    check(difference(first.region(*LOWER), second.region(*LOWER)) > 0.5,
+          "after Esc the lower view moves")
+    return second
+
+
+def case_window(display, args):
+    folder = data_folder(args.assets)
+    game = Game(display, args.game, folder)
+    try:
+        check_running_game(game)
+        # Both cycles start alike, so the two views show the same arena until one turns.
+        before_turn = display.screenshot()
+        game.key("comma")
+        time.sleep(0.5)
+        after_turn = display.screenshot()
+        alike = difference(before_turn.region(*UPPER), before_turn.region(*LOWER))
+        apart = difference(after_turn.region(*UPPER), after_turn.region(*LOWER))
+        print("upper against lower view: before the turn %.2f, after %.2f" % (alike, apart))
+        check(apart > 2 * alike + 1, "the comma key turns player 2's view")
+        title = game.title()
+        check(title.startswith("EventLoop - ") and title.endswith(" FPS"),
+              "the caption shows the frame rate: %r" % title)
+        # Pause, then choose Sky Cam for player 1: the upper view changes, the lower stays.
+        game.key("Escape")
+        game.settle(0.3)
+        before = display.screenshot()
+        game.choose(PLAYERS_MENU, PLAYER1_CAMERA, PLAYER1_SKY_CAM)
+        display.run("xdotool", "mousemove", "320", "400")
+        game.settle(0.3)
+        after = display.screenshot()
+        if args.shots:
+            save_window(after, os.path.join(args.shots, "window.ppm"))
+        upper = difference(before.region(*UPPER), after.region(*UPPER))
+        lower = difference(before.region(*LOWER), after.region(*LOWER))
+        print("change from the menu choice: upper view %.2f, lower view %.2f" % (upper, lower))
+        check(upper > 2, "Sky Cam from the menu changes player 1's view")
+        check(lower < upper / 10, "player 2's view stays (nearly) as it was")
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+
+
+def save_window(image, path):
+    with open(path, "wb") as out:
+        out.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT))
+        for y in range(HEIGHT):
+            i = 3 * y * image.width
+            out.write(image.pixels[i:i + 3 * WIDTH])
+
+
+def case_close(display, args):
+    game = Game(display, args.game, data_folder(args.assets))
+    try:
+        game.key("Escape")
+        game.settle(0.3)
+        send_close(display, game.window)
+        check(game.wait_exit() == 0, "the close box ends the game with status 0")
+    finally:
+        game.stop()
+
+
+def case_missing(display, args, images, sounds, extra_env=None):
+    game = Game(display, args.game, data_folder(args.assets, images, sounds), extra_env)
+    try:
+        check_running_game(game, textured=images)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        check(game.process.stderr.read() == "", "nothing is reported on stderr")
+    finally:
+        game.stop()
+
+
+def case_resize(display, args):
+    game = Game(display, args.game, data_folder(args.assets))
+    try:
+        game.key("Escape")
+        # X has no 0-pixel windows: one row is as low as it goes, all of it menu bar.
+        for height in (1, 0, HEIGHT, 1, HEIGHT):
+            subprocess.run(["xdotool", "windowsize", game.window, str(WIDTH), str(height)],
+                           env=display.env(), capture_output=True, timeout=START_TIMEOUT)
+            game.settle(0.3)
+        shot = display.screenshot()
+        check(distinct_colours(shot.region(*LOWER)) > 4, "the views are drawn again at full size")
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+
+
+def channel_levels(path, rate, start, end):
+    """Mean absolute sample of the left and right channel between two times (seconds)."""
+    with open(path, "rb") as f:
+        f.seek(4 * int(start * rate))
+        data = f.read(4 * int((end - start) * rate))
+    count = len(data) // 4
+    samples = struct.unpack("<%dh" % (2 * count), data[:4 * count])
+    left = sum(abs(s) for s in samples[0::2]) / max(1, count)
+    right = sum(abs(s) for s in samples[1::2]) / max(1, count)
+    return left, right
+
+
+def loud_runs(path, rate, window=0.05):
+    """The stretches (start, end in seconds) where the output is not silent."""
+    size = os.path.getsize(path)
+    seconds = size / (4 * rate)
+    runs = []
+    t = 0.0
+    current = None
+    while t + window <= seconds:
+        left, right = channel_levels(path, rate, t, t + window)
+        loud = left + right > 20
+        if loud and current is None:
+            current = t
+        if not loud and current is not None:
+            runs.append((current, t))
+            current = None
+        t += window
+    if current is not None:
+        runs.append((current, t))
+    return [r for r in runs if r[1] - r[0] > 0.3]
+
+
+def case_audio(display, args):
+    rate = 44100
+    out = os.path.join(tempfile.mkdtemp(prefix="cycle-arena-audio-"), "audio.raw")
+    game = Game(display, args.game, data_folder(args.assets),
+                {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": out,
+                 "SDL_AUDIO_FREQUENCY": str(rate)})
+    try:
+        game.key("Escape")
+        game.settle(1.5)
+        game.key("Escape")
+        game.settle(0.5)
+        game.choose(PLAYERS_MENU, PLAYER1_CAMERA, PLAYER1_SKY_CAM)
+        display.run("xdotool", "mousemove", "320", "400")
+        game.key("Escape")
+        game.settle(1.5)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+    runs = loud_runs(out, rate)
+    print("engine stretches:", ["%.2f-%.2f s" % r for r in runs])
+    check(len(runs) == 2, "the engines run while playing and stop while paused")
+    # Inside each stretch, away from its edges (turn blips, start and stop).
+    third = channel_levels(out, rate, runs[0][0] + 0.3, runs[0][1] - 0.2)
+    sky = channel_levels(out, rate, runs[1][0] + 0.3, runs[1][1] - 0.2)
+    print("left/right levels: third person %.0f/%.0f, sky cam %.0f/%.0f" % (third + sky))
+    check(third[0] > 50 and third[1] > 50, "both engines sound, one on each side")
+    check(abs(third[0] - third[1]) < 0.1 * third[0], "at the same camera both sides are alike")
+    check(sky[1] < 0.9 * third[1], "player 1's engine, on the right, is softer in Sky Cam")
+    check(abs(sky[0] - third[0]) < 0.1 * third[0], "player 2's engine, on the left, is unchanged")
+
+
+def case_install(display, args):
+    """Installed into a fresh prefix, the launcher finds the data and the game runs."""
+    prefix = tempfile.mkdtemp(prefix="cycle-arena-install-")
+    subprocess.run(["cmake", "--install", args.assets, "--prefix", prefix], check=True,
+                   capture_output=True, timeout=START_TIMEOUT)
+    for path in ["bin/cycle-arena", "lib/cycle-arena/cycle-arena",
+                 "share/applications/cycle-arena.desktop",
+                 "share/icons/hicolor/scalable/apps/cycle-arena.svg",
+                 "share/cycle-arena/grid.bmp", "share/cycle-arena/turn2.WAV"]:
+        check(os.path.isfile(os.path.join(prefix, path)), "installed: " + path)
+    check(len(glob.glob(os.path.join(prefix, "share/cycle-arena/*"))) == 21,
+          "all sixteen images and five sounds are installed")
+    # Started from elsewhere, as a desktop menu would.
+    game = Game(display, os.path.join(prefix, "bin/cycle-arena"), tempfile.mkdtemp())
+    try:
+        check_running_game(game)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the installed game with status 0")
+    finally:
+        game.stop()
+
+
+def case_no_display(args):
+    """No X server to open a window on: one line on stderr and status 1."""
+    env = dict(os.environ, DISPLAY=":%d" % (1 << 20), SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    ended = subprocess.run([args.game], cwd=data_folder(args.assets), env=env,
+                           capture_output=True, text=True, timeout=EXIT_TIMEOUT)
+    print("stderr:", ended.stderr.strip())
+    check(ended.returncode == 1, "without a window the game ends with status 1")
+    # Only the game's own line counts: the display libraries SDL tries may add theirs.
+    ours = [line for line in ended.stderr.splitlines() if line.startswith("cycle-arena: ")]
+    check(len(ours) == 1, "and says why in one line")
+
+
+CASES = {
+    "window": case_window,
+    "close": case_close,
+    "resize": case_resize,
+    "install": case_install,
+    "audio": case_audio,
+    "no-images": lambda d, a: case_missing(d, a, images=False, sounds=True),
+    "no-sounds": lambda d, a: case_missing(d, a, images=True, sounds=False),
+    "no-audio-device": lambda d, a: case_missing(d, a, True, True,
+                                                 {"SDL_AUDIODRIVER": "no-such-driver"}),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--assets", required=True, help="the build folder")
+    parser.add_argument("--shots", help="folder to keep the window's screenshot in")
+    parser.add_argument("case", choices=sorted(CASES) + ["no-display"])
+    args = parser.parse_args()
+    args.game = os.path.abspath(args.game)
+    args.assets = os.path.abspath(args.assets)
+    try:
+        if args.case == "no-display":
+            case_no_display(args)
+        else:
+            with Display() as display:
+                CASES[args.case](display, args)
+    except (Failure, subprocess.SubprocessError) as failure:
+        print("FAILED:", failure)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
