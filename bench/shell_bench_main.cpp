@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         page.line("- " + std::to_string(allocations.total) + " allocations in " +
                   std::to_string(kCountedFrames) + " frames (" +
                   std::to_string(allocations.mainThread) +
-                  " on the game's thread); the frames ran at " +
+                  " on the game's thread). Uncounted, the same frames run at " +
                   fixed(allocations.framesPerSecond, 1) + " frames per second.");
     }
     std::int64_t own = allocations.ran ? 0 : -1;
