@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the
+# frame and mixer benchmarks (arena-bench), the allocations and start-up of the game's own
+# shell (arena-shell-bench) and a minute of the real game under Xvfb for its peak memory.
+# Writes bench/RESULTS.md with the machine it ran on; exits non-zero when a budget was missed.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-bench"
+results="$top/bench/RESULTS.md"
+play_seconds=60
+
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null &&
+  cmake --build "$build" -j "$(nproc)" || { echo "bench: the build failed" >&2; exit 2; }
+cd "$build" || exit 2
+
+status=0
+./arena-bench --results="$build/frames.md" || status=1
+if [ -x ./arena-shell-bench ]; then
+  ./arena-shell-bench --results="$build/shell.md" || status=1
+else
+  printf '## The game'"'"'s own start-up and frames\n\nNot built: there is no SDL platform yet.\n\n' > "$build/shell.md"
+  status=1
+fi
+
+# Peak memory: the real game on a private X server, Esc to play, a minute of riding (the
+# cycles run into the boundary and new rounds start by themselves), its VmHWM, then F1 to quit.
+peak_memory() {
+  if [ ! -x ./cycle-arena ] || ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
+    echo "Not measured: needs the cycle-arena binary, Xvfb and xdotool."
+    return 1
+  fi
+  local number_file display="" xvfb
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number_file" 2> /dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do
+    display=$(cat "$number_file")
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  rm -f "$number_file"
+  [ -n "$display" ] || { kill "$xvfb"; echo "Not measured: Xvfb did not start."; return 1; }
+  export DISPLAY=":$display"
+  SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 ./cycle-arena > /dev/null 2>&1 &
+  local game=$!
+  local window
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^EventLoop' | head -1)
+  if [ -z "$window" ]; then
+    kill "$game" "$xvfb"; echo "Not measured: the game's window did not appear."; return 1
+  fi
+  xdotool windowfocus --sync "$window" key Escape
+  sleep "$play_seconds"
+  local hwm rss
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$game/status")
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$game/status")
+  xdotool key --window "$window" F1
+  timeout 10 tail --pid="$game" -f /dev/null || kill "$game"
+  kill "$xvfb"; wait "$xvfb" 2> /dev/null
+  echo "The real \`cycle-arena\` under Xvfb (GLX on llvmpipe, SDL's dummy audio driver): Esc,"
+  echo "$play_seconds seconds of play, then F1. Read from /proc before quitting:"
+  echo ""
+  echo "- Peak resident memory (VmHWM): $((hwm / 1024)) MiB ($hwm KiB); resident at the end"
+  echo "  (VmRSS): $((rss / 1024)) MiB ($rss KiB)."
+}
+memory=$(peak_memory)
+
+mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
+{
+  echo "# Benchmark results"
+  echo ""
+  echo "Written by \`bash scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC') (Release build)."
+  echo ""
+  echo "## Machine"
+  echo ""
+  echo "- CPU: $(grep -m1 '^model name' /proc/cpuinfo | sed 's/^model name\s*:\s*//'), $(nproc) cores"
+  echo "- Memory: $(awk '/^MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
+  echo "- Load average when it started: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "- OpenGL: ${mesa:-unknown}"
+  echo "- Kernel: $(uname -r)"
+  echo ""
+  cat "$build/frames.md" "$build/shell.md"
+  echo "## Peak memory during a minute of play"
+  echo ""
+  echo "$memory"
+  echo ""
+  if [ "$status" -eq 0 ]; then echo "Every budget was met."; else echo "**A budget was missed.**"; fi
+} > "$results"
+echo "bench: wrote $results"
+exit "$status"
