@@ -42,7 +42,10 @@ class Display:
     def __enter__(self):
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            # -noreset: an X server resets when its last client leaves, and turns new clients
+            # away meanwhile; the probes below and the game must not race such a reset.
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -50,8 +53,8 @@ class Display:
         if not number:
             raise Failure("Xvfb did not start")
         self.name = ":" + number
-        # Xvfb names its display as it starts listening; on a loaded machine the first client
-        # can still be turned away, so wait until one gets in before starting the game.
+        # Xvfb names its display as it starts listening; wait until a client really gets in
+        # before starting the game.
         deadline = time.time() + START_TIMEOUT
         while subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
                              capture_output=True).returncode != 0:
