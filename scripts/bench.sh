@@ -31,7 +31,8 @@ peak_memory() {
   fi
   local number_file display="" xvfb
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number_file" 2> /dev/null &
+  # -noreset: the server must not reset (and turn the game away) when a probe disconnects.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$number_file" 2> /dev/null &
   xvfb=$!
   for _ in $(seq 100); do
     display=$(cat "$number_file")
