@@ -19,11 +19,15 @@ float smooth(float t) {
 
 }  // namespace
 
-float Random::next() {
+std::uint32_t Random::nextBits() {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    return state;
+}
+
+float Random::next() {
+    return static_cast<float>(nextBits() >> 8) / static_cast<float>(1u << 24);
 }
 
 float valueNoise(float x, float y, std::uint32_t seed) {

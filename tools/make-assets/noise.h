@@ -1,10 +1,12 @@
-// Seeded randomness for the generated images: the same numbers on every run and machine.
+// Seeded randomness for the generated images and sounds: the same numbers on every run and machine.
 #pragma once
 #include <cstdint>
 
 // A small xorshift generator; never use a seed of 0.
 struct Random {
     std::uint32_t state;
+    // The next 32 raw bits.
+    std::uint32_t nextBits();
     // Uniform in [0, 1).
     float next();
     // Uniform in [low, high).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/make-assets/assets.h"
+#include "tools/make-assets/noise.h"
 #include "tools/make-assets/wave_file.h"
 
 namespace {
@@ -34,15 +35,10 @@ double envelope(double t, double attack, double decay) {
     return rise * std::exp(-std::max(0.0, t - attack) / decay);
 }
 
-// White noise in -1..1 from a 32-bit xorshift generator with a fixed seed.
+// White noise in -1..1 from the assets' seeded generator, with a fixed seed.
 struct Noise {
-    std::uint32_t state = 0x2545F491u;
-    double next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state / 2147483647.5 - 1.0;
-    }
+    Random random{0x2545F491u};
+    double next() { return random.nextBits() / 2147483647.5 - 1.0; }
 };
 
 // Turn: a bright chirp rising from 600 to 1100 Hz, 0.15 s.
