@@ -42,6 +42,8 @@ PassOutcome mainLoopPass() {
     }
     if (!shellState.renderContext) return {false, 0, false};
     runFrame();
+    // A paused game draws no faster than the display shows.
+    platform::paceFrame(gameState.paused);
     platform::swapBuffers();
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();

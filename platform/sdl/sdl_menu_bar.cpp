@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -23,7 +24,14 @@ constexpr float kFontPixels = 13.0f;
 // Longest text a label keeps; the longest in the game's menu is under 100 characters.
 constexpr int kLabelCapacity = 256;
 
+// The panel's inner margin from the window's edges and the bar, in pixels.
+constexpr float kPanelMargin = 8.0f;
+
+// The bar's state. Set by openMenuBar, cleared by closeMenuBar; the panel and the close request
+// are changed by the drawing and by closeMenuBarMenus.
 const platform::MenuEntry* menuEntries = nullptr;
+const platform::MenuEntry* openPanel = nullptr;  // the panel shown, or none
+bool closeRequested = false;
 std::int32_t menuCount = 0;
 std::int32_t barHeight = 0;
 bool imguiOpen = false;
@@ -62,6 +70,11 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
                     ImGui::EndMenu();
                 }
                 break;
+            case platform::MenuEntryKind::Panel:
+                if (ImGui::MenuItem(shownText(entry.text), nullptr, openPanel == &entry)) {
+                    openPanel = openPanel == &entry ? nullptr : &entry;
+                }
+                break;
             case platform::MenuEntryKind::Item:
                 if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
                     platform::postMessage({platform::MessageKind::Command, entry.id, 0, 0});
@@ -70,6 +83,33 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
         }
         ImGui::PopID();
     }
+}
+
+// The open panel below the bar, inside the window: its entries' texts as lines, blanks kept,
+// scrolling where they do not fit. It stays until its close box, its menu item or Esc.
+void drawPanel() {
+    if (openPanel == nullptr) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    const float top = static_cast<float>(barHeight) + kPanelMargin;
+    ImGui::SetNextWindowPos(ImVec2(kPanelMargin, top), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, io.DisplaySize.x - 2.0f * kPanelMargin),
+                                    std::max(1.0f, io.DisplaySize.y - top - kPanelMargin)),
+                             ImGuiCond_Always);
+    bool open = true;
+    if (ImGui::Begin(shownText(openPanel->text), &open,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar)) {
+        for (std::int32_t i = 0; i < openPanel->entryCount; ++i) {
+            const platform::MenuEntry& line = openPanel->entries[i];
+            if (line.kind == platform::MenuEntryKind::Separator) {
+                ImGui::Separator();
+            } else {
+                ImGui::TextUnformatted(shownText(line.text));
+            }
+        }
+    }
+    ImGui::End();
+    if (!open) openPanel = nullptr;
 }
 
 // Tells the shell the client area changed when the bar turns out taller or shorter than
@@ -116,6 +156,8 @@ void closeMenuBar() {
     ImGui::DestroyContext();
     imguiOpen = false;
     menuEntries = nullptr;
+    openPanel = nullptr;
+    closeRequested = false;
     menuCount = 0;
     barHeight = 0;
 }
@@ -153,6 +195,15 @@ void feedMenuBar(const SDL_Event& event) {
     }
 }
 
+bool menuBarOpen() {
+    if (!imguiOpen) return false;
+    return openPanel != nullptr || ImGui::GetCurrentContext()->OpenPopupStack.Size > 0;
+}
+
+void closeMenuBarMenus() {
+    closeRequested = true;
+}
+
 void setMenuBarMouse(bool enabled) {
     mouseEnabled = enabled;
 }
@@ -183,14 +234,17 @@ void drawMenuBar() {
         io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
     ImGui::NewFrame();
-    if (!mouseEnabled && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
+    if ((closeRequested || !mouseEnabled) && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
         ImGui::ClosePopupToLevel(0, false);
     }
+    if (closeRequested || !mouseEnabled) openPanel = nullptr;
+    closeRequested = false;
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
         ImGui::EndMainMenuBar();
     }
+    drawPanel();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 

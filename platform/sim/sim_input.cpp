@@ -108,4 +108,15 @@ bool readJoystick(JoystickReading& reading) {
     return true;
 }
 
+// The scripted input has one pad, the joystick; it cannot be pulled out, only fail.
+bool readPad(std::int32_t pad, JoystickReading& reading) {
+    return pad == 0 && readJoystick(reading);
+}
+
+std::int32_t addPadMappings(const char*) {
+    return 0;
+}
+
+void rumblePad(std::int32_t, std::int32_t) {}
+
 }  // namespace platform

@@ -126,6 +126,17 @@ void destroyWindow() {
     dropRealContext();
 }
 
+WindowPlacement windowPlacement() {
+    return {kWindowRect.left, kWindowRect.top, kWindowRect.right - kWindowRect.left,
+            kWindowRect.bottom - kWindowRect.top, false};
+}
+
+// The model window stays where it stands, and its frames take no time of their own.
+void placeWindow(const WindowPlacement&) {}
+void setFullscreen(bool) {}
+void setVsync(bool) {}
+void paceFrame(bool) {}
+
 void pumpEvents() {}
 
 }  // namespace platform
