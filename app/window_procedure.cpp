@@ -2,6 +2,7 @@
 // next frame sees them.
 #include "app/window_procedure.h"
 
+#include "app/controls_dialog.h"
 #include "app/menu.h"
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
@@ -171,7 +172,9 @@ void setDarkness(bool on) {
 
 // Every other identifier (the explanation, help and credit lines) does nothing.
 void command(std::int32_t id) {
-    if (chooseCamera(id) || choosePoints(id) || chooseOption(id)) return;
+    if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id)) {
+        return;
+    }
     switch (id) {
         case kCommandExit:
             platform::showCursor(true);

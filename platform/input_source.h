@@ -45,6 +45,10 @@ std::int32_t addPadMappings(const char* path);
 void rumblePad(std::int32_t pad, std::int32_t milliseconds);
 
 // Fills `keys`, indexed by PC scan code (the DirectInput key codes): 0x80 for a key down now.
+// The name of the key with key code `code` as the keyboard shows it ("X", "Keypad +"); empty
+// for a code of no key.
+const char* keyName(std::uint8_t code);
+
 // False when the keyboard is not open (nothing written).
 bool readKeyboard(std::uint8_t (&keys)[256]);
 

@@ -58,6 +58,21 @@ ScreenRect windowRect();
 
 void destroyWindow();
 
+// One line of a dialog: its text, and the command choosing it posts (0: a line only shown).
+struct DialogLine {
+    const char* text;
+    std::int32_t id;
+};
+
+// Shows a dialog titled `title` over the game, in place of any shown, with `count` lines; the
+// texts must stay as they are until the next showDialog or closeDialog. Its close box and Esc
+// close it.
+void showDialog(const char* title, const DialogLine* lines, std::int32_t count);
+void closeDialog();
+
+// Whether a dialog is shown.
+bool dialogShown();
+
 // Where the window stands and how large it is, in screen units (the window's inner area, menu
 // bar included), and whether it fills its display.
 struct WindowPlacement {

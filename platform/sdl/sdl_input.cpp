@@ -279,6 +279,11 @@ bool readKeyboard(std::uint8_t (&keys)[256]) {
     return true;
 }
 
+const char* keyName(std::uint8_t code) {
+    if (code == 0) return "";
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(platform::sdl::scancodeOf(code)));
+}
+
 bool readMouse(MouseReading& reading) {
     if (!mouseOpen) return false;
     int dx = 0, dy = 0;

@@ -32,6 +32,10 @@ constexpr float kPanelMargin = 8.0f;
 const platform::MenuEntry* menuEntries = nullptr;
 const platform::MenuEntry* openPanel = nullptr;  // the panel shown, or none
 bool closeRequested = false;
+// The dialog shown, or none (dialogTitle null): the shell's lines, kept by the shell.
+const char* dialogTitle = nullptr;
+const platform::DialogLine* dialogLines = nullptr;
+std::int32_t dialogLineCount = 0;
 std::int32_t menuCount = 0;
 std::int32_t barHeight = 0;
 bool imguiOpen = false;
@@ -112,6 +116,35 @@ void drawPanel() {
     if (!open) openPanel = nullptr;
 }
 
+// The dialog, centred in the window: its plain lines as text, the others as choices.
+void drawDialog() {
+    if (dialogTitle == nullptr) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2.0f, io.DisplaySize.y / 2.0f),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(0.0f, 0.0f),
+        ImVec2(io.DisplaySize.x - 2.0f * kPanelMargin,
+               io.DisplaySize.y - static_cast<float>(barHeight) - 2.0f * kPanelMargin));
+    bool open = true;
+    if (ImGui::Begin(dialogTitle, &open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoCollapse)) {
+        for (std::int32_t i = 0; i < dialogLineCount; ++i) {
+            const platform::DialogLine& line = dialogLines[i];
+            ImGui::PushID(i);
+            if (line.id == 0) {
+                ImGui::TextUnformatted(line.text);
+            } else if (ImGui::Selectable(line.text)) {
+                platform::postMessage({platform::MessageKind::Command, line.id, 0, 0});
+            }
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+    if (!open) platform::closeDialog();
+}
+
 // Tells the shell the client area changed when the bar turns out taller or shorter than
 // assumed (another font), so the game's views never run under it.
 void noteBarHeight(float measured) {
@@ -157,6 +190,7 @@ void closeMenuBar() {
     imguiOpen = false;
     menuEntries = nullptr;
     openPanel = nullptr;
+    platform::closeDialog();
     closeRequested = false;
     menuCount = 0;
     barHeight = 0;
@@ -197,7 +231,8 @@ void feedMenuBar(const SDL_Event& event) {
 
 bool menuBarOpen() {
     if (!imguiOpen) return false;
-    return openPanel != nullptr || ImGui::GetCurrentContext()->OpenPopupStack.Size > 0;
+    return openPanel != nullptr || dialogTitle != nullptr ||
+           ImGui::GetCurrentContext()->OpenPopupStack.Size > 0;
 }
 
 void closeMenuBarMenus() {
@@ -238,6 +273,7 @@ void drawMenuBar() {
         ImGui::ClosePopupToLevel(0, false);
     }
     if (closeRequested || !mouseEnabled) openPanel = nullptr;
+    if (closeRequested || !mouseEnabled) platform::closeDialog();
     closeRequested = false;
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
@@ -245,6 +281,7 @@ void drawMenuBar() {
         ImGui::EndMainMenuBar();
     }
     drawPanel();
+    drawDialog();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 
@@ -259,3 +296,23 @@ void drawMenuBar() {
 }
 
 }  // namespace platform::sdl
+
+namespace platform {
+
+void showDialog(const char* title, const DialogLine* lines, std::int32_t count) {
+    dialogTitle = title;
+    dialogLines = lines;
+    dialogLineCount = count;
+}
+
+void closeDialog() {
+    dialogTitle = nullptr;
+    dialogLines = nullptr;
+    dialogLineCount = 0;
+}
+
+bool dialogShown() {
+    return dialogTitle != nullptr;
+}
+
+}  // namespace platform

@@ -96,6 +96,11 @@ bool readKeyboard(std::uint8_t (&keys)[256]) {
     return true;
 }
 
+// The scripted keyboard has no key caps: keys are known by their codes alone.
+const char* keyName(std::uint8_t) {
+    return "";
+}
+
 bool readMouse(MouseReading& reading) {
     if (!mouse.readable()) return false;
     reading = mouseReading;

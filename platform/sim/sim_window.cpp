@@ -27,6 +27,7 @@ std::int32_t clientWidth = 640;
 std::int32_t clientHeight = 460;
 bool renderMode = false;
 bool realContext = false;  // an offscreen context exists (render mode only)
+bool dialogOpen = false;
 
 // A GL surface cannot be empty: an empty client area keeps a one-pixel surface.
 std::int32_t surfaceSide(std::int32_t side) {
@@ -136,6 +137,17 @@ void placeWindow(const WindowPlacement&) {}
 void setFullscreen(bool) {}
 void setVsync(bool) {}
 void paceFrame(bool) {}
+
+// The model dialog is only a flag: nothing can be chosen in it.
+void showDialog(const char*, const DialogLine*, std::int32_t) {
+    dialogOpen = true;
+}
+void closeDialog() {
+    dialogOpen = false;
+}
+bool dialogShown() {
+    return dialogOpen;
+}
 
 void pumpEvents() {}
 
