@@ -24,6 +24,8 @@ OPTIONS_MENU = (190, BAR // 2, "click")
 HELP_MENU = (244, BAR // 2, "click")
 INSTRUCTIONS_ITEM = (270, 33, "click")
 CONTROLS_ITEM = (220, 77, "click")
+# The Controls dialog, centred in the window: player 2's Turn Left line.
+PLAYER2_TURN_LEFT_LINE = (250, 257, "click")
 # Paused, the game may draw at most this many frames a second (a display's refresh and a margin).
 IDLE_FPS_LIMIT = 75
 # The desktop around the 640 x 480 window on the 1024 x 768 screen.
@@ -51,6 +53,19 @@ def cpu_seconds(pid):
 
 def views_apart(shot):
     return difference(shot.region(*UPPER), shot.region(*LOWER))
+
+
+def cameras_apart(game):
+    """Plays a moment and says whether the two views differ: both cycles start alike, so until
+    one turns they differ only by their cameras. Paused again afterwards."""
+    game.key("Escape")
+    game.settle(0.3)
+    apart = views_apart(game.display.screenshot())
+    print("views apart in play: %.2f" % apart)
+    apart = apart > 8
+    game.key("Escape")
+    game.settle(0.3)
+    return apart
 
 
 def config_env():
@@ -233,9 +248,9 @@ def case_settings(display, args):
     folder, env = config_env()
     game = start(display, args, env)
     try:
-        check(views_apart(display.screenshot()) < 2, "both players start on the same camera")
+        check(not cameras_apart(game), "both players start on the same camera")
         choose_sky_cam(game)
-        check(views_apart(display.screenshot()) > 2, "Sky Cam changes player 1's view")
+        check(cameras_apart(game), "Sky Cam changes player 1's view")
         quit_game(game)
     finally:
         game.stop()
@@ -244,13 +259,13 @@ def case_settings(display, args):
     check(settings["player1Camera"] == "sky cam", "the settings file keeps player 1's camera")
     game = start(display, args, env)
     try:
-        check(views_apart(display.screenshot()) > 2, "after a restart player 1 is on Sky Cam")
+        check(cameras_apart(game), "after a restart player 1 is on Sky Cam")
         quit_game(game)
     finally:
         game.stop()
     game = start(display, args, env, ["--no-settings"])
     try:
-        check(views_apart(display.screenshot()) < 2, "--no-settings starts from the defaults")
+        check(not cameras_apart(game), "--no-settings starts from the defaults")
         choose_sky_cam(game)
         quit_game(game)
     finally:
@@ -269,7 +284,7 @@ def case_damaged(display, args):
         older.write("an older damaged file\n")
     game = start(display, args, env)
     try:
-        check(views_apart(display.screenshot()) < 2, "a damaged file gives the defaults")
+        check(not cameras_apart(game), "a damaged file gives the defaults")
         quit_game(game)
         ours = [line for line in game.process.stderr.read().splitlines()
                 if line.startswith("cycle-arena: ")]
@@ -288,7 +303,7 @@ def case_damaged(display, args):
         json.dump({"player1Camera": "sky cam", "volume": 33}, partly)
     game = start(display, args, env)
     try:
-        check(views_apart(display.screenshot()) > 2, "what could be read still applies")
+        check(cameras_apart(game), "what could be read still applies")
         quit_game(game)
         ours = [line for line in game.process.stderr.read().splitlines()
                 if line.startswith("cycle-arena: ")]
@@ -334,8 +349,7 @@ def case_rebind(display, args):
         shot = display.screenshot()
         if args.shots:
             e2e.save_window(shot, os.path.join(args.shots, "controls.ppm"))
-        line = find_dialog_line(display, shot, "Player 2 turn left")
-        game.click(*line)
+        game.choose(PLAYER2_TURN_LEFT_LINE)
         game.key("x")
         game.settle(0.3)
         game.key("Escape")
@@ -359,21 +373,6 @@ def case_rebind(display, args):
         quit_game(game)
     finally:
         game.stop()
-
-
-# The Controls dialog's lines, centred in the window: Player 1's heading, its seven actions,
-# Player 2's heading, its seven. One line of ImGui's font and spacing apart.
-DIALOG_LINE_PITCH = 17
-
-
-def find_dialog_line(display, shot, what):
-    """Player 2's Turn Left: the tenth line of the dialog, found from the dialog's top edge."""
-    column = [shot.pixel(WIDTH // 2, y) for y in range(BAR, HEIGHT)]
-    background = [y for y, p in enumerate(column) if p == column[-1]]
-    del background
-    top = DIALOG_TOP
-    print("choosing", what)
-    return WIDTH // 2, top + 9 * DIALOG_LINE_PITCH
 
 
 def turns_with(game, key, expected):
@@ -415,6 +414,8 @@ def main():
     args = parser.parse_args()
     args.game = os.path.abspath(args.game)
     args.assets = os.path.abspath(args.assets)
+    if args.shim:
+        args.shim = os.path.abspath(args.shim)
     try:
         with e2e.Display() as display:
             CASES[args.case](display, args)
