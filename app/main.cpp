@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {
             shutDown();
+            closeSettings();
             return outcome.exitCode;
         }
     }

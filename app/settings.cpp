@@ -360,6 +360,10 @@ void openSettings() {
     // What was read stands; the next change writes a fresh file.
 }
 
+void closeSettings() {
+    settingsFile = {};
+}
+
 void saveSettings() {
     if (!settingsFile.open) return;
     json now = currentSettings();

@@ -14,6 +14,9 @@ std::string settingsPath();
 // without this call (the scenario runner, the tests, --no-settings) nothing is read or written.
 void openSettings();
 
+// Stops reading and writing the settings until the next openSettings (the run's end).
+void closeSettings();
+
 // Writes the settings file whole when anything kept in it changed since it was read or last
 // written: to a temporary file, then renamed over it. Does nothing before openSettings.
 void saveSettings();
