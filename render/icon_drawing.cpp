@@ -105,7 +105,10 @@ std::string svgElement(const IconShape& shape) {
             std::string path;
             for (const auto& line : shape.lines) {
                 for (std::size_t i = 0; i < line.size(); ++i) {
-                    path += (i == 0 ? "M" : "L") + number(line[i].x) + " " + number(line[i].y);
+                    path += i == 0 ? 'M' : 'L';
+                    path += number(line[i].x);
+                    path += ' ';
+                    path += number(line[i].y);
                 }
             }
             std::string element = "<path d=\"" + path + "\" fill=\"none\" stroke=\"" +

@@ -136,6 +136,7 @@ check_package() {
     cat "$root/game.log"
     echo "== Exit status: $status =="
     [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    ! grep -q '^cycle-arena: cannot find' "$root/game.log" || fail "the game missed data files"
     echo "check-deb: the package installs and runs on a clean Debian 12"
 }
 
