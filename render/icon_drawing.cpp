@@ -98,9 +98,8 @@ std::string svgColour(std::uint32_t colour) {
 std::string svgElement(const IconShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Tile:
-            return "<rect width=\"" + number(kSide) + "\" height=\"" + number(kSide) +
-                   "\" rx=\"" + number(shape.size) + "\" fill=\"" + svgColour(shape.colour) +
-                   "\"/>";
+            return "<rect width=\"" + number(kSide) + "\" height=\"" + number(kSide) + "\" rx=\"" +
+                   number(shape.size) + "\" fill=\"" + svgColour(shape.colour) + "\"/>";
         case ShapeKind::Strokes: {
             std::string path;
             for (const auto& line : shape.lines) {

@@ -147,8 +147,9 @@ check_play() {
     start=$(date +%s)
     git clone -q "$top" "$root/root/cycle-arena"
     git -C "$root/root/cycle-arena" checkout -q "$(git -C "$top" rev-parse "$revision")"
-    local before
+    local before base_size
     before=$(installed_packages)
+    base_size=$(du -sm "$root" | cut -f1)
 
     echo "== play.sh as a user without root or sudo =="
     in_root useradd -m player
@@ -177,7 +178,14 @@ check_play() {
     wait "$game" || true
     local added
     added=$(comm -13 <(echo "$before") <(installed_packages) | wc -l)
-    echo "== From the clone to the window: $seconds s; play.sh installed $added packages =="
+    echo "== From the clone to the window: $seconds s; play.sh installed $added packages," \
+        "$(du -sm "$root" | cut -f1) MB in the root (from $base_size MB) =="
+
+    echo "== The rest of that build: every target it configured, with these test packages =="
+    in_root dpkg-query -W -f '${binary:Package} ${Status}\n' libgtest-dev libbenchmark-dev \
+        2>&1 || true
+    in_root taskset -c 0-5 sh -c 'cd /root/cycle-arena && cmake --build build -j "$(nproc)" \
+        > /dev/null && ls build/cycle-arena build/arena-sim build/make-assets build/scenario-gen'
 }
 
 case "${1:-}" in

@@ -21,7 +21,8 @@ const std::vector<std::string>& folderSearch() {
             const std::string programFolder = base;
             SDL_free(base);
             found.push_back(programFolder);
-            const std::filesystem::path data = std::filesystem::path(programFolder) / DATA_FROM_PROGRAM;
+            const std::filesystem::path data =
+                std::filesystem::path(programFolder) / DATA_FROM_PROGRAM;
             found.push_back(data.lexically_normal().string() + "/");
         }
         return found;
