@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/segment_distance.h"
+
 namespace {
 
 // Side of the square the shapes are laid out on, in icon units.
@@ -49,14 +51,6 @@ const std::vector<IconShape>& iconShapes() {
     return shapes;
 }
 
-float distanceToSegment(IconPoint p, IconPoint a, IconPoint b) {
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float lengthSquared = dx * dx + dy * dy;
-    float t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 bool covers(const IconShape& shape, IconPoint p) {
     switch (shape.kind) {
         case ShapeKind::Tile: {
@@ -69,7 +63,9 @@ bool covers(const IconShape& shape, IconPoint p) {
         case ShapeKind::Strokes:
             for (const auto& line : shape.lines) {
                 for (std::size_t i = 1; i < line.size(); ++i) {
-                    if (distanceToSegment(p, line[i - 1], line[i]) <= shape.size / 2) return true;
+                    if (distanceToSegment(p.x, p.y, line[i - 1].x, line[i - 1].y, line[i].x,
+                                          line[i].y) <= shape.size / 2)
+                        return true;
                 }
             }
             return false;

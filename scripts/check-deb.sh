@@ -77,6 +77,11 @@ installed_packages() {
     in_root dpkg-query -W -f '${binary:Package}\n' | sort
 }
 
+# What the installed packages take on disk, in KiB (their Installed-Size).
+installed_kib() {
+    in_root dpkg-query -W -f '${Installed-Size}\n' | awk '{ sum += $1 } END { print sum }'
+}
+
 start_display() {
     local number_file
     number_file=$(mktemp)
@@ -149,7 +154,7 @@ check_play() {
     git -C "$root/root/cycle-arena" checkout -q "$(git -C "$top" rev-parse "$revision")"
     local before base_size
     before=$(installed_packages)
-    base_size=$(du -sm "$root" | cut -f1)
+    base_size=$(installed_kib)
 
     echo "== play.sh as a user without root or sudo =="
     in_root useradd -m player
@@ -178,8 +183,8 @@ check_play() {
     wait "$game" || true
     local added
     added=$(comm -13 <(echo "$before") <(installed_packages) | wc -l)
-    echo "== From the clone to the window: $seconds s; play.sh installed $added packages," \
-        "$(du -sm "$root" | cut -f1) MB in the root (from $base_size MB) =="
+    echo "== From the clone to the window: $seconds s; play.sh installed $added packages" \
+        "taking $((($(installed_kib) - base_size) / 1024)) MiB =="
 
     echo "== The rest of that build: every target it configured, with these test packages =="
     in_root dpkg-query -W -f '${binary:Package} ${Status}\n' libgtest-dev libbenchmark-dev \
