@@ -53,7 +53,7 @@ fi
 root=$(mktemp -d "$cache/run-XXXXXX")
 xvfb=""
 # The X servers' socket folder, bound into the root.
-mkdir -p -m 1777 /tmp/.X11-unix
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 cleanup() {
     [ -z "$xvfb" ] || kill "$xvfb" 2> /dev/null || true
     rm -rf "$root"
