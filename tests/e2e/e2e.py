@@ -510,7 +510,8 @@ def case_audio(display, args):
 
 
 def case_install(display, args):
-    """Installed into a fresh prefix, the launcher finds the data and the game runs."""
+    """Installed into a fresh prefix with its icons, metadata and manual page, the game finds
+    its installed data from any folder and runs."""
     prefix = tempfile.mkdtemp(prefix="cycle-arena-install-")
     subprocess.run(["cmake", "--install", args.assets, "--prefix", prefix], check=True,
                    capture_output=True, timeout=START_TIMEOUT)
