@@ -38,7 +38,7 @@ void buildModels() {
     for (int player = 0; player < 2; ++player) {
         gameState.players[player].modelList = base + static_cast<GLuint>(player);
         glNewList(gameState.players[player].modelList, GL_COMPILE);
-        buildCycleModel(kBodyColour[player], kDarkColour[player]);
+        buildCycleModel(kPlayerColour[player], kPlayerDarkColour[player]);
         glEndList();
     }
 }

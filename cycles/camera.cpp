@@ -12,16 +12,14 @@ constexpr float kZoomRate = 50.0f;      // degrees per second
 constexpr float kKeyLookRate = 200.0f;  // player 2's look keys, in look-input units
 constexpr float kEyeLead = 30.0f;       // camera point ahead of the cycle, world units
 
-constexpr double kDegree = 0.017453292519943295;
-
 // The look divisor: each unit of look input turns the view by 1/k radians per second.
 constexpr float kLookDivisor[2] = {5.0f, 100.0f};
 
 // Snap yaw by new direction 0..3. The extra degree (1, not 0) is deliberate: it is the yaw a
 // round starts with too. Player 2's are player 1's plus 180 degrees (its view has a half turn).
 constexpr float kSnapYaw[2][4] = {
-    {0.0174532924f, 4.72984219f, 3.15904593f, 1.58824956f},
-    {3.15904593f, 1.58824956f, 0.0174532924f, 4.72984219f},
+    {kRoundStartYaw, 4.72984219f, 3.15904593f, 1.58824956f},
+    {3.15904593f, 1.58824956f, kRoundStartYaw, 4.72984219f},
 };
 
 // One pitch limit: when it applies (by camera mode), which side it bounds, and its value.
@@ -103,7 +101,7 @@ void updateLook(int player, CameraRig& camera, LookInput input) {
     camera.pitch = camera.pitch + input.v / k * frameDelta;
     for (const PitchLimit& limit : kPitchLimits[player]) {
         if (!limitApplies(limit.when, player, cameraDistance)) continue;
-        const double bound = limit.degrees * kDegree;
+        const double bound = limit.degrees * kRadiansPerDegree;
         const bool outside = limit.upper ? camera.pitch > bound : camera.pitch < bound;
         if (outside) camera.pitch = static_cast<float>(bound);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arena_sim_run.h"
+#include "game/world.h"
 
 namespace {
 
@@ -163,12 +164,11 @@ struct PitchCase {
 };
 
 TEST(ShellTimeline, FirstPersonPitchStopsAtItsLimits) {
-    const double kDegree = 0.017453292519943295;
     const PitchCase cases[] = {
-        {"player 1 down", 40030, 0, {{"mouse", {{"dy", 1000}}}}, static_cast<float>(-15 * kDegree)},
-        {"player 1 up", 40030, 0, {{"mouse", {{"dy", -1000}}}}, static_cast<float>(89 * kDegree)},
-        {"player 2 S", 40033, 1, {{"keys", {0x1F}}}, static_cast<float>(15 * kDegree)},
-        {"player 2 W", 40033, 1, {{"keys", {0x11}}}, static_cast<float>(-89 * kDegree)},
+        {"player 1 down", 40030, 0, {{"mouse", {{"dy", 1000}}}}, static_cast<float>(-15 * kRadiansPerDegree)},
+        {"player 1 up", 40030, 0, {{"mouse", {{"dy", -1000}}}}, static_cast<float>(89 * kRadiansPerDegree)},
+        {"player 2 S", 40033, 1, {{"keys", {0x1F}}}, static_cast<float>(15 * kRadiansPerDegree)},
+        {"player 2 W", 40033, 1, {{"keys", {0x11}}}, static_cast<float>(-89 * kRadiansPerDegree)},
     };
     for (const PitchCase& c : cases) {
         const Trace trace = runArenaSim(sixtyPerSecond()
@@ -196,7 +196,7 @@ TEST(ShellTimeline, TurnSnapsTheYawOnlyWithSnapCamera) {
         runArenaSim(sixtyPerSecond().line(command(40036)).line(kEscape).line(rightTurn).text());
     ASSERT_EQ(free.passes.size(), 3u) << free.errors;
     EXPECT_EQ(free.passes[2]["players"][0]["direction"], 1);
-    EXPECT_EQ(free.passes[2]["players"][0]["camera"]["yaw"].get<float>(), 0.0174532924f);
+    EXPECT_EQ(free.passes[2]["players"][0]["camera"]["yaw"].get<float>(), kRoundStartYaw);
 }
 
 }  // namespace

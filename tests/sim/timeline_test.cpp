@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "arena_sim_run.h"
+#include "game/world.h"
 
 namespace {
 
@@ -109,15 +110,15 @@ TEST(MatchTimeline, WallsSinkFromJustAfterTwoSecondsToTheFloor) {
             if (t <= 2.0f) {
                 EXPECT_EQ(height, 13.0f) << "t " << t;
             } else {
-                EXPECT_LT(height, previous == -10.0f ? 1.0f : previous) << "t " << t;
-                EXPECT_GE(height, -10.0f);
+                EXPECT_LT(height, previous == kFloorHeight ? 1.0f : previous) << "t " << t;
+                EXPECT_GE(height, kFloorHeight);
                 sinking = true;
             }
             previous = height;
             EXPECT_EQ(number(player(run.trace.passes[i], 1 - crasher)["wallHeight"]), 13.0f);
         }
         EXPECT_TRUE(sinking);
-        EXPECT_EQ(previous, -10.0f) << "the walls reach the floor before the new round";
+        EXPECT_EQ(previous, kFloorHeight) << "the walls reach the floor before the new round";
     }
 }
 
