@@ -6,6 +6,7 @@
 
 #include "app/shell_state.h"
 #include "devices/input_devices.h"
+#include "devices/load_tables.h"
 #include "devices/sound_device.h"
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
