@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "devices/load_tables.h"
 #include "devices/texture.h"
 
 TextureSet textures{};
