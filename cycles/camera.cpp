@@ -74,10 +74,10 @@ LookInput readLookInput(int player) {
     LookInput input = {-static_cast<float>(joystickState.x), static_cast<float>(joystickState.y)};
     // A key overrides the stick; of two opposite keys the later one here wins (D over A, S
     // over W).
-    if (keyboardState[kKeyA]) input.u = kKeyLookRate;
-    if (keyboardState[kKeyD]) input.u = -kKeyLookRate;
-    if (keyboardState[kKeyW]) input.v = -kKeyLookRate;
-    if (keyboardState[kKeyS]) input.v = kKeyLookRate;
+    if (keyboardState[kKeyA]) input.yaw = kKeyLookRate;
+    if (keyboardState[kKeyD]) input.yaw = -kKeyLookRate;
+    if (keyboardState[kKeyW]) input.pitch = -kKeyLookRate;
+    if (keyboardState[kKeyS]) input.pitch = kKeyLookRate;
     return input;
 }
 
@@ -98,14 +98,14 @@ void updateLook(int player, CameraRig& camera, LookInput input) {
     const float frameDelta = gameState.frameDelta;
     const float cameraDistance = gameState.players[player].cameraDistance;
 
-    camera.pitch = camera.pitch + input.v / k * frameDelta;
+    camera.pitch = camera.pitch + input.pitch / k * frameDelta;
     for (const PitchLimit& limit : kPitchLimits[player]) {
         if (!limitApplies(limit.when, player, cameraDistance)) continue;
         const double bound = limit.degrees * kRadiansPerDegree;
         const bool outside = limit.upper ? camera.pitch > bound : camera.pitch < bound;
         if (outside) camera.pitch = static_cast<float>(bound);
     }
-    camera.yaw = camera.yaw + input.u / k * frameDelta;
+    camera.yaw = camera.yaw + input.yaw / k * frameDelta;
     if (player == 1) camera.roll = 0.0f;
 }
 

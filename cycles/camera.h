@@ -3,10 +3,11 @@
 #pragma once
 #include "game/game_state.h"
 
-// Yaw and pitch steps the player asks for this frame, before scaling by time.
+// Yaw and pitch steps the player asks for this frame, in look-input units, before scaling by
+// time: updateLook turns by each divided by the player's look divisor, per second.
 struct LookInput {
-    float u;  // yaw input
-    float v;  // pitch input
+    float yaw;
+    float pitch;
 };
 
 // The look controls of player `player` (0 or 1) from this frame's snapshots.

@@ -25,12 +25,12 @@ Scenario sixtyPerSecond() {
     return s;
 }
 
-TEST(ShellTimeline, FirstPassIsAPausedResetAsInTheFormatsExample) {
+TEST(ShellTimeline, FirstPassOfAPlainScenarioIsAPausedFreshRound) {
     const Trace trace = runArenaSim("{}\n");
     ASSERT_EQ(trace.status, 0) << trace.errors;
     ASSERT_EQ(trace.passes.size(), 1u);
     json pass = trace.passes[0];
-    // The example leaves the view matrices out; they are the camera's business.
+    // The view matrices are left out; the camera tests check them.
     pass["players"][0].erase("viewMatrix");
     pass["players"][1].erase("viewMatrix");
     const json expected = json::parse(R"({
