@@ -21,7 +21,7 @@ allowed_app="game cycles render devices platform"
 allowed_cycles="game devices platform"
 allowed_game="devices platform"
 allowed_render="game devices/texture.h devices/load_tables.h"
-allowed_devices="platform"
+allowed_devices="platform game/player_command.h"
 allowed_platform=""
 
 # Every `#include "folder/..."` in `layer`, as "file:line:header".
@@ -65,7 +65,7 @@ rule_includes() {
 }
 describe_includes="An include against the layers' direction (app -> game, cycles, render, devices,
 platform; cycles -> game, devices; game -> devices; render reads game and the texture loader;
-devices -> platform; nothing includes app/):"
+devices -> platform and the player command; nothing includes app/):"
 
 rule_snapshots() {
     grep -rnE '#include *"devices/input_snapshots\.h"' game cycles
