@@ -30,6 +30,23 @@ inline constexpr std::int32_t kCommandFrameRateVsync = 40165;
 inline constexpr std::int32_t kCommandFrameRateUnlimited = 40166;
 inline constexpr std::int32_t kCommandControls = 40167;
 
+// Every command whose item carries a check mark, in identifier order.
+inline constexpr std::int32_t kCheckableCommands[] = {
+    kCommandPlayerOneFirstPerson,
+    kCommandPlayerOneThirdPerson,
+    kCommandPlayerOneSkyCam,
+    kCommandPlayerTwoFirstPerson,
+    kCommandPlayerTwoThirdPerson,
+    kCommandPlayerTwoSkyCam,
+    kCommandPlayerOneSnapCamera,
+    kCommandPlayerTwoSnapCamera,
+    kCommandThreePoints,
+    kCommandFivePoints,
+    kCommandTenPoints,
+    kCommandDarknessOn,
+    kCommandDarknessOff,
+};
+
 // Top-level popups of the menu bar.
 inline constexpr std::int32_t kMenuPopupCount = 6;
 

@@ -10,7 +10,6 @@
 #include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
-#include "cycles/camera.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
 #include "platform/counter.h"
