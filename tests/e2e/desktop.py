@@ -211,7 +211,8 @@ def case_fullscreen(display, args):
     manager = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
-    game = start(display, args)
+    folder, env = config_env()
+    game = start(display, args, env)
     try:
         windowed = window_size(display, game.window)
         game.key("F11")
@@ -231,6 +232,11 @@ def case_fullscreen(display, args):
         display.run("xdotool", "keydown", "alt", "key", "Return", "keyup", "alt")
         game.settle(1.0)
         check(window_size(display, game.window) == (1024, 768), "Alt+Enter fills the screen too")
+        quit_game(game)
+        game = start(display, args, env)
+        game.settle(1.0)
+        check(window_size(display, game.window) == (1024, 768),
+              "after a restart the game is fullscreen again")
         quit_game(game)
     finally:
         game.stop()
