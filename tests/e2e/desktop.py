@@ -7,6 +7,7 @@ harness), with a settings folder of its own.
     desktop.py --game build/cycle-arena --assets build [--shim build/libkill_at_rename.so] CASE
 """
 import argparse
+import contextlib
 import json
 import os
 import re
@@ -77,8 +78,14 @@ def settings_file(folder):
     return os.path.join(folder, "cycle-arena", "settings.json")
 
 
-def start(display, args, extra_env=None, game_args=()):
-    return e2e.Game(display, args.game, e2e.data_folder(args.assets), extra_env, game_args)
+@contextlib.contextmanager
+def playing(display, args, extra_env=None, game_args=()):
+    """The game running in a fresh data folder, stopped at the end whatever happened."""
+    game = e2e.Game(display, args.game, e2e.data_folder(args.assets), extra_env, game_args)
+    try:
+        yield game
+    finally:
+        game.stop()
 
 
 def quit_game(game):
@@ -87,8 +94,7 @@ def quit_game(game):
 
 
 def case_esc_menu(display, args):
-    game = start(display, args)
-    try:
+    with playing(display, args) as game:
         before = display.screenshot()
         game.choose(e2e.PLAYERS_MENU)
         game.settle(0.3)
@@ -105,13 +111,10 @@ def case_esc_menu(display, args):
         game.settle(0.3)
         check(moving(game), "the next Esc starts play")
         quit_game(game)
-    finally:
-        game.stop()
 
 
 def case_instructions(display, args):
-    game = start(display, args)
-    try:
+    with playing(display, args) as game:
         before = display.screenshot()
         game.choose(HELP_MENU, (250, 33, "hover"), INSTRUCTIONS_ITEM)
         display.run("xdotool", "mousemove", "1000", "700")
@@ -132,45 +135,41 @@ def case_instructions(display, args):
               "Esc closes it")
         check(not moving(game), "and the game stays paused")
         quit_game(game)
-    finally:
-        game.stop()
 
 
 def case_focus(display, args):
-    game = start(display, args)
     other = subprocess.Popen(["xlogo", "-geometry", "100x100+800+600"], env=display.env())
     try:
-        game.key("Escape")
-        game.settle(0.3)
-        check(moving(game), "Esc starts play")
-        deadline = time.time() + e2e.START_TIMEOUT
-        while True:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "xlogo"],
-                                   env=display.env(), capture_output=True, text=True)
-            if found.stdout.split():
-                break
-            if time.time() > deadline:
-                raise Failure("the other window did not appear")
-            time.sleep(0.1)
-        display.run("xdotool", "windowfocus", "--sync", found.stdout.split()[0])
-        game.settle(0.5)
-        check(not moving(game), "the game pauses when its window loses the keyboard")
-        display.run("xdotool", "windowfocus", "--sync", game.window)
-        game.settle(0.5)
-        check(not moving(game), "and stays paused when it gets it back")
-        game.key("Escape")
-        game.settle(0.3)
-        check(moving(game), "until Esc")
-        quit_game(game)
+        with playing(display, args) as game:
+            game.key("Escape")
+            game.settle(0.3)
+            check(moving(game), "Esc starts play")
+            deadline = time.time() + e2e.START_TIMEOUT
+            while True:
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "xlogo"],
+                                       env=display.env(), capture_output=True, text=True)
+                if found.stdout.split():
+                    break
+                if time.time() > deadline:
+                    raise Failure("the other window did not appear")
+                time.sleep(0.1)
+            display.run("xdotool", "windowfocus", "--sync", found.stdout.split()[0])
+            game.settle(0.5)
+            check(not moving(game), "the game pauses when its window loses the keyboard")
+            display.run("xdotool", "windowfocus", "--sync", game.window)
+            game.settle(0.5)
+            check(not moving(game), "and stays paused when it gets it back")
+            game.key("Escape")
+            game.settle(0.3)
+            check(moving(game), "until Esc")
+            quit_game(game)
     finally:
         other.kill()
         other.wait()
-        game.stop()
 
 
 def case_idle(display, args):
-    game = start(display, args)
-    try:
+    with playing(display, args) as game:
         game.settle(1.5)
         used = cpu_seconds(game.process.pid)
         time.sleep(2.0)
@@ -180,13 +179,10 @@ def case_idle(display, args):
         check(rate is not None and rate <= IDLE_FPS_LIMIT,
               "paused, the game draws no faster than the display")
         quit_game(game)
-    finally:
-        game.stop()
 
 
 def case_short_click(display, args):
-    game = start(display, args)
-    try:
+    with playing(display, args) as game:
         game.key("Escape")
         game.settle(0.5)
         before = views_apart(display.screenshot())
@@ -197,8 +193,6 @@ def case_short_click(display, args):
         print("upper against lower view: before the click %.2f, after %.2f" % (before, after))
         check(after > 2 * before + 1, "a 1 ms click turns player 1")
         quit_game(game)
-    finally:
-        game.stop()
 
 
 def window_size(display, window):
@@ -210,10 +204,17 @@ def window_size(display, window):
 def case_fullscreen(display, args):
     manager = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
-    folder, env = config_env()
-    game = start(display, args, env)
     try:
+        time.sleep(1.0)
+        check_fullscreen(display, args)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def check_fullscreen(display, args):
+    folder, env = config_env()
+    with playing(display, args, env) as game:
         windowed = window_size(display, game.window)
         game.key("F11")
         game.settle(1.0)
@@ -233,15 +234,11 @@ def case_fullscreen(display, args):
         game.settle(1.0)
         check(window_size(display, game.window) == (1024, 768), "Alt+Enter fills the screen too")
         quit_game(game)
-        game = start(display, args, env)
+    with playing(display, args, env) as game:
         game.settle(1.0)
         check(window_size(display, game.window) == (1024, 768),
               "after a restart the game is fullscreen again")
         quit_game(game)
-    finally:
-        game.stop()
-        manager.terminate()
-        manager.wait()
 
 
 def choose_sky_cam(game):
@@ -252,30 +249,21 @@ def choose_sky_cam(game):
 
 def case_settings(display, args):
     folder, env = config_env()
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         check(not cameras_apart(game), "both players start on the same camera")
         choose_sky_cam(game)
         check(cameras_apart(game), "Sky Cam changes player 1's view")
         quit_game(game)
-    finally:
-        game.stop()
     with open(settings_file(folder)) as saved:
         settings = json.load(saved)
     check(settings["player1Camera"] == "sky cam", "the settings file keeps player 1's camera")
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         check(cameras_apart(game), "after a restart player 1 is on Sky Cam")
         quit_game(game)
-    finally:
-        game.stop()
-    game = start(display, args, env, ["--no-settings"])
-    try:
+    with playing(display, args, env, ["--no-settings"]) as game:
         check(not cameras_apart(game), "--no-settings starts from the defaults")
         choose_sky_cam(game)
         quit_game(game)
-    finally:
-        game.stop()
     with open(settings_file(folder)) as saved:
         check(json.load(saved) == settings, "and writes nothing")
 
@@ -288,16 +276,13 @@ def case_damaged(display, args):
         damaged.write('{"pointsToWin": 5, "player1Camera": "sky cam", "volume": 33')
     with open(path + ".bad", "w") as older:
         older.write("an older damaged file\n")
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         check(not cameras_apart(game), "a damaged file gives the defaults")
         quit_game(game)
         ours = [line for line in game.process.stderr.read().splitlines()
                 if line.startswith("cycle-arena: ")]
         print("stderr:", ours)
         check(len(ours) == 1 and "settings.json" in ours[0], "and one line on stderr")
-    finally:
-        game.stop()
     with open(path + ".bad") as older:
         check(older.read() == "an older damaged file\n", "an earlier .bad file is kept")
     with open(path + ".bad.1") as moved:
@@ -307,15 +292,12 @@ def case_damaged(display, args):
     # Readable, but with a value out of range: the rest still applies.
     with open(path, "w") as partly:
         json.dump({"player1Camera": "sky cam", "volume": 33}, partly)
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         check(cameras_apart(game), "what could be read still applies")
         quit_game(game)
         ours = [line for line in game.process.stderr.read().splitlines()
                 if line.startswith("cycle-arena: ")]
         check(len(ours) == 1 and '"volume"' in ours[0], "and the line names what could not")
-    finally:
-        game.stop()
     check(os.path.exists(path + ".bad.2"), "that file is moved aside too")
 
 
@@ -329,16 +311,13 @@ def case_killed(display, args):
     with open(path) as saved:
         old_text = saved.read()
     env["LD_PRELOAD"] = args.shim
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         game.choose(e2e.PLAYERS_MENU, e2e.PLAYER1_CAMERA, (270, 33, "click"))
         try:
             status = game.process.wait(timeout=e2e.EXIT_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure("the game was not stopped at the rename")
         check(status == -signal.SIGKILL, "the game was killed between the write and the rename")
-    finally:
-        game.stop()
     with open(path) as saved:
         check(saved.read() == old_text, "the old settings file is whole")
     with open(path + ".tmp") as written:
@@ -348,8 +327,7 @@ def case_killed(display, args):
 
 def case_rebind(display, args):
     folder, env = config_env()
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         game.choose(OPTIONS_MENU, CONTROLS_ITEM)
         game.settle(0.3)
         shot = display.screenshot()
@@ -364,21 +342,16 @@ def case_rebind(display, args):
         turns_with(game, "comma", False)
         turns_with(game, "x", True)
         quit_game(game)
-    finally:
-        game.stop()
     with open(settings_file(folder)) as saved:
         bindings = json.load(saved)["bindings"]
     keys = [b for b in bindings if b["player"] == 2 and b["action"] == "turn left"
             and b["device"] == "key"]
     check(keys == [{"player": 2, "action": "turn left", "device": "key", "code": 0x2D}],
           "the settings keep X for player 2's turn left")
-    game = start(display, args, env)
-    try:
+    with playing(display, args, env) as game:
         turns_with(game, "comma", False)
         turns_with(game, "x", True)
         quit_game(game)
-    finally:
-        game.stop()
 
 
 def turns_with(game, key, expected):
@@ -422,13 +395,7 @@ def main():
     args.assets = os.path.abspath(args.assets)
     if args.shim:
         args.shim = os.path.abspath(args.shim)
-    try:
-        with e2e.Display() as display:
-            CASES[args.case](display, args)
-    except (Failure, subprocess.SubprocessError) as failure:
-        print("FAILED:", failure)
-        return 1
-    return 0
+    return e2e.run_on_display(CASES[args.case], args)
 
 
 if __name__ == "__main__":

@@ -574,16 +574,27 @@ def main():
     args = parser.parse_args()
     args.game = os.path.abspath(args.game)
     args.assets = os.path.abspath(args.assets)
+    if args.case == "no-display":
+        return run_checked(lambda: case_no_display(args))
+    return run_on_display(CASES[args.case], args)
+
+
+def run_checked(run):
+    """Runs a case; 0 when every check held, 1 (with the failure said) otherwise."""
     try:
-        if args.case == "no-display":
-            case_no_display(args)
-        else:
-            with Display() as display:
-                CASES[args.case](display, args)
+        run()
     except (Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1
     return 0
+
+
+def run_on_display(case, args):
+    """Runs case(display, args) on a private X server of its own."""
+    def run():
+        with Display() as display:
+            case(display, args)
+    return run_checked(run)
 
 
 if __name__ == "__main__":
