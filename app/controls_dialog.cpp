@@ -17,25 +17,23 @@ namespace {
 
 constexpr const char* kTitle = "Controls";
 
-// The actions a player can rebind, as the dialog lists them.
+// The actions a player can rebind, as the dialog lists them, each with the axis that also does
+// it (shown on its line; the action itself where no axis does).
 struct ListedAction {
     ControlAction action;
     const char* name;
+    ControlAction axis;
 };
 constexpr ListedAction kListedActions[] = {
-    {ControlAction::TurnLeft, "Turn Left"}, {ControlAction::TurnRight, "Turn Right"},
-    {ControlAction::LookUp, "Look Up"},     {ControlAction::LookDown, "Look Down"},
-    {ControlAction::LookLeft, "Look Left"}, {ControlAction::LookRight, "Look Right"},
-    {ControlAction::Zoom, "Zoom"},
+    {ControlAction::TurnLeft, "Turn Left", ControlAction::TurnLeft},
+    {ControlAction::TurnRight, "Turn Right", ControlAction::TurnRight},
+    {ControlAction::LookUp, "Look Up", ControlAction::LookPitchAxis},
+    {ControlAction::LookDown, "Look Down", ControlAction::LookPitchAxis},
+    {ControlAction::LookLeft, "Look Left", ControlAction::LookYawAxis},
+    {ControlAction::LookRight, "Look Right", ControlAction::LookYawAxis},
+    {ControlAction::Zoom, "Zoom", ControlAction::Zoom},
 };
 constexpr int kActionCount = static_cast<int>(std::size(kListedActions));
-
-// The look axes shown on the look lines of a player who looks with an axis.
-constexpr ControlAction kAxisOfLook[] = {
-    ControlAction::TurnLeft,      ControlAction::TurnRight,   ControlAction::LookPitchAxis,
-    ControlAction::LookPitchAxis, ControlAction::LookYawAxis, ControlAction::LookYawAxis,
-    ControlAction::Zoom,
-};
 
 // Line k of player p is chosen with command kFirstLineCommand + p * kActionCount + k.
 constexpr std::int32_t kFirstLineCommand = 40170;
@@ -111,7 +109,8 @@ std::string boundTo(int player, int k) {
     std::string text;
     for (const ControlBinding& binding : currentBindings()) {
         if (binding.player != player) continue;
-        if (binding.action != kListedActions[k].action && binding.action != kAxisOfLook[k]) {
+        if (binding.action != kListedActions[k].action &&
+            binding.action != kListedActions[k].axis) {
             continue;
         }
         if (!text.empty()) text += " or ";

@@ -262,7 +262,25 @@ std::int32_t addPadMappings(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) return 0;
     // Closes the file.
-    return SDL_GameControllerAddMappingsFromRW(file, 1);
+    const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
+    // A pad already read raw that the file maps is read as a gamepad from now on, in its place.
+    const int devices = SDL_NumJoysticks();
+    for (Pad& pad : pads) {
+        if (pad.joystick == nullptr || pad.gamepad != nullptr) continue;
+        for (int device = 0; device < devices; ++device) {
+            if (SDL_JoystickGetDeviceInstanceID(device) != SDL_JoystickInstanceID(pad.joystick) ||
+                !SDL_IsGameController(device)) {
+                continue;
+            }
+            SDL_GameController* gamepad = SDL_GameControllerOpen(device);
+            if (gamepad == nullptr) break;
+            closePad(pad);
+            pad.gamepad = gamepad;
+            pad.joystick = SDL_GameControllerGetJoystick(gamepad);
+            break;
+        }
+    }
+    return added;
 }
 
 void rumblePad(std::int32_t pad, std::int32_t milliseconds) {

@@ -81,8 +81,17 @@ class GamepadTest : public ::testing::Test {
 
     // Plugs in a virtual pad of the mapping above, as the user's mapping file describes it.
     SDL_Joystick* plugIn() {
-        // A pad of no kind SDL knows, with a vendor and product of its own: only the file's
-        // mapping makes it a gamepad.
+        const int index = attach(kProduct);
+        addMapping(index);
+        SDL_Joystick* handle = SDL_JoystickOpen(index);
+        EXPECT_NE(handle, nullptr) << SDL_GetError();
+        EXPECT_TRUE(SDL_IsGameController(index));
+        return handle;
+    }
+
+    // Attaches a virtual pad of no kind SDL knows, with a vendor and product of its own: only
+    // the file's mapping makes it a gamepad. Its device index.
+    static int attach(Uint16 product) {
         SDL_VirtualJoystickDesc pad;
         SDL_zero(pad);
         pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -91,19 +100,20 @@ class GamepadTest : public ::testing::Test {
         pad.nbuttons = kButtons;
         pad.nhats = kHats;
         pad.vendor_id = kVendor;
-        pad.product_id = kProduct;
+        pad.product_id = product;
         pad.name = "Test Pad";
         const int index = SDL_JoystickAttachVirtualEx(&pad);
         EXPECT_GE(index, 0) << SDL_GetError();
+        return index;
+    }
+
+    // Writes the mapping of the pad at device `index` into the user's mapping file and reads it.
+    void addMapping(int index) {
         char guid[64];
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
         std::ofstream(mappingPath) << guid << kMapping;
         // 1 when new, 0 when the same pad was mapped before.
         EXPECT_GE(platform::addPadMappings(mappingPath.c_str()), 0);
-        SDL_Joystick* handle = SDL_JoystickOpen(index);
-        EXPECT_NE(handle, nullptr) << SDL_GetError();
-        EXPECT_TRUE(SDL_IsGameController(index));
-        return handle;
     }
 
     std::string mappingPath = ::testing::TempDir() + "gamecontrollerdb.txt";
@@ -126,6 +136,24 @@ TEST_F(GamepadTest, APadPluggedInAfterTheStartDrivesPlayerTwo) {
     playFrame();
     EXPECT_EQ(joystickState.x, -kRange);
     EXPECT_EQ(joystickState.pov[0], 27000u);
+    SDL_JoystickClose(pad);
+}
+
+// The user's mapping file is read after start-up: a pad read raw until then is read through
+// its mapping from then on.
+TEST_F(GamepadTest, APadReadRawBeforeItsMappingIsReadAsAGamepadAfter) {
+    constexpr Uint16 kUnmappedProduct = kProduct + 1;
+    const int index = attach(kUnmappedProduct);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(pad, kRawA, SDL_PRESSED);
+    playFrame();
+    EXPECT_EQ(joystickState.buttons[kRawA], kDown) << "raw: the button as it is numbered";
+    EXPECT_EQ(joystickState.buttons[0], 0);
+    addMapping(index);
+    playFrame();
+    EXPECT_EQ(joystickState.buttons[0], kDown) << "mapped: A in the role of button 1";
+    EXPECT_FALSE(gameState.paused) << "taking the mapping is no pull-out";
     SDL_JoystickClose(pad);
 }
 
