@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "devices/little_endian.h"
 #include "devices/riff_reader.h"
 #include "platform/sound_buffers.h"
 
@@ -47,16 +48,7 @@ bool firstSoundInit = true;
 // shutdownSound.
 bool soundDeviceOpen = false;
 
-std::uint16_t littleEndian16(const unsigned char* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t littleEndian32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(littleEndian16(bytes)) |
-           static_cast<std::uint32_t>(littleEndian16(bytes + 2)) << 16;
-}
-
-WaveFormat decodeWaveFormat(const unsigned char* bytes) {
+WaveFormat decodeWaveFormat(const std::uint8_t* bytes) {
     return WaveFormat{littleEndian16(bytes),      littleEndian16(bytes + 2),
                       littleEndian32(bytes + 4),  littleEndian32(bytes + 8),
                       littleEndian16(bytes + 12), littleEndian16(bytes + 14),
@@ -84,7 +76,7 @@ bool readWaveData(RiffFile& riff, WaveData& data) {
     RiffChunk form{}, chunk{};
     if (!descendIntoForm(riff, fourCc("WAVE"), form)) return false;
     if (!descendIntoChunk(riff, form, fourCc("fmt "), chunk)) return false;
-    unsigned char formatBytes[kWaveFormatBytes];
+    std::uint8_t formatBytes[kWaveFormatBytes];
     if (readRiff(riff, formatBytes, kWaveFormatBytes) != kWaveFormatBytes) return false;
     if (decodeWaveFormat(formatBytes).formatTag != kPcmFormat) return false;
     if (!ascendFromChunk(riff, chunk)) return false;
