@@ -2,6 +2,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/offscreen_context.h"
 
 TEST(OffscreenContext, ClearsAndReadsBackWithDepth) {
@@ -23,7 +25,7 @@ TEST(OffscreenContext, ResizeKeepsTheContextAndGrowsTheSurface) {
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glEndList();
-    platform::resizeOffscreenContext(800, 600);
+    ASSERT_TRUE(platform::resizeOffscreenContext(800, 600)) << platform::offscreenContextError();
     glViewport(0, 0, 800, 600);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -33,7 +35,22 @@ TEST(OffscreenContext, ResizeKeepsTheContextAndGrowsTheSurface) {
     EXPECT_EQ(pixel[1], 0);
     EXPECT_TRUE(glIsList(list));
     glDeleteLists(list, 1);
-    platform::resizeOffscreenContext(640, 460);
+    ASSERT_TRUE(platform::resizeOffscreenContext(640, 460)) << platform::offscreenContextError();
     glViewport(0, 0, 640, 460);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A surface larger than the driver makes is refused with its reason, and the context goes on
+// drawing on the surface it had.
+TEST(OffscreenContext, RefusedResizeKeepsTheOldSurface) {
+    EXPECT_FALSE(platform::resizeOffscreenContext(16385, 4));
+    EXPECT_NE(std::string(platform::offscreenContextError()).find("16385 x 4"), std::string::npos)
+        << platform::offscreenContextError();
+    glViewport(0, 0, 640, 460);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(639, 459, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[2], 255);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

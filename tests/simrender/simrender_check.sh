@@ -73,6 +73,32 @@ command_line)
 --render $work/d --frames 3|2
 TABLE
     ;;
+oversized_surface)
+    # A client size the format allows but no surface can hold, at start-up or by a resize: exit 1
+    # with one line, the passes before it whole, and every image the size of its surface.
+    # passes before | scenario
+    while IFS='|' read -r before scenario; do
+        rm -rf "$work/images"
+        printf '%b' "$scenario" | "$sim" --render "$work/images" > "$work/trace.jsonl" \
+            2> "$work/stderr"
+        status=$?
+        [ "$status" -eq 1 ] || fail "$scenario: exit $status, not 1"
+        [ "$(wc -l < "$work/stderr")" -eq 1 ] || fail "$scenario: not one line: $(cat "$work/stderr")"
+        grep -q 'arena-sim: --render: cannot make a surface of' "$work/stderr" ||
+            fail "$scenario: $(cat "$work/stderr")"
+        [ "$(wc -l < "$work/trace.jsonl")" -eq "$before" ] || fail "$scenario: not $before passes"
+        ! grep -q '"end"\|"exit"' "$work/trace.jsonl" || fail "$scenario: a closing object"
+        for image in "$work"/images/*.png; do
+            [ -f "$image" ] || continue
+            [ "$(size_of "$image")" = "640 460" ] || fail "$scenario: $image is $(size_of "$image")"
+        done
+    done <<'TABLE'
+0|{"header": {"clientSize": [16385, 4]}}\n{}\n
+0|{"header": {"clientSize": [65535, 65535]}}\n{}\n
+2|{}\n{}\n{"message": {"size": [16385, 4]}}\n{}\n
+1|{}\n{"message": {"size": [65535, 65535]}, "repeat": 3}\n
+TABLE
+    ;;
 unwritable_folder)
     touch "$work/file"
     "$sim" --render "$work/file" < "$scenarios/crash.jsonl" > "$work/trace.jsonl" 2> "$work/stderr"
