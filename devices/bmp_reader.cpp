@@ -4,6 +4,7 @@
 #include "devices/bmp_reader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <utility>
@@ -67,7 +68,9 @@ std::uint16_t bmpBitCount(const BmpImage& image) {
     return static_cast<std::uint16_t>(littleEndian16(image.header.bytes.get() + kBiBitCountOffset));
 }
 
-std::optional<BmpImage> readBmpFile(const char* fileName) {
+std::optional<BmpImage> readBmpFile(const char* fileName, std::int32_t largestSide,
+                                    bool* oversized) {
+    if (oversized) *oversized = false;
     const File file(platform::openDataFile(fileName));
     if (!file) return std::nullopt;
     const long length = fileLength(file.get());
@@ -89,6 +92,13 @@ std::optional<BmpImage> readBmpFile(const char* fileName) {
     if (!header) return std::nullopt;
 
     BmpImage image{std::move(*header), {}};
+    // Top-down images give a negative height; either way a side longer than asked is refused
+    // before its pixels cost anything.
+    if (std::abs(std::int64_t{bmpWidth(image)}) > largestSide ||
+        std::abs(std::int64_t{bmpHeight(image)}) > largestSide) {
+        if (oversized) *oversized = true;
+        return std::nullopt;
+    }
     std::int64_t pixelSize = littleEndian32(image.header.bytes.get() + kBiSizeImageOffset);
     if (pixelSize == 0) {
         const auto computed =

@@ -1,6 +1,7 @@
 // Reading BMP files: damaged files give no image without allocating what they claim, good ones
 // give their header block and pixels exactly as stored.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -184,6 +185,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BmpReaderTest, MissingFileGivesNoImage) {
     EXPECT_FALSE(readBmpFile((folder_ / "not-there.bmp").string().c_str()).has_value());
+}
+
+// Whatever stands in place of the file and is not a regular file counts as missing, and the
+// reader returns at once: a FIFO nobody writes would otherwise hold the open for good.
+TEST_F(BmpReaderTest, AnythingButARegularFileGivesNoImage) {
+    const std::string fifo = (folder_ / "fifo.bmp").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (folder_ / "folder.bmp").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        EXPECT_FALSE(readBmpFile(path.c_str()).has_value()) << path;
+    }
+}
+
+// A side beyond the limit is refused from the headers: a sparse file of a few kilobytes on disk
+// may claim 805 MB of pixels, none of which is allocated. A side at the limit reads.
+TEST_F(BmpReaderTest, SideBeyondTheLimitIsRefusedBeforeThePixelsAreRead) {
+    constexpr std::int32_t kLimit = 16384;
+    const struct {
+        std::int32_t width, height;
+        bool refused;
+    } cases[] = {
+        {kLimit + 4, 16, true}, {16, kLimit + 1, true}, {16, -(kLimit + 1), true}, {4, 4, false}};
+    for (const auto& c : cases) {
+        BmpFile file;
+        file.width = c.width;
+        file.height = c.height;
+        file.pixelBytes = 0;
+        const std::string path = write(file);
+        const std::uint64_t pixelBytes = std::uint64_t{3} * static_cast<std::uint32_t>(c.width) *
+                                         static_cast<std::uint32_t>(std::abs(c.height));
+        std::filesystem::resize_file(path, 54 + pixelBytes);  // sparse: the pixels read as zeros
+        largestRequest = 0;
+        bool oversized = !c.refused;
+        const auto image = readBmpFile(path.c_str(), kLimit, &oversized);
+        EXPECT_EQ(oversized, c.refused) << c.width << " x " << c.height;
+        EXPECT_EQ(image.has_value(), !c.refused) << c.width << " x " << c.height;
+        if (c.refused) {
+            EXPECT_LE(largestRequest.load(), 1u << 14);
+        }
+    }
+    BmpFile atLimit;
+    atLimit.width = kLimit;
+    atLimit.height = 1;
+    atLimit.pixelBytes = 3 * kLimit;
+    const std::string path = write(atLimit);
+    EXPECT_TRUE(readBmpFile(path.c_str(), kLimit).has_value());
 }
 
 TEST_F(BmpReaderTest, UsualFileGivesItsInfoHeaderAndPixelsAsStored) {
