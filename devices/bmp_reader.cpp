@@ -92,13 +92,6 @@ std::optional<BmpImage> readBmpFile(const char* fileName, std::int32_t largestSi
     if (!header) return std::nullopt;
 
     BmpImage image{std::move(*header), {}};
-    // Top-down images give a negative height; either way a side longer than asked is refused
-    // before its pixels cost anything.
-    if (std::abs(std::int64_t{bmpWidth(image)}) > largestSide ||
-        std::abs(std::int64_t{bmpHeight(image)}) > largestSide) {
-        if (oversized) *oversized = true;
-        return std::nullopt;
-    }
     std::int64_t pixelSize = littleEndian32(image.header.bytes.get() + kBiSizeImageOffset);
     if (pixelSize == 0) {
         const auto computed =
@@ -107,6 +100,17 @@ std::optional<BmpImage> readBmpFile(const char* fileName, std::int32_t largestSi
         pixelSize = *computed;
     }
     if (static_cast<std::uint64_t>(pixelSize) > fileSize - pixelOffset) return std::nullopt;
+    // A side longer than asked (top-down images give a negative height) is refused before its
+    // pixels cost anything. It is called oversized only when the file holds every row it claims:
+    // a damaged file is refused as damaged.
+    const std::int32_t width = bmpWidth(image);
+    const std::int32_t height = bmpHeight(image);
+    if (std::abs(std::int64_t{width}) > largestSide ||
+        std::abs(std::int64_t{height}) > largestSide) {
+        const auto rows = computedPixelSize(width, height, bmpBitCount(image));
+        if (oversized && rows && pixelSize >= *rows) *oversized = true;
+        return std::nullopt;
+    }
     std::optional<ByteBlock> pixels = readBlock(file.get(), static_cast<std::size_t>(pixelSize));
     if (!pixels) return std::nullopt;
     image.pixels = std::move(*pixels);

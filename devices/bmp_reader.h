@@ -32,8 +32,8 @@ inline constexpr std::int32_t kAnyBmpSide = std::numeric_limits<std::int32_t>::m
 // Reads the BMP file `fileName` (opened as a data file of the game). No image when it cannot be
 // opened, is not a BMP file, holds fewer bytes than its headers claim, or claims sizes that do not
 // fit in 32 bits; the file is closed and nothing stays allocated either way. No image either when
-// its width or height is beyond `largestSide` pixels: that is found before the pixels are read,
-// and sets `*oversized` when given (false otherwise).
+// its width or height is beyond `largestSide` pixels, found before the pixels are read; when the
+// file holds every row it claims, that sets `*oversized` (when given; false otherwise).
 std::optional<BmpImage> readBmpFile(const char* fileName, std::int32_t largestSide = kAnyBmpSide,
                                     bool* oversized = nullptr);
 

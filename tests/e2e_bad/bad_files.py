@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The real cycle-arena binary under Xvfb in a folder of broken data files: cut short, garbage,
-headers that claim more than the file holds, or no files at all. Every time the game starts,
-plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing nothing.
+headers that claim more than the file holds, or no files at all; or the real files with the
+floor image replaced by a FIFO or by an image larger than any texture. Every time the game
+starts, plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing
+nothing but a line for the image it leaves out.
 
     bad_files.py --game build/cycle-arena --assets build CASE
 
@@ -96,10 +98,52 @@ def play_and_quit(display, game_path, folder):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def grid_as_fifo(path):
+    """A FIFO nobody writes: opening it for reading the usual way blocks for good."""
+    os.mkfifo(path)
+
+
+def grid_too_large(path):
+    """A valid BMP of 32768 x 16384 pixels, sparse: 1.6 GB claimed, a few kB on disk. Beyond
+    any OpenGL's largest texture here (llvmpipe's is 16384)."""
+    width, height = 32768, 16384
+    pixels = width * height * 3
+    with open(path, "wb") as out:
+        out.write(struct.pack("<2sIHHI", b"BM", 54 + pixels, 0, 0, 54))
+        out.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, pixels, 0, 0, 0, 0))
+        out.truncate(54 + pixels)
+
+
+def play_with_grid(display, game_path, assets, make, says):
+    """The real files, grid.bmp replaced: the game starts, draws, plays and F1 ends it with
+    status 0; stderr holds the lines `says` asks for (None: not checked)."""
+    folder = e2e.data_folder(assets)
+    grid = os.path.join(folder, "grid.bmp")
+    os.remove(grid)
+    make(grid)
+    game = e2e.Game(display, game_path, folder)
+    try:
+        e2e.check_running_game(game, textured=False)
+        game.key("F1")
+        e2e.check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        errors = game.process.stderr.read()
+        if says is not None:
+            e2e.check(errors.count("\n") == 1 and says in errors, "stderr says: " + says)
+    finally:
+        game.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 CASES = {
     "truncated": lambda assets: folder_of(assets, lambda d, i, r: cut_short(d, i)),
     "garbage": lambda assets: folder_of(assets, garbage),
     "empty-folder": lambda assets: tempfile.mkdtemp(prefix="cycle-arena-bad-"),
+}
+
+# Cases with the real files and one of them replaced.
+GRID_CASES = {
+    "fifo": (grid_as_fifo, None),
+    "huge-image": (grid_too_large, "grid.bmp is larger than this OpenGL's largest texture"),
 }
 
 
@@ -107,12 +151,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--assets", required=True, help="the build folder")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(CASES) + sorted(GRID_CASES))
     args = parser.parse_args()
     try:
-        folder = CASES[args.case](os.path.abspath(args.assets))
+        assets, game = os.path.abspath(args.assets), os.path.abspath(args.game)
         with e2e.Display() as display:
-            play_and_quit(display, os.path.abspath(args.game), folder)
+            if args.case in GRID_CASES:
+                play_with_grid(display, game, assets, *GRID_CASES[args.case])
+            else:
+                play_and_quit(display, game, CASES[args.case](assets))
     except (e2e.Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1

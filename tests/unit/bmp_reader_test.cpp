@@ -205,9 +205,14 @@ TEST_F(BmpReaderTest, SideBeyondTheLimitIsRefusedBeforeThePixelsAreRead) {
     constexpr std::int32_t kLimit = 16384;
     const struct {
         std::int32_t width, height;
-        bool refused;
+        bool whole;      // the file holds every row it claims (else it is cut after its headers)
+        bool oversized;  // what the reader says of it
     } cases[] = {
-        {kLimit + 4, 16, true}, {16, kLimit + 1, true}, {16, -(kLimit + 1), true}, {4, 4, false}};
+        {kLimit + 4, 16, true, true},
+        {16, kLimit + 1, true, true},
+        {16, -(kLimit + 1), true, true},
+        {kLimit + 4, 16, false, false},  // refused as damaged, not as too large
+    };
     for (const auto& c : cases) {
         BmpFile file;
         file.width = c.width;
@@ -216,15 +221,13 @@ TEST_F(BmpReaderTest, SideBeyondTheLimitIsRefusedBeforeThePixelsAreRead) {
         const std::string path = write(file);
         const std::uint64_t pixelBytes = std::uint64_t{3} * static_cast<std::uint32_t>(c.width) *
                                          static_cast<std::uint32_t>(std::abs(c.height));
-        std::filesystem::resize_file(path, 54 + pixelBytes);  // sparse: the pixels read as zeros
+        // Sparse: the pixels read as zeros and take no room on disk.
+        if (c.whole) std::filesystem::resize_file(path, 54 + pixelBytes);
         largestRequest = 0;
-        bool oversized = !c.refused;
-        const auto image = readBmpFile(path.c_str(), kLimit, &oversized);
-        EXPECT_EQ(oversized, c.refused) << c.width << " x " << c.height;
-        EXPECT_EQ(image.has_value(), !c.refused) << c.width << " x " << c.height;
-        if (c.refused) {
-            EXPECT_LE(largestRequest.load(), 1u << 14);
-        }
+        bool oversized = !c.oversized;
+        EXPECT_FALSE(readBmpFile(path.c_str(), kLimit, &oversized).has_value());
+        EXPECT_EQ(oversized, c.oversized) << c.width << " x " << c.height;
+        EXPECT_LE(largestRequest.load(), 1u << 14);
     }
     BmpFile atLimit;
     atLimit.width = kLimit;
