@@ -3,8 +3,9 @@
 #include "devices/sound_device.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "devices/little_endian.h"
 #include "devices/riff_reader.h"
@@ -63,16 +64,11 @@ std::int32_t lowestFreeSlot() {
     return kNoSound;
 }
 
-// The samples of a WAV file's data chunk.
-struct WaveData {
-    std::unique_ptr<std::uint8_t[]> samples;
-    std::uint32_t count = 0;
-};
-
 // Reads the file's PCM samples: the bytes of its "data" chunk, whatever its format chunk says
-// of channels and sample size (they are played as 8-bit mono). False for a file that is not a
-// RIFF WAVE file of PCM samples with a data chunk, or when memory cannot be had.
-bool readWaveData(RiffFile& riff, WaveData& data) {
+// of channels and sample size (they are played as 8-bit mono), read straight into the storage
+// the sound buffer takes over. False for a file that is not a RIFF WAVE file of PCM samples with
+// a data chunk, or when memory cannot be had.
+bool readWaveData(RiffFile& riff, std::vector<std::uint8_t>& samples) {
     RiffChunk form{}, chunk{};
     if (!descendIntoForm(riff, fourCc("WAVE"), form)) return false;
     if (!descendIntoChunk(riff, form, fourCc("fmt "), chunk)) return false;
@@ -83,11 +79,14 @@ bool readWaveData(RiffFile& riff, WaveData& data) {
     if (!descendIntoChunk(riff, form, fourCc("data"), chunk)) return false;
     // A data chunk that claims more than the file holds plays the bytes that are there, so a
     // cut-off recording still sounds; one with none of its bytes in the file is refused.
-    data.count = chunkBytesInFile(riff, chunk);
-    if (data.count == 0 && chunk.size != 0) return false;
-    data.samples.reset(new (std::nothrow) std::uint8_t[data.count]);
-    if (!data.samples) return false;
-    return readRiff(riff, data.samples.get(), data.count) == data.count;
+    const std::uint32_t count = chunkBytesInFile(riff, chunk);
+    if (count == 0 && chunk.size != 0) return false;
+    try {
+        samples.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return readRiff(riff, samples.data(), count) == count;
 }
 
 }  // namespace
@@ -120,14 +119,14 @@ std::int32_t loadSound(const char* fileName) {
         closeRiff(riff);
         return kNoSound;
     }
-    WaveData data;
-    const bool read = readWaveData(riff, data);
+    std::vector<std::uint8_t> samples;
+    const bool read = readWaveData(riff, samples);
     closeRiff(riff);
     if (!read) return kNoSound;
 
     // From here on the slot stays taken, even if the buffer cannot be made.
     soundTable[slot].inUse = 1;
-    soundTable[slot].buffer = platform::createSoundBuffer(data.samples.get(), data.count, fileName);
+    soundTable[slot].buffer = platform::createSoundBuffer(std::move(samples), fileName);
     return soundTable[slot].buffer == platform::kNoBuffer ? kNoSound : slot;
 }
 
