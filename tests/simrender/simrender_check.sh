@@ -73,6 +73,21 @@ command_line)
 --render $work/d --frames 3|2
 TABLE
     ;;
+huge_frames)
+    # Frames the format allows but no machine makes (a billion seconds at one tick a second, one
+    # of 2^63-1 ticks): the game, its explosions and the won match draw them like any other.
+    while read -r scenario; do
+        printf '%b' "$scenario" > "$work/huge.jsonl"
+        "$sim" < "$work/huge.jsonl" > "$work/plain.jsonl" || fail "plain run of $scenario"
+        "$sim" --render "$work/images" --render-every 7 < "$work/huge.jsonl" \
+            > "$work/rendered.jsonl" || fail "rendered run of $scenario"
+        cmp -s "$work/plain.jsonl" "$work/rendered.jsonl" || fail "$scenario: trace changes"
+        grep -q '"crashed": true' "$work/plain.jsonl" || fail "$scenario: no crash to draw"
+    done <<'TABLE'
+{"header": {"counterFrequency": 1}}\n{"message": {"key": 27}, "ticks": 0}\n{"ticks": 1000000000, "repeat": 300}\n
+{"message": {"key": 27}, "ticks": 0}\n{"ticks": 9223372036854775807}\n{"ticks": 0, "repeat": 50}\n
+TABLE
+    ;;
 oversized_surface)
     # A client size the format allows but no surface can hold, at start-up or by a resize: exit 1
     # with one line, the passes before it whole, and every image the size of its surface.
