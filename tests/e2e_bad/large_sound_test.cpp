@@ -3,38 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
+#include "allocation_watch.h"
 #include "devices/sound_device.h"
 #include "devices/sound_slots.h"
-
-namespace {
-
-// Bytes asked of operator new since the last reset. The replacement below serves the whole
-// test program; it only counts, the memory comes from malloc.
-std::atomic<std::size_t> requested{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    requested += size;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// GCC sees the malloc inside the replaced operator new and warns about the free here; the pair
-// is matched (this operator delete frees what that operator new allocated).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -61,9 +37,9 @@ TEST(LargeSound, IsReadIntoItsBufferOnce) {
     std::ofstream(path, std::ios::binary) << waveFile(kSamples);
 
     ASSERT_EQ(initSound(), 1) << "no audio device (SDL_AUDIODRIVER=dummy)";
-    requested = 0;
+    resetAllocationWatch();
     const std::int32_t slot = loadSound(path.c_str());
-    const std::size_t asked = requested;
+    const std::size_t asked = bytesAllocated();
     ASSERT_NE(slot, kNoSound);
     EXPECT_GE(asked, kSamples);
     EXPECT_LT(asked, kSamples + kSamples / 4) << "the samples were copied";

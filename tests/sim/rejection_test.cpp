@@ -2,12 +2,7 @@
 // status 2, the passes before it printed whole and nothing after them, no closing object. A trace
 // it cannot write ends it with status 1.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "arena_sim_run.h"
@@ -99,39 +94,16 @@ TEST(ArenaSimRejects, NothingAfterTheGameHasQuit) {
     EXPECT_EQ(trace.closing, nlohmann::json({{"exit", 0}}));
 }
 
-}  // namespace
-
 // A trace that cannot be written is a failure: exit status 1 and one line, never a silent 0.
 TEST(ArenaSimFails, WhenTheTraceCannotBeWritten) {
-    char input[] = "/tmp/arena-sim-inXXXXXX";
-    char errors[] = "/tmp/arena-sim-errXXXXXX";
-    char status[] = "/tmp/arena-sim-statusXXXXXX";
-    close(mkstemp(input));
-    close(mkstemp(errors));
-    close(mkstemp(status));
     // Far more than any pipe or output buffer holds.
-    std::ofstream(input) << "{\"repeat\": 5000}\n";
-    const std::string run = std::string(ARENA_SIM_PATH) + " < " + input + " 2> " + errors;
-    const struct {
-        const char* what;
-        std::string command;
-    } cases[] = {
-        {"a full disk", run + " > /dev/full; echo $? > " + status},
-        {"a closed pipe", "{ " + run + "; echo $? > " + status + "; } | head -c 1 > /dev/null"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(std::system(c.command.c_str()), 0) << c.what;
-        std::ifstream statusFile(status);
-        int exitStatus = -1;
-        statusFile >> exitStatus;
-        EXPECT_EQ(exitStatus, 1) << c.what;
-        std::stringstream read;
-        read << std::ifstream(errors).rdbuf();
-        const std::string text = read.str();
-        EXPECT_EQ(text.rfind("arena-sim: cannot write the trace: ", 0), 0u) << text;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const std::string scenario = "{\"repeat\": 5000}\n";
+    for (const char* destination : {"> /dev/full", "| head -c 1 > /dev/null"}) {
+        const Trace trace = runArenaSimInto(scenario, destination);
+        EXPECT_EQ(trace.status, 1) << destination;
+        EXPECT_EQ(trace.errors.rfind("arena-sim: cannot write the trace: ", 0), 0u) << trace.errors;
+        EXPECT_EQ(std::count(trace.errors.begin(), trace.errors.end(), '\n'), 1) << trace.errors;
     }
-    std::remove(input);
-    std::remove(errors);
-    std::remove(status);
 }
+
+}  // namespace

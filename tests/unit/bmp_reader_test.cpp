@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -13,32 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "allocation_watch.h"
 #include "devices/bmp_reader.h"
-
-namespace {
-
-// The largest single request made through operator new since the last reset. The replacement
-// below serves the whole test program; it only watches, the memory comes from malloc.
-std::atomic<std::size_t> largestRequest{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    std::size_t seen = largestRequest.load();
-    while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// GCC sees the malloc inside the replaced operator new and warns about the free here; the pair
-// is matched (this operator delete frees what that operator new allocated).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -121,10 +96,10 @@ class DamagedBmpTest : public BmpReaderTest, public ::testing::WithParamInterfac
 
 TEST_P(DamagedBmpTest, GivesNoImageAndAllocatesNothingLarge) {
     const std::string path = write(GetParam().file);
-    largestRequest = 0;
+    resetAllocationWatch();
     EXPECT_FALSE(readBmpFile(path.c_str()).has_value());
     // Never more than the file holds: every file in the table is under 13 kB.
-    EXPECT_LE(largestRequest.load(), 1u << 14);
+    EXPECT_LE(largestAllocation(), 1u << 14);
 }
 
 BmpFile cut(std::size_t keepBytes) {
@@ -223,11 +198,11 @@ TEST_F(BmpReaderTest, SideBeyondTheLimitIsRefusedBeforeThePixelsAreRead) {
                                          static_cast<std::uint32_t>(std::abs(c.height));
         // Sparse: the pixels read as zeros and take no room on disk.
         if (c.whole) std::filesystem::resize_file(path, 54 + pixelBytes);
-        largestRequest = 0;
+        resetAllocationWatch();
         bool oversized = !c.oversized;
         EXPECT_FALSE(readBmpFile(path.c_str(), kLimit, &oversized).has_value());
         EXPECT_EQ(oversized, c.oversized) << c.width << " x " << c.height;
-        EXPECT_LE(largestRequest.load(), 1u << 14);
+        EXPECT_LE(largestAllocation(), 1u << 14);
     }
     BmpFile atLimit;
     atLimit.width = kLimit;
