@@ -3,6 +3,7 @@
 // order.
 #include "app/frame.h"
 
+#include "app/seats.h"
 #include "app/shell_state.h"
 #include "cycles/steering.h"
 #include "devices/input_devices.h"
@@ -33,6 +34,7 @@ void runFrame() {
     pollKeyboard();
     pollMouse();
     pollJoystick();
+    readSeats();
     updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
     updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
     // A view under one row high would have an infinite aspect ratio: nothing is drawn then.

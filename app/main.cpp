@@ -1,4 +1,7 @@
-// The game's entry: start-up, the main loop until the quit message, shutdown.
+// The game's entry: the command line, start-up, the main loop until the quit message, shutdown.
+#include <cstdio>
+
+#include "app/game_options.h"
 #include "app/main_loop.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
@@ -9,9 +12,23 @@ namespace {
 // on stderr. Deliberately not 0: a desktop launcher or script must see that the game never ran.
 constexpr int kNoWindowStatus = 1;
 
+// Exit status for a command line the game cannot run with.
+constexpr int kUsageStatus = 2;
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    GameOptions options;
+    try {
+        options = readGameOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const GameOptionsError& error) {
+        std::fprintf(stderr, "cycle-arena: %s\n%s", error.what(), gameUsageText());
+        return kUsageStatus;
+    }
+    if (options.help) {
+        std::fputs(gameHelpText(), stdout);
+        return 0;
+    }
     if (!startUp()) return kNoWindowStatus;
     if (!shellState.renderContext) {
         shutDown();

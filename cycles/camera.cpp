@@ -3,14 +3,11 @@
 
 #include <cmath>
 
-#include "devices/input_snapshots.h"
-
 namespace {
 
 constexpr float kNarrowestZoomTest = 5.0f;  // zooming in stops once below this
-constexpr float kZoomRate = 50.0f;      // degrees per second
-constexpr float kKeyLookRate = 200.0f;  // player 2's look keys, in look-input units
-constexpr float kEyeLead = 30.0f;       // camera point ahead of the cycle, world units
+constexpr float kZoomRate = 50.0f;          // degrees per second
+constexpr float kEyeLead = 30.0f;           // camera point ahead of the cycle, world units
 
 constexpr double kDegree = 0.017453292519943295;
 
@@ -61,32 +58,12 @@ bool limitApplies(ModeTest when, int player, float cameraDistance) {
     return false;
 }
 
-bool zoomControlDown(int player) {
-    if (player == 0) return keyboardState[kKeyPadPlus] != 0;
-    return keyboardState[kKeySpace] != 0 || joystickState.buttons[3] != 0;
-}
-
 }  // namespace
 
-LookInput readLookInput(int player) {
-    // Negated as floats: negating the int32 reading would overflow for its most negative value.
-    if (player == 0) {
-        return {-static_cast<float>(mouseState.dx), -static_cast<float>(mouseState.dy)};
-    }
-    LookInput input = {-static_cast<float>(joystickState.x), static_cast<float>(joystickState.y)};
-    // A key overrides the stick; of two opposite keys the later one here wins (D over A, S
-    // over W).
-    if (keyboardState[kKeyA]) input.u = kKeyLookRate;
-    if (keyboardState[kKeyD]) input.u = -kKeyLookRate;
-    if (keyboardState[kKeyW]) input.v = -kKeyLookRate;
-    if (keyboardState[kKeyS]) input.v = kKeyLookRate;
-    return input;
-}
-
-void updateZoom(int player) {
+void updateZoom(int player, const PlayerCommand& command) {
     float& fieldOfView = gameState.players[player].fieldOfView;
     const float step = kZoomRate * gameState.frameDelta;
-    if (zoomControlDown(player)) {
+    if (command.zoom) {
         // Tested before the step, so the angle may end a little below 5: deliberate.
         if (fieldOfView >= kNarrowestZoomTest) fieldOfView = fieldOfView - step;
         return;
@@ -95,19 +72,19 @@ void updateZoom(int player) {
     if (fieldOfView >= kWidestFieldOfView) fieldOfView = kWidestFieldOfView;
 }
 
-void updateLook(int player, CameraRig& camera, LookInput input) {
+void updateLook(int player, CameraRig& camera, const PlayerCommand& command) {
     const float k = kLookDivisor[player];
     const float frameDelta = gameState.frameDelta;
     const float cameraDistance = gameState.players[player].cameraDistance;
 
-    camera.pitch = camera.pitch + input.v / k * frameDelta;
+    camera.pitch = camera.pitch + command.lookPitch / k * frameDelta;
     for (const PitchLimit& limit : kPitchLimits[player]) {
         if (!limitApplies(limit.when, player, cameraDistance)) continue;
         const double bound = limit.degrees * kDegree;
         const bool outside = limit.upper ? camera.pitch > bound : camera.pitch < bound;
         if (outside) camera.pitch = static_cast<float>(bound);
     }
-    camera.yaw = camera.yaw + input.u / k * frameDelta;
+    camera.yaw = camera.yaw + command.lookYaw / k * frameDelta;
     if (player == 1) camera.roll = 0.0f;
 }
 

@@ -2,22 +2,15 @@
 // the camera point 30 units ahead of the cycle, and the yaw a turn snaps to.
 #pragma once
 #include "game/game_state.h"
+#include "game/player_command.h"
 
-// Yaw and pitch steps the player asks for this frame, before scaling by time.
-struct LookInput {
-    float u;  // yaw input
-    float v;  // pitch input
-};
+// Narrows (zoom held in the command) or widens back to exactly 50 (released) the field of view,
+// at 50 degrees per second.
+void updateZoom(int player, const PlayerCommand& command);
 
-// The look controls of player `player` (0 or 1) from this frame's snapshots.
-LookInput readLookInput(int player);
-
-// Narrows (control held) or widens back to exactly 50 (released) the field of view, at 50
-// degrees per second.
-void updateZoom(int player);
-
-// Turns the camera by the look input, scaled by frameDelta, within the mode's pitch limits.
-void updateLook(int player, CameraRig& camera, LookInput input);
+// Turns the camera by the command's look input, scaled by frameDelta, within the mode's pitch
+// limits.
+void updateLook(int player, CameraRig& camera, const PlayerCommand& command);
 
 // Rebuilds players[player].viewMatrix from the camera's angles.
 void buildViewMatrix(int player, const CameraRig& camera);

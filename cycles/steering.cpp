@@ -6,8 +6,8 @@
 
 #include "cycles/camera.h"
 #include "cycles/collision.h"
-#include "devices/input_snapshots.h"
 #include "devices/sound_slots.h"
+#include "game/player_command.h"
 #include "platform/counter.h"
 
 namespace {
@@ -29,10 +29,8 @@ constexpr PlayerRules kRules[2] = {
 };
 
 bool turnControlDown(int player, TurnSide side) {
-    const int button = side == TurnSide::Left ? 0 : 1;
-    if (player == 0) return mouseState.buttons[button] != 0;
-    const std::uint8_t key = side == TurnSide::Left ? kKeyComma : kKeyPeriod;
-    return joystickState.buttons[button] != 0 || keyboardState[key] != 0;
+    const PlayerCommand& command = playerCommands[player];
+    return side == TurnSide::Left ? command.turnLeft : command.turnRight;
 }
 
 bool anyoneCrashed() {
@@ -72,10 +70,9 @@ void updatePlayer(int player, CameraRig& camera, CycleBody& cycle) {
         factor = speedFactor(player);
         turnControl(player, TurnSide::Left);
         turnControl(player, TurnSide::Right);
-        const LookInput look = readLookInput(player);
         if (kRules[player].measuresFrameDelta) measureFrameDelta();
-        updateZoom(player);
-        updateLook(player, camera, look);
+        updateZoom(player, playerCommands[player]);
+        updateLook(player, camera, playerCommands[player]);
     }
     buildViewMatrix(player, camera);
     moveCycle(player, cycle, factor);

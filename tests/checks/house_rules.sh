@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Mechanical checks of the code's borders: SDL and ImGui only in platform/ implementation files,
-# no GL in the game logic, no rand(, no extern in .cpp files.
+# no GL in the game logic, no rand(, no extern in .cpp files; the build names its sources.
 set -u
 cd "$(dirname "$0")/../.."
 status=0
@@ -24,5 +24,8 @@ hits=$(grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles render devices
 
 hits=$(grep -rnE '\bgl[A-Z][A-Za-z0-9]*\s*\(|\bglu[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' game cycles devices 2>/dev/null | grep -v '^devices/texture')
 [ -z "$hits" ] || fail "GL calls belong to render/, the texture loader and the shell:" "$hits"
+
+hits=$(find . -name CMakeLists.txt -not -path './build*' -exec grep -nH 'file *( *GLOB' {} +)
+[ -z "$hits" ] || fail "CMakeLists.txt files list their sources by name, not by file(GLOB):" "$hits"
 
 exit $status

@@ -3,7 +3,7 @@
 headers that claim more than the file holds, or no files at all; or the real files with the
 floor image replaced by a FIFO or by an image larger than any texture. Every time the game
 starts, plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing
-nothing but a line for the image it leaves out.
+nothing but one line for each file found nowhere and one for an image it leaves out.
 
     bad_files.py --game build/cycle-arena --assets build CASE
 
@@ -79,7 +79,7 @@ def folder_of(assets, make):
     return folder
 
 
-def play_and_quit(display, game_path, folder):
+def play_and_quit(display, game_path, folder, missing):
     game = e2e.Game(display, game_path, folder)
     try:
         game.key("Escape")
@@ -92,7 +92,8 @@ def play_and_quit(display, game_path, folder):
         game.key("F1")
         e2e.check(game.wait_exit() == 0, "F1 ends the game with status 0")
         e2e.check(game.process.stdout.read() == "", "nothing is printed on stdout")
-        e2e.check(game.process.stderr.read() == "", "nothing is printed on stderr")
+        e2e.check(e2e.stderr_lines(game) == e2e.missing_lines(game_path, missing),
+                  "on stderr only the missing files, each once")
     finally:
         game.stop()
         shutil.rmtree(folder, ignore_errors=True)
@@ -116,7 +117,7 @@ def grid_too_large(path):
 
 def play_with_grid(display, game_path, assets, make, says):
     """The real files, grid.bmp replaced: the game starts, draws, plays and F1 ends it with
-    status 0; stderr holds the lines `says` asks for (None: not checked)."""
+    status 0; stderr holds one line, starting as `says(game_path)` gives."""
     folder = e2e.data_folder(assets)
     grid = os.path.join(folder, "grid.bmp")
     os.remove(grid)
@@ -126,9 +127,9 @@ def play_with_grid(display, game_path, assets, make, says):
         e2e.check_running_game(game, textured=False)
         game.key("F1")
         e2e.check(game.wait_exit() == 0, "F1 ends the game with status 0")
-        errors = game.process.stderr.read()
-        if says is not None:
-            e2e.check(errors.count("\n") == 1 and says in errors, "stderr says: " + says)
+        expected = says(game_path)
+        lines = e2e.stderr_lines(game)
+        e2e.check(len(lines) == 1 and lines[0].startswith(expected), "on stderr only: " + expected)
     finally:
         game.stop()
         shutil.rmtree(folder, ignore_errors=True)
@@ -142,8 +143,10 @@ CASES = {
 
 # Cases with the real files and one of them replaced.
 GRID_CASES = {
-    "fifo": (grid_as_fifo, None),
-    "huge-image": (grid_too_large, "grid.bmp is larger than this OpenGL's largest texture"),
+    # A FIFO is no data file: grid.bmp is found nowhere.
+    "fifo": (grid_as_fifo, lambda game: e2e.missing_lines(game, ["grid.bmp"])[0]),
+    "huge-image": (grid_too_large,
+                   lambda game: "cycle-arena: grid.bmp is larger than this OpenGL's largest texture"),
 }
 
 
@@ -154,12 +157,16 @@ def main():
     parser.add_argument("case", choices=sorted(CASES) + sorted(GRID_CASES))
     args = parser.parse_args()
     try:
-        assets, game = os.path.abspath(args.assets), os.path.abspath(args.game)
+        assets = os.path.abspath(args.assets)
+        # A copy of the game with no data of its own: only the folder's files are there.
+        game = e2e.lone_game(os.path.abspath(args.game))
         with e2e.Display() as display:
             if args.case in GRID_CASES:
                 play_with_grid(display, game, assets, *GRID_CASES[args.case])
             else:
-                play_and_quit(display, game, CASES[args.case](assets))
+                folder = CASES[args.case](assets)
+                missing = [] if os.listdir(folder) else e2e.IMAGES + e2e.SOUNDS
+                play_and_quit(display, game, folder, missing)
     except (e2e.Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1

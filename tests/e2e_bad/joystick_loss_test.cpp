@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/seats.h"
 #include "cycles/steering.h"
 #include "devices/input_devices.h"
 #include "devices/input_snapshots.h"
@@ -22,6 +23,7 @@ void playFrame() {
     pollKeyboard();
     pollMouse();
     pollJoystick();
+    readSeats();
     updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
     updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
 }
@@ -64,6 +66,7 @@ TEST(JoystickLoss, PlayerTwoRidesOnTheLastReadingAfterThePull) {
     for (int frame = 0; frame < kFramesAfterThePull; ++frame) {
         SDL_PumpEvents();
         EXPECT_EQ(pollJoystick(), 0) << "frame " << frame;
+        readSeats();
         updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
         updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/seats.h"
 #include "cycles/steering.h"
 #include "logic_fixture.h"
 
@@ -9,9 +10,11 @@ namespace {
 
 class SteeringTest : public LogicTest {
    protected:
-    // One frame of both updates, the counter having moved by `ticks`.
+    // One frame of both updates, the counter having moved by `ticks`, the commands read from
+    // the snapshots as the frame reads them.
     void frame(std::int64_t ticks = kTicksPerFrame) {
         sim::advanceCounter(ticks);
+        readSeats();
         updatePlayerOne(one().camera, one().cycle);
         updatePlayerTwo(two().camera, two().cycle);
     }

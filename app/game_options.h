@@ -1,0 +1,24 @@
+// The game's command line: what each option asks for, read before start-up.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What the command line asks of this run. Every field's default is the game as it plays with no
+// option given.
+struct GameOptions {
+    bool help = false;  // --help: print the help text and start nothing
+};
+
+// A command line the game cannot run with; what() says why, in one line.
+struct GameOptionsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. Throws GameOptionsError for an unknown option or a
+// missing or invalid value.
+GameOptions readGameOptions(const std::vector<std::string>& arguments);
+
+// The one-line usage and the full help text, both ending in '\n'.
+const char* gameUsageText();
+const char* gameHelpText();

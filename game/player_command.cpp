@@ -1,0 +1,4 @@
+// The frame's player commands.
+#include "game/player_command.h"
+
+PlayerCommand playerCommands[2] = {};
