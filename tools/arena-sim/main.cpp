@@ -2,12 +2,12 @@
 // platform (fake counter, scripted messages and input, model sound device, no drawing unless
 // --render), driven by a JSON Lines scenario on stdin, and writes the game state after every
 // pass to stdout.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
