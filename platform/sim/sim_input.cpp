@@ -20,6 +20,7 @@ ScriptedDevice keyboard, mouse, joystick{.present = false};
 std::uint8_t keyboardKeys[256] = {};
 platform::MouseReading mouseReading{};
 platform::JoystickReading joystickReading{};
+std::int32_t rumbles[platform::kPadCount] = {};  // counted since the last resetInput
 
 }  // namespace
 
@@ -34,6 +35,11 @@ void resetInput(bool available, bool keyboardPresent, bool mousePresent, bool jo
     std::memset(keyboardKeys, 0, sizeof keyboardKeys);
     mouseReading = {};
     joystickReading = {};
+    for (std::int32_t& count : rumbles) count = 0;
+}
+
+std::int32_t padRumbles(std::int32_t pad) {
+    return pad >= 0 && pad < platform::kPadCount ? rumbles[pad] : 0;
 }
 
 void setKeyboard(const std::uint8_t (&keys)[256]) {
@@ -122,6 +128,8 @@ std::int32_t addPadMappings(const char*) {
     return 0;
 }
 
-void rumblePad(std::int32_t, std::int32_t) {}
+void rumblePad(std::int32_t pad, std::int32_t) {
+    if (pad >= 0 && pad < kPadCount) rumbles[pad] += 1;
+}
 
 }  // namespace platform
