@@ -8,10 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/seats.h"
+#include "app/frame.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
-#include "cycles/steering.h"
 #include "devices/input_devices.h"
 #include "devices/input_snapshots.h"
 #include "game/game_state.h"
@@ -43,13 +42,9 @@ void handleMessages() {
     while (platform::takeMessage(message)) windowProcedure(message);
 }
 
+// The game's frame without drawing, then the messages it left, as one main loop pass.
 void playFrame() {
-    pollKeyboard();
-    pollMouse();
-    pollJoystick();
-    readSeats();
-    updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
-    updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
+    runFrame();
     handleMessages();
 }
 
@@ -64,6 +59,7 @@ class GamepadTest : public ::testing::Test {
         gameState = initialGameState();
         gameState.counterFrequency = platform::readCounterFrequency();
         resetRound();
+        shellState = ShellState{};
         shellState.cursorReleased = 1;
         gameState.paused = true;
         windowProcedure({platform::MessageKind::KeyDown, platform::kKeyEscape, 0, 0});
