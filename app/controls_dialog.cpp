@@ -35,12 +35,8 @@ constexpr ListedAction kListedActions[] = {
 };
 constexpr int kActionCount = static_cast<int>(std::size(kListedActions));
 
-// Line k of player p is chosen with command kFirstLineCommand + p * kActionCount + k.
-constexpr std::int32_t kFirstLineCommand = 40170;
-constexpr std::int32_t kRestoreCommand = 40168;
-constexpr std::int32_t kLineCommandCount = 2 * kActionCount;
-static_assert(kFirstLineCommand + kLineCommandCount <= 40200,
-              "the desktop's command ids end at 40199");
+// Line k of player p is chosen with command kCommandControlsFirstLine + p * kActionCount + k.
+static_assert(kCommandControlsLineCount == 2 * kActionCount, "one line per player and action");
 
 constexpr std::uint8_t kKeyEscapeCode = 0x01;  // Esc cancels the wait, as it closes the dialog
 constexpr std::uint8_t kKeyF1Code = 0x3B;      // F1 quits the game; it is never a control
@@ -130,13 +126,13 @@ void refresh() {
             std::string text = "    " + std::string(kListedActions[k].name) + ": ";
             text += dialog.waiting == line ? "press a key or button..." : boundTo(player, k);
             dialog.texts.push_back(text);
-            ids.push_back(kFirstLineCommand + line);
+            ids.push_back(kCommandControlsFirstLine + line);
         }
     }
     dialog.texts.push_back(dialog.note);
     ids.push_back(0);
     dialog.texts.push_back("Restore defaults");
-    ids.push_back(kRestoreCommand);
+    ids.push_back(kCommandControlsRestore);
     dialog.lines.clear();
     for (std::size_t i = 0; i < dialog.texts.size(); ++i) {
         dialog.lines.push_back({dialog.texts[i].c_str(), ids[i]});
@@ -218,7 +214,7 @@ bool chooseControlsCommand(std::int32_t id) {
         return true;
     }
     if (!dialog.open) return false;
-    if (id == kRestoreCommand) {
+    if (id == kCommandControlsRestore) {
         restoreDefaultBindings();
         dialog.waiting = -1;
         dialog.note = "";
@@ -226,8 +222,9 @@ bool chooseControlsCommand(std::int32_t id) {
         refresh();
         return true;
     }
-    if (id >= kFirstLineCommand && id < kFirstLineCommand + kLineCommandCount) {
-        dialog.waiting = id - kFirstLineCommand;
+    if (id >= kCommandControlsFirstLine &&
+        id < kCommandControlsFirstLine + kCommandControlsLineCount) {
+        dialog.waiting = id - kCommandControlsFirstLine;
         noteSnapshots();
         refresh();
         return true;

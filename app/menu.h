@@ -29,6 +29,11 @@ inline constexpr std::int32_t kCommandVolumeMute = 40164;
 inline constexpr std::int32_t kCommandFrameRateVsync = 40165;
 inline constexpr std::int32_t kCommandFrameRateUnlimited = 40166;
 inline constexpr std::int32_t kCommandControls = 40167;
+// The Controls dialog's own choices: Restore defaults, and its action lines from the first on
+// (player 1's seven, then player 2's).
+inline constexpr std::int32_t kCommandControlsRestore = 40168;
+inline constexpr std::int32_t kCommandControlsFirstLine = 40170;
+inline constexpr std::int32_t kCommandControlsLineCount = 14;
 
 // Every command whose item carries a check mark, in identifier order.
 inline constexpr std::int32_t kCheckableCommands[] = {
