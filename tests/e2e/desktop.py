@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end runs of what a desktop player expects of the game: Esc with a menu open, the
 instructions panel, pausing on focus loss, idle frame pacing, short clicks, fullscreen, the
-settings file and rebinding. Each case runs the real binary on its own Xvfb display (e2e.py's
+volume, the settings file and rebinding. Each case runs the real binary on its own Xvfb display (e2e.py's
 harness), with a settings folder of its own.
 
     desktop.py --game build/cycle-arena --assets build [--shim build/libkill_at_rename.so] CASE
@@ -25,6 +25,9 @@ OPTIONS_MENU = (190, BAR // 2, "click")
 HELP_MENU = (244, BAR // 2, "click")
 INSTRUCTIONS_ITEM = (270, 33, "click")
 CONTROLS_ITEM = (220, 77, "click")
+VOLUME_POPUP = (200, 33, "hover")
+VOLUME_ROW = (300, 33, "hover")
+VOLUME_HALF = (290, 67, "click")
 # The Controls dialog, centred in the window: player 2's Turn Left line.
 PLAYER2_TURN_LEFT_LINE = (250, 257, "click")
 # Paused, the game may draw at most this many frames a second (a display's refresh and a margin).
@@ -241,6 +244,32 @@ def check_fullscreen(display, args):
         quit_game(game)
 
 
+def case_volume(display, args):
+    """Half volume from the menu halves what both engines send out, on both sides alike."""
+    rate = 44100
+    out = os.path.join(tempfile.mkdtemp(prefix="cycle-arena-audio-"), "audio.raw")
+    env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": out, "SDL_AUDIO_FREQUENCY": str(rate)}
+    with playing(display, args, env) as game:
+        game.key("Escape")
+        game.settle(1.5)
+        game.key("Escape")
+        game.settle(0.5)
+        game.choose(OPTIONS_MENU, VOLUME_POPUP, VOLUME_ROW, VOLUME_HALF)
+        display.run("xdotool", "mousemove", "320", "400")
+        game.key("Escape")
+        game.settle(1.5)
+        quit_game(game)
+    runs = e2e.loud_runs(out, rate)
+    print("engine stretches:", ["%.2f-%.2f s" % r for r in runs])
+    check(len(runs) == 2, "the engines run while playing and stop while paused")
+    full = e2e.channel_levels(out, rate, runs[0][0] + 0.3, runs[0][1] - 0.2)
+    half = e2e.channel_levels(out, rate, runs[1][0] + 0.3, runs[1][1] - 0.2)
+    print("left/right levels: 100 %% %.0f/%.0f, 50 %% %.0f/%.0f" % (full + half))
+    for side in (0, 1):
+        check(abs(half[side] - full[side] / 2) < 0.1 * full[side],
+              "at 50 % each side sounds at half its level")
+
+
 def choose_sky_cam(game):
     game.choose(e2e.PLAYERS_MENU, e2e.PLAYER1_CAMERA, e2e.PLAYER1_SKY_CAM)
     game.display.run("xdotool", "mousemove", "320", "400")
@@ -380,6 +409,7 @@ CASES = {
     "damaged": case_damaged,
     "killed": case_killed,
     "rebind": case_rebind,
+    "volume": case_volume,
 }
 
 
