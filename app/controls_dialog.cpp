@@ -2,7 +2,7 @@
 #include "app/controls_dialog.h"
 
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -294,30 +294,31 @@ bool readSettings(const std::string& path, json& settings) {
 }
 
 // Writes `text` whole to `path`.tmp, flushed to the disk, then renames it over `path`: a run
-// stopped at any point leaves either the old file or the new one.
-bool writeWhole(const std::string& path, const std::string& text) {
+// stopped at any point leaves either the old file or the new one. 0, or the errno of the step
+// that failed (the temporary file is removed then).
+int writeWhole(const std::string& path, const std::string& text) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const std::string temporary = path + ".tmp";
     const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) return false;
+    if (file < 0) return errno;
+    int failure = 0;
     std::size_t written = 0;
-    while (written < text.size()) {
+    while (failure == 0 && written < text.size()) {
         const ssize_t count = ::write(file, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        written += static_cast<std::size_t>(count);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno != EINTR) {
+            failure = errno;
+        } else if (count == 0) {
+            failure = EIO;
+        }
     }
-    const bool whole = written == text.size() && ::fsync(file) == 0;
-    if (::close(file) != 0 || !whole) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (failure == 0 && ::fsync(file) != 0) failure = errno;
+    if (::close(file) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) std::remove(temporary.c_str());
+    return failure;
 }
 
 }  // namespace
@@ -368,13 +369,14 @@ void saveSettings() {
     if (!settingsFile.open) return;
     json now = currentSettings();
     if (now == settingsFile.saved) return;
-    if (writeWhole(settingsFile.path, now.dump(2) + "\n")) {
+    const int failure = writeWhole(settingsFile.path, now.dump(2) + "\n");
+    if (failure == 0) {
         settingsFile.saved = std::move(now);
         return;
     }
     if (!settingsFile.writeFailed) {
         std::fprintf(stderr, "cycle-arena: cannot save %s: %s\n", settingsFile.path.c_str(),
-                     std::strerror(errno));
+                     std::strerror(failure));
     }
     settingsFile.writeFailed = true;
     settingsFile.saved = std::move(now);
