@@ -29,13 +29,13 @@ void wall(GLint x0, GLint z0, GLint x1, GLint z1) {
 
 }  // namespace
 
-void drawArena(int k) {
+void drawArena(int view) {
     glEnable(GL_CULL_FACE);  // front face GL_CW here: the walls show from inside only
     // Deliberate: only player 2's view turns texturing on here; player 1's relies on the last
     // overlay pass having left it on, so the very first frame draws player 1's walls plain.
-    if (k == 1) glEnable(GL_TEXTURE_2D);
+    if (view == 1) glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textures.characters);
-    if (k == 0) {
+    if (view == 0) {
         glColor4f(1, 1, 1, 1);
     } else {
         glColor3f(1, 1, 1);

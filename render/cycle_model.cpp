@@ -7,10 +7,15 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
-
 namespace {
 
+struct ModelColour {
+    float r, g, b;
+};
+
+// Player 1's (red) and player 2's (blue) colours.
+constexpr ModelColour kBodyColour[2] = {{1, 0, 0}, {0, 0, 1}};
+constexpr ModelColour kDarkColour[2] = {{0.3f, 0, 0}, {0, 0, 0.3f}};
 constexpr ModelColour kGrey = {0.8f, 0.8f, 0.8f};
 constexpr GLfloat kDesignScale = 0.35f;  // design units to world units
 constexpr GLfloat kWheelRadius = 22.0f;  // design units; also the axle height
@@ -52,8 +57,7 @@ void moveAlongAxle(GLfloat& at, GLfloat to) {
     at = to;
 }
 
-void buildWheel(const WheelShape& w, ModelColour body, ModelColour dark) {
-    GLUquadric* q = gameState.quadric;
+void buildWheel(GLUquadric* q, const WheelShape& w, ModelColour body, ModelColour dark) {
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, w.centreZ);
     glTranslatef(0.0f, kWheelRadius, 0.0f);
@@ -147,18 +151,17 @@ void centrePlate() {
     glPopMatrix();
 }
 
-}  // namespace
-
-// Normals are never renormalised: the scale lengthens them and so brightens the model and
-// widens its highlights; deliberate, part of its look.
-void buildCycleModel(ModelColour body, ModelColour dark) {
+// Issues the model's commands into the display list being compiled. Normals are never
+// renormalised: the scale lengthens them and so brightens the model and widens its highlights;
+// deliberate, part of its look.
+void buildCycleModel(GLUquadric* q, ModelColour body, ModelColour dark) {
     glPushMatrix();
     glTranslatef(0.0f, -20.0f, 0.0f);  // the wheels stand 20 units below the cycle's position
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glPushMatrix();
     glScalef(kDesignScale, kDesignScale, kDesignScale);
-    buildWheel(kLeadingWheel, body, dark);
-    buildWheel(kTrailingWheel, body, dark);
+    buildWheel(q, kLeadingWheel, body, dark);
+    buildWheel(q, kTrailingWheel, body, dark);
     glEnable(GL_CULL_FACE);
     glPushMatrix();
     placeFin(5.0f, 90.0f);
@@ -177,4 +180,36 @@ void buildCycleModel(ModelColour body, ModelColour dark) {
     centrePlate();
     glPopMatrix();
     glPopMatrix();
+}
+
+// The models are compiled into two consecutive display lists, player 1's first.
+constexpr GLsizei kModelListCount = 2;
+
+// The first of the two model lists; 0 while there are none. Set by createCycleModels, cleared
+// by deleteCycleModels; lives as long as the rendering context it was made in.
+GLuint firstModelList = 0;
+
+}  // namespace
+
+void createCycleModels() {
+    // The quadric is needed only while the lists are compiled.
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricDrawStyle(quadric, GLU_FILL);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    firstModelList = glGenLists(kModelListCount);
+    for (int player = 0; player < kModelListCount; ++player) {
+        glNewList(firstModelList + static_cast<GLuint>(player), GL_COMPILE);
+        buildCycleModel(quadric, kBodyColour[player], kDarkColour[player]);
+        glEndList();
+    }
+    gluDeleteQuadric(quadric);
+}
+
+void deleteCycleModels(bool contextCurrent) {
+    if (contextCurrent && firstModelList != 0) glDeleteLists(firstModelList, kModelListCount);
+    firstModelList = 0;
+}
+
+void drawCycleModel(int player) {
+    if (firstModelList != 0) glCallList(firstModelList + static_cast<GLuint>(player));
 }

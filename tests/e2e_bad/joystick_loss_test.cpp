@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "cycles/steering.h"
+#include "app/frame.h"
 #include "devices/input_devices.h"
 #include "devices/input_snapshots.h"
 #include "game/game_state.h"
@@ -17,14 +17,6 @@ namespace {
 constexpr std::int32_t kRange = 256;  // the game's joystick range
 constexpr std::uint8_t kDown = 0x80;
 constexpr int kFramesAfterThePull = 200;
-
-void playFrame() {
-    pollKeyboard();
-    pollMouse();
-    pollJoystick();
-    updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
-    updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
-}
 
 bool finite(const PlayerState& player) {
     const float values[] = {player.cycle.x,    player.cycle.z,    player.cycle.heading,
@@ -54,7 +46,7 @@ TEST(JoystickLoss, PlayerTwoRidesOnTheLastReadingAfterThePull) {
     // Stick full right and button A (turn left) held: one turn, then the latch waits.
     SDL_JoystickSetVirtualAxis(stick, 0, 32767);
     SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
-    for (int frame = 0; frame < 5; ++frame) playFrame();
+    for (int frame = 0; frame < 5; ++frame) updateFrameState();
     EXPECT_EQ(joystickState.x, kRange);
     EXPECT_EQ(joystickState.buttons[0], kDown);
     EXPECT_EQ(gameState.players[1].trail.headIndex, 1);
@@ -63,10 +55,9 @@ TEST(JoystickLoss, PlayerTwoRidesOnTheLastReadingAfterThePull) {
     ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
     for (int frame = 0; frame < kFramesAfterThePull; ++frame) {
         SDL_PumpEvents();
-        EXPECT_EQ(pollJoystick(), 0) << "frame " << frame;
-        updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
-        updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
+        updateFrameState();
     }
+    EXPECT_EQ(pollJoystick(), 0);
     // Deliberate: a device lost during the run keeps its last reading until the program ends,
     // so the held button stays down and the latch never re-arms.
     EXPECT_EQ(joystickState.x, kRange);
