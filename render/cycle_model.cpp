@@ -47,6 +47,8 @@ constexpr double kArcEnd = 4.1887902047863905;
 constexpr float kArcRadius = 34.0f;
 constexpr GLfloat kTopDepth = -10.0f;  // the top strip joins the two fins' planes, 10 apart
 
+// Each colour is given once, where it changes: with colour material on, every glColor is a
+// change of the material the GL must take in before the next part.
 void colour(ModelColour c) {
     glColor3f(c.r, c.g, c.b);
 }
@@ -66,7 +68,6 @@ void buildWheel(GLUquadric* q, const WheelShape& w, ModelColour body, ModelColou
     colour(body);
     moveAlongAxle(at, -w.treadHalf);
     gluCylinder(q, kWheelRadius, kWheelRadius, 2 * w.treadHalf, kRimSlices, 1);
-    colour(body);
     moveAlongAxle(at, w.treadHalf);
     gluCylinder(q, kWheelRadius, w.faceRadius, w.sidewallOuter - w.treadHalf, kRimSlices, 1);
     colour(kGrey);
@@ -82,7 +83,6 @@ void buildWheel(GLUquadric* q, const WheelShape& w, ModelColour body, ModelColou
     moveAlongAxle(at, -w.facePosition);
     gluDisk(q, 0.0, w.faceRadius, w.faceSlices, 1);
     glFrontFace(GL_CCW);
-    colour(dark);
     moveAlongAxle(at, w.facePosition);
     gluDisk(q, 0.0, w.faceRadius, w.faceSlices, 1);
     glDisable(GL_CULL_FACE);
@@ -174,7 +174,6 @@ void buildCycleModel(GLUquadric* q, ModelColour body, ModelColour dark) {
     finFan();
     topStrip();
     glFrontFace(GL_CCW);
-    colour(body);
     glPopMatrix();
     glDisable(GL_CULL_FACE);
     centrePlate();

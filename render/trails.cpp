@@ -87,6 +87,7 @@ void drawTrail(int p) {
 }  // namespace
 
 void drawTrails(int view) {
+    glEnable(GL_BLEND);  // off for the opaque arena and cycles
     // The two views issue the same four calls in different orders; the order is kept as is.
     if (view == 0) {
         glDisable(GL_LIGHTING);
