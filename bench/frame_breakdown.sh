@@ -82,14 +82,9 @@ echo ""
 echo "| frame | game thread: driver | game thread: rest | game thread: kernel | workers: [JIT] | workers: driver | ms wall / ms game-thread CPU | ms, no workers |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|"
 [ -x "$build/arena-bench" ] && for scene in round_start trails_999; do bench_scene "$scene"; done
-if [ -x "$build/cycle-arena" ] && command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/private_xvfb.sh"
+if [ -x "$build/cycle-arena" ] && command -v Xvfb > /dev/null && command -v xdotool > /dev/null &&
+   start_private_xvfb "$work"; then
   window_size 640 480
   window_size 1920 1080
 fi

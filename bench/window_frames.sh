@@ -27,15 +27,9 @@ done
 [ -x "$build/cycle-arena" ] && [ -f "$counter" ] ||
   { echo "Not measured: needs cycle-arena and libpresent_counter.so in $build."; exit 1; }
 
-# One server for every run, as large as the largest window; -noreset keeps it up between games.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Not measured: Xvfb did not start."; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+# One server for every run of both games.
+source "$(dirname "$0")/private_xvfb.sh"
+start_private_xvfb "$work" || { echo "Not measured: Xvfb did not start."; exit 1; }
 export LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 SDL_AUDIODRIVER=dummy
 
 # GLtron reads its settings from its own scripts; a private copy with the split screen, the size

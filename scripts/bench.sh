@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the
 # frame and mixer benchmarks (arena-bench), the allocations and start-up of the game's own
-# shell (arena-shell-bench) and a minute of the real game under Xvfb for its peak memory.
+# shell (arena-shell-bench), a minute of the real game under Xvfb for its peak memory, the real
+# window's frame rate against GLtron's when it is installed (bench/window_frames.sh) and where a
+# frame's CPU goes (bench/frame_breakdown.sh). Given the build folder of an earlier version
+# (say, of main), its window and breakdown figures are measured too, as "before".
 # Writes bench/RESULTS.md with the machine it ran on; exits non-zero when a budget was missed.
+# Usage: scripts/bench.sh [BEFORE_BUILD_DIR]
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-bench"
+before=${1:+$(cd "$1" && pwd)}
 results="$top/bench/RESULTS.md"
 play_seconds=60
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null &&
-  cmake --build "$build" -j "$(nproc)" || { echo "bench: the build failed" >&2; exit 2; }
+  cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" ||
+  { echo "bench: the build failed" >&2; exit 2; }
 cd "$build" || exit 2
 
 status=0
@@ -64,6 +70,17 @@ peak_memory() {
   echo "  (VmRSS): $((rss / 1024)) MiB ($rss KiB)."
 }
 memory=$(peak_memory)
+"$top/bench/window_frames.sh" "$build" > "$build/window.md" || status=1
+"$top/bench/frame_breakdown.sh" "$build" > "$build/breakdown.md"
+: > "$build/before.md"
+if [ -n "$before" ]; then
+  {
+    echo "# Before: $before"
+    echo ""
+    PRESENT_COUNTER="$build/libpresent_counter.so" "$top/bench/window_frames.sh" "$before"
+    "$top/bench/frame_breakdown.sh" "$before"
+  } > "$build/before.md"
+fi
 
 mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
 {
@@ -84,7 +101,10 @@ mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
   echo ""
   echo "$memory"
   echo ""
+  cat "$build/window.md" "$build/breakdown.md"
   if [ "$status" -eq 0 ]; then echo "Every budget was met."; else echo "**A budget was missed.**"; fi
+  echo ""
+  cat "$build/before.md"
 } > "$results"
 echo "bench: wrote $results"
 exit "$status"
