@@ -45,10 +45,12 @@ median_ms() {
 bench_scene() {
   local scene=$1 threaded single
   (cd "$build" && SDL_VIDEODRIVER=offscreen perf record -q -F 1999 -o "$work/$scene.data" \
-    ./arena-bench --benchmark_filter="drawn_frame/$scene/" > /dev/null 2>&1)
-  threaded=$(cd "$build" && SDL_VIDEODRIVER=offscreen ./arena-bench \
+    ./arena-bench --results="$work/ignored.md" --benchmark_filter="drawn_frame/$scene/" \
+    > /dev/null 2>&1)
+  threaded=$(cd "$build" && SDL_VIDEODRIVER=offscreen ./arena-bench --results="$work/ignored.md" \
     --benchmark_filter="drawn_frame/$scene/" 2> /dev/null | median_ms)
   single=$(cd "$build" && SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./arena-bench \
+    --results="$work/ignored.md" \
     --benchmark_filter="drawn_frame/$scene/" 2> /dev/null | median_ms cpu)
   echo "| arena-bench $scene, 640 x 460 $(shares "$work/$scene.data") $threaded | $single |"
 }
