@@ -15,6 +15,7 @@
 
 namespace {
 
+// Frames presented since the program started; counted by every present, from any thread.
 std::atomic<long> presented{0};
 
 // The file the count goes to; -1 when PRESENT_COUNT_FILE is not set or cannot be opened.
