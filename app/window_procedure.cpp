@@ -2,6 +2,7 @@
 // next frame sees them.
 #include "app/window_procedure.h"
 
+#include "app/drivers.h"
 #include "app/menu.h"
 #include "app/pixel_format.h"
 #include "app/shell_state.h"
@@ -151,7 +152,7 @@ void setDarkness(bool on) {
 
 // Every other identifier (the explanation, help and credit lines) does nothing.
 void command(std::int32_t id) {
-    if (chooseCamera(id) || choosePoints(id)) return;
+    if (chooseCamera(id) || choosePoints(id) || driverCommand(id)) return;
     switch (id) {
         case kCommandExit:
             platform::showCursor(true);

@@ -11,9 +11,6 @@ constexpr float kEyeLead = 30.0f;           // camera point ahead of the cycle, 
 
 constexpr double kDegree = 0.017453292519943295;
 
-// The look divisor: each unit of look input turns the view by 1/k radians per second.
-constexpr float kLookDivisor[2] = {5.0f, 100.0f};
-
 // Snap yaw by new direction 0..3. The extra degree (1, not 0) is deliberate: it is the yaw a
 // round starts with too. Player 2's are player 1's plus 180 degrees (its view has a half turn).
 constexpr float kSnapYaw[2][4] = {

@@ -13,14 +13,22 @@ hits=$(grep -rnE '#include *[<"](SDL|imgui|backends/)' --include='*.cpp' --inclu
 hits=$(grep -rnE '#include *[<"](SDL|imgui|backends/)' platform/*.h 2>/dev/null)
 [ -z "$hits" ] || fail "A platform interface header includes SDL or ImGui:" "$hits"
 
-hits=$(grep -rnE '#include *[<"](GL/|SDL|imgui)' game cycles 2>/dev/null)
+hits=$(grep -rnE '#include *[<"](GL/|SDL|imgui)' game cycles computer 2>/dev/null)
 [ -z "$hits" ] || fail "The game logic includes a GL, SDL or ImGui header:" "$hits"
 
-hits=$(grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles render devices platform tools 2>/dev/null)
+hits=$(grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles computer render devices platform tools 2>/dev/null)
 [ -z "$hits" ] || fail "rand( is not used in the game:" "$hits"
 
-hits=$(grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles render devices platform 2>/dev/null | grep -v 'extern "C"')
+hits=$(grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles computer render devices platform 2>/dev/null | grep -v 'extern "C"')
 [ -z "$hits" ] || fail "extern belongs in headers only:" "$hits"
+
+# The computer players read the game record and nothing above it: no app/, render/ or platform/.
+hits=$(grep -rnE '#include *"(app|render|platform)/' computer 2>/dev/null)
+[ -z "$hits" ] || fail "computer/ includes only game/, cycles/ and its own headers:" "$hits"
+
+# Their chance comes from the seeded generator and their time from the game's frames alone.
+hits=$(grep -rnE 'random_device|chrono|time\(|clock\(|counter\.h' computer 2>/dev/null)
+[ -z "$hits" ] || fail "computer/ reads no clock and no unseeded randomness:" "$hits"
 
 hits=$(grep -rnE '\bgl[A-Z][A-Za-z0-9]*\s*\(|\bglu[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' game cycles devices 2>/dev/null | grep -v '^devices/texture')
 [ -z "$hits" ] || fail "GL calls belong to render/, the texture loader and the shell:" "$hits"
