@@ -65,10 +65,11 @@ void drawTrail(ArenaGrid& grid, const Trail& trail, TrailMark& mark) {
 
 }  // namespace
 
-void syncGrid(ArenaGrid& grid) {
+bool syncGrid(ArenaGrid& grid) {
     const Trail& one = gameState.players[0].trail;
     const Trail& two = gameState.players[1].trail;
-    if (!continues(one, grid.marks[0]) || !continues(two, grid.marks[1])) {
+    const bool fresh = !continues(one, grid.marks[0]) || !continues(two, grid.marks[1]);
+    if (fresh) {
         std::fill(std::begin(grid.blocked), std::end(grid.blocked), kFree);
         blockBorder(grid);
         grid.marks[0] = {};
@@ -76,6 +77,7 @@ void syncGrid(ArenaGrid& grid) {
     }
     drawTrail(grid, one, grid.marks[0]);
     drawTrail(grid, two, grid.marks[1]);
+    return fresh;
 }
 
 int cellAt(float x, float z) {

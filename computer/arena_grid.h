@@ -38,8 +38,8 @@ struct RoomCount {
 };
 
 // Brings the map up to date with both trails: draws in what they gained since the last call,
-// or redraws it whole when a new round started meanwhile.
-void syncGrid(ArenaGrid& grid);
+// or redraws it whole when a new round started meanwhile. True when it was redrawn.
+bool syncGrid(ArenaGrid& grid);
 
 // The cell holding (x, z), clamped into the map.
 int cellAt(float x, float z);

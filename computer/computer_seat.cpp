@@ -40,6 +40,7 @@ struct Mind {
     double reaction;      // seconds, drawn for the next decision
     bool knowsSituation;  // `situation` holds the last counted one, which chose to ride on
     Situation situation;
+    std::uint32_t round;  // the map's round this mind last played in
 };
 
 // Both computer minds with their generator and the planner's map. Start as Normal with seed 1;
@@ -48,12 +49,14 @@ struct ComputerPlayers {
     Mind minds[2];
     ChanceSource chance;
     PlanSpace space;
+    std::uint32_t round;  // counts the map's redraws: each is a new round or a new game
 };
 ComputerPlayers computer = {
-    {{Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, false, {}},
-     {Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, false, {}}},
+    {{Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, false, {}, 0},
+     {Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, false, {}, 0}},
     {std::mt19937_64(1)},
     {},
+    0,
 };
 
 // How quickly a computer's camera swings back behind its cycle when snap camera is off: the
@@ -149,12 +152,15 @@ PlayerCommand computerCommand(int player) {
     mind.lastFrameRan = !gameState.paused;
     // Nothing of the command is read while paused; the mind waits with the game.
     if (gameState.paused) return command;
-    syncGrid(computer.space.grid);
+    if (syncGrid(computer.space.grid)) ++computer.round;
     command.lookYaw = followLook(player);
-    // A crash ends the round: whatever was planned is dropped and the controls go up.
-    if (gameState.players[0].crashed || gameState.players[1].crashed) {
+    // A crash ends the round and a new game starts one: whatever was planned is dropped and the
+    // controls go up.
+    const bool crashed = gameState.players[0].crashed || gameState.players[1].crashed;
+    if (crashed || mind.round != computer.round) {
+        mind.round = computer.round;
         startAfresh(mind);
-        return command;
+        if (crashed) return command;
     }
     // A wall that closes the way of a pending turn before it lands calls the press off.
     if (mind.phase == Phase::Reacting &&
