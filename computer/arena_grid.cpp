@@ -1,6 +1,8 @@
 // The coarse map: drawing the trails in, and a breadth-first count of each cycle's room.
 #include "computer/arena_grid.h"
 
+#include "computer/sight.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -39,44 +41,47 @@ void blockSegment(ArenaGrid& grid, float x1, float z1, float x2, float z2) {
     }
 }
 
-float openLength(const Trail& trail) {
+float openLength(int player) {
+    const Trail& trail = gameState.players[player].trail;
     const std::int32_t n = trail.headIndex;
-    return std::fabs(trail.endX[n] - trail.startX[n]) + std::fabs(trail.endZ[n] - trail.startZ[n]);
+    return std::fabs(headX(player) - trail.startX[n]) + std::fabs(headZ(player) - trail.startZ[n]);
 }
 
 // Whether the trail still continues what the map holds of it; a new round (or a new game)
 // starts it again from its first corner, shorter.
-bool continues(const Trail& trail, const TrailMark& mark) {
+bool continues(int player, const TrailMark& mark) {
+    const Trail& trail = gameState.players[player].trail;
     if (trail.headIndex < mark.segments) return false;
     if (trail.startX[mark.segments] != mark.cornerX) return false;
     if (trail.startZ[mark.segments] != mark.cornerZ) return false;
-    return trail.headIndex > mark.segments || openLength(trail) >= mark.openLength;
+    return trail.headIndex > mark.segments || openLength(player) >= mark.openLength;
 }
 
-void drawTrail(ArenaGrid& grid, const Trail& trail, TrailMark& mark) {
-    for (std::int32_t k = mark.segments; k <= trail.headIndex; ++k) {
+void drawTrail(ArenaGrid& grid, int player, TrailMark& mark) {
+    const Trail& trail = gameState.players[player].trail;
+    for (std::int32_t k = mark.segments; k < trail.headIndex; ++k) {
         blockSegment(grid, trail.startX[k], trail.startZ[k], trail.endX[k], trail.endZ[k]);
     }
-    mark.segments = trail.headIndex;
-    mark.cornerX = trail.startX[trail.headIndex];
-    mark.cornerZ = trail.startZ[trail.headIndex];
-    mark.openLength = openLength(trail);
+    const std::int32_t n = trail.headIndex;
+    blockSegment(grid, trail.startX[n], trail.startZ[n], headX(player), headZ(player));
+    mark.segments = n;
+    mark.cornerX = trail.startX[n];
+    mark.cornerZ = trail.startZ[n];
+    mark.openLength = openLength(player);
 }
 
 }  // namespace
 
 bool syncGrid(ArenaGrid& grid) {
-    const Trail& one = gameState.players[0].trail;
-    const Trail& two = gameState.players[1].trail;
-    const bool fresh = !continues(one, grid.marks[0]) || !continues(two, grid.marks[1]);
+    const bool fresh = !continues(0, grid.marks[0]) || !continues(1, grid.marks[1]);
     if (fresh) {
         std::fill(std::begin(grid.blocked), std::end(grid.blocked), kFree);
         blockBorder(grid);
         grid.marks[0] = {};
         grid.marks[1] = {};
     }
-    drawTrail(grid, one, grid.marks[0]);
-    drawTrail(grid, two, grid.marks[1]);
+    drawTrail(grid, 0, grid.marks[0]);
+    drawTrail(grid, 1, grid.marks[1]);
     return fresh;
 }
 

@@ -85,15 +85,13 @@ void startAfresh(Mind& mind) {
 Situation situationOf(int player, float lead) {
     const PlayerState& own = gameState.players[player];
     const PlayerState& rival = gameState.players[1 - player];
-    const Trail& t = own.trail;
-    const Trail& r = rival.trail;
     const Direction d = own.direction;
-    return {cellAt(t.endX[t.headIndex] + stepX(d) * lead, t.endZ[t.headIndex] + stepZ(d) * lead),
+    return {cellAt(headX(player) + stepX(d) * lead, headZ(player) + stepZ(d) * lead),
             d,
-            t.headIndex,
-            cellAt(r.endX[r.headIndex], r.endZ[r.headIndex]),
+            own.trail.headIndex,
+            cellAt(headX(1 - player), headZ(1 - player)),
             rival.direction,
-            r.headIndex};
+            rival.trail.headIndex};
 }
 
 // The decision of a watching mind: nothing, or a press scheduled after its reaction.
@@ -107,7 +105,6 @@ void watch(int player, Mind& mind) {
     const float nextLead =
         kCycleSpeed * (rules.holdSeconds + rules.reactionSeconds + kLongestFrameSeconds);
     const bool forced = mustTurn(player, lead);
-    if (!forced && !rules.turnsByChoice) return;
     const Situation now = situationOf(player, lead);
     if (!forced && mind.knowsSituation && mind.situation == now) return;
     const Choice choice = chooseTurn(player, rules, lead, nextLead, forced, computer.space);

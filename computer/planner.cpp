@@ -26,37 +26,63 @@ const PlayerState& me(int player) {
     return gameState.players[player];
 }
 
-float headX(int player) {
-    const Trail& trail = me(player).trail;
-    return trail.endX[trail.headIndex];
-}
-
-float headZ(int player) {
-    const Trail& trail = me(player).trail;
-    return trail.endZ[trail.headIndex];
-}
-
-// The room a choice leaves, counted on the map with the ride to the turn point and one cell
-// beyond it blocked as the cycle will have blocked them.
-float roomOf(int player, const SkillRules& rules, float lead, Direction after, PlanSpace& space) {
+// Blocks on the map `player`'s ride to its turn point `lead` ahead and one cell beyond it toward
+// `after`, as the cycle will have blocked them, adding the cells changed to `changed`; the cell
+// the ride ends in.
+int blockRide(PlanSpace& space, int player, float lead, Direction after, int* changed, int& count) {
     const Direction now = me(player).direction;
     const float x = headX(player), z = headZ(player);
     const float turnX = x + stepX(now) * lead, turnZ = z + stepZ(now) * lead;
     const float nextX = turnX + stepX(after) * kCellSize, nextZ = turnZ + stepZ(after) * kCellSize;
-    int changed[kMaxTemporaryCells];
-    int count = blockStretch(space.grid, x, z, turnX, turnZ, changed, kMaxTemporaryCells);
+    count +=
+        blockStretch(space.grid, x, z, turnX, turnZ, changed + count, kMaxTemporaryCells - count);
     count += blockStretch(space.grid, turnX, turnZ, nextX, nextZ, changed + count,
                           kMaxTemporaryCells - count);
-    int rivalCell = -1;
-    if (rules.measure == RoomMeasure::VoronoiSplit) {
+    return cellAt(nextX, nextZ);
+}
+
+// The split of the arena after the rival's worst reply for us: its three choices from its own
+// turn point, of those that do not run it into a wall.
+float splitAfterReplies(PlanSpace& space, int player, int ownCell, float lead) {
+    const int rival = 1 - player;
+    const Direction travel = me(rival).direction;
+    float worst = std::numeric_limits<float>::infinity();
+    for (Direction reply :
+         {travel, turnedDirection(travel, true), turnedDirection(travel, false)}) {
+        int changed[kMaxTemporaryCells];
+        int count = 0;
+        const int rivalCell = blockRide(space, rival, lead, reply, changed, count);
+        const bool open = space.grid.blocked[rivalCell] == 0 ||
+                          std::find(changed, changed + count, rivalCell) != changed + count;
+        if (open || reply == travel) {
+            const RoomCount room = countRoom(space.grid, ownCell, rivalCell, space.scratch);
+            worst = std::min(worst, static_cast<float>(room.own - room.rival));
+        }
+        unblockCells(space.grid, changed, count);
+    }
+    return worst;
+}
+
+// The room a choice leaves by the skill's measure.
+float roomOf(int player, const SkillRules& rules, float lead, Direction after, PlanSpace& space) {
+    int changed[kMaxTemporaryCells];
+    int count = 0;
+    const int ownCell = blockRide(space, player, lead, after, changed, count);
+    float room = 0.0f;
+    if (rules.measure == RoomMeasure::OwnRoom) {
+        room = static_cast<float>(countRoom(space.grid, ownCell, -1, space.scratch).own);
+    } else if (rules.measure == RoomMeasure::VoronoiSplit) {
         const int rival = 1 - player;
         const Direction travel = me(rival).direction;
-        rivalCell =
+        const int rivalCell =
             cellAt(headX(rival) + stepX(travel) * lead, headZ(rival) + stepZ(travel) * lead);
+        const RoomCount split = countRoom(space.grid, ownCell, rivalCell, space.scratch);
+        room = static_cast<float>(split.own - split.rival);
+    } else {
+        room = splitAfterReplies(space, player, ownCell, lead);
     }
-    const RoomCount room = countRoom(space.grid, cellAt(nextX, nextZ), rivalCell, space.scratch);
     unblockCells(space.grid, changed, count);
-    return static_cast<float>(room.own - room.rival);
+    return room;
 }
 
 float frameRide() {
@@ -101,7 +127,6 @@ Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLea
         option.viable = option.freeAhead > kTurnClearance + nextLead;
     }
     // Riding on by default: only a turn that wins enough room is taken by choice.
-    if (!forced && !rules.turnsByChoice) return Choice::Straight;
     const Option* best = nullptr;
     float bestRoom = -std::numeric_limits<float>::infinity();
     for (Option& option : options) {

@@ -31,6 +31,7 @@ float nearestWall(int viewer, int owner, float x, float z, Direction direction, 
         if (!(ahead > 0.0f) || ahead >= best) continue;
         float a = rayAlongX ? trail.startZ[k] : trail.startX[k];
         float b = rayAlongX ? trail.endZ[k] : trail.endX[k];
+        if (k == trail.headIndex) b = rayAlongX ? headZ(owner) : headX(owner);
         if (k == trail.headIndex && rivalMoving) {
             const Direction travel = p.direction;
             const float travelSign = travel == 1 || travel == 2 ? 1.0f : -1.0f;
@@ -61,6 +62,14 @@ float freeDistance(int viewer, float x, float z, Direction direction) {
     }
     best = nearestWall(viewer, 0, x, z, direction, best);
     return nearestWall(viewer, 1, x, z, direction, best);
+}
+
+float headX(int player) {
+    return gameState.players[player].cycle.x;
+}
+
+float headZ(int player) {
+    return gameState.players[player].cycle.z;
 }
 
 Direction turnedDirection(Direction direction, bool left) {

@@ -9,6 +9,11 @@
 // ride at the same speed), unless the round's crash has stopped it. `viewer` is 0 or 1.
 float freeDistance(int viewer, float x, float z, Direction direction);
 
+// Where player `player`'s open segment ends: its cycle. Read from the cycle, not the trail: in
+// the first frame of a round the trail's end still holds the last round's until the cycle moves.
+float headX(int player);
+float headZ(int player);
+
 // The direction after a left (`left` true) or right turn from `direction`.
 Direction turnedDirection(Direction direction, bool left);
 

@@ -32,6 +32,9 @@ constexpr double kLongestMatchSeconds = 4.0 * 3600.0;
 constexpr std::int32_t kClientWidth = 640;
 constexpr std::int32_t kClientHeight = 460;
 
+// Told apart from the computers' seed in the frames' generator's seed.
+constexpr std::uint64_t kFrameStream = 0x6672616d6573;  // "frames"
+
 constexpr const char* kDriverNames[] = {"easy", "normal", "hard", "baseline"};
 
 void seat(int player, DuelDriver driver) {
@@ -115,8 +118,10 @@ void stopDuelGame() {
 
 DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed) {
     // The frames and the computers draw from generators of their own, so a change in how often
-    // one draws leaves the other's sequence as it was.
-    std::mt19937_64 frames(seed);
+    // one draws leaves the other's sequence as it was; the frames' is seeded apart, or the two
+    // would run the same sequence.
+    std::seed_seq frameSeed = {seed, kFrameStream};
+    std::mt19937_64 frames(frameSeed);
     seedComputerPlayers(seed);
     DuelResult result = {0, 0, 0, 0.0};
     for (int match = 0; match < matches; ++match) {
