@@ -30,6 +30,23 @@ inline constexpr std::int32_t kCommandPlayerTwoComputerEasy = 40105;
 inline constexpr std::int32_t kCommandPlayerTwoComputerNormal = 40106;
 inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
 
+// Every command whose item carries a check mark, in identifier order.
+inline constexpr std::int32_t kCheckableCommands[] = {
+    kCommandPlayerOneFirstPerson,
+    kCommandPlayerOneThirdPerson,
+    kCommandPlayerOneSkyCam,
+    kCommandPlayerTwoFirstPerson,
+    kCommandPlayerTwoThirdPerson,
+    kCommandPlayerTwoSkyCam,
+    kCommandPlayerOneSnapCamera,
+    kCommandPlayerTwoSnapCamera,
+    kCommandThreePoints,
+    kCommandFivePoints,
+    kCommandTenPoints,
+    kCommandDarknessOn,
+    kCommandDarknessOff,
+};
+
 // Top-level popups of the menu bar.
 inline constexpr std::int32_t kMenuPopupCount = 5;
 
