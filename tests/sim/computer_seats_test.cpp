@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arena_sim_run.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr std::int64_t kMatchPasses = 90 * 60;
 Scenario againstAStraightRider(const json& header) {
     return Scenario()
         .line({{"header", header}})
-        .line({{"message", {{"key", 27}}}})
+        .line({{"message", {{"key", platform::kKeyEscape}}}})
         .passes(kMatchPasses);
 }
 
