@@ -25,9 +25,15 @@ constexpr DriverItem kDriverItems[] = {
     {kCommandPlayerTwoComputerHard, 1, Driver::Hard},
 };
 
-// By Driver value.
-constexpr const char* kDriverNames[] = {"human", "easy", "normal", "hard"};
-constexpr Skill kDriverSkills[] = {Skill::Normal, Skill::Easy, Skill::Normal, Skill::Hard};
+constexpr const char* kHumanName = "human";
+
+// A computer driver's skill, and back; Human stands before the three skills.
+Skill skillOf(Driver driver) {
+    return static_cast<Skill>(static_cast<int>(driver) - 1);
+}
+Driver driverOf(Skill skill) {
+    return static_cast<Driver>(static_cast<int>(skill) + 1);
+}
 
 // Each seat's driver. Human from program start; changed by chooseDriver alone.
 Driver seatDrivers[2] = {Driver::Human, Driver::Human};
@@ -43,7 +49,7 @@ void chooseDriver(int player, Driver driver) {
         setSeatSource(player, nullptr);
         return;
     }
-    setComputerSkill(player, kDriverSkills[static_cast<int>(driver)]);
+    setComputerSkill(player, skillOf(driver));
     setSeatSource(player, computerCommand);
 }
 
@@ -61,11 +67,12 @@ bool driverCommand(std::int32_t id) {
 }
 
 bool driverNamed(const char* name, Driver& driver) {
-    for (int i = 0; i < 4; ++i) {
-        if (std::strcmp(name, kDriverNames[i]) == 0) {
-            driver = static_cast<Driver>(i);
-            return true;
-        }
+    if (std::strcmp(name, kHumanName) == 0) {
+        driver = Driver::Human;
+        return true;
     }
-    return false;
+    Skill skill = Skill::Normal;
+    if (!skillNamed(name, skill)) return false;
+    driver = driverOf(skill);
+    return true;
 }

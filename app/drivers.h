@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// Human, then the computer's skills in their order (Skill's values plus one).
 enum class Driver : std::uint8_t { Human, Easy, Normal, Hard };
 
 // Puts `driver` in player `player`'s seat (0 or 1) and checks its item in that player's Driver

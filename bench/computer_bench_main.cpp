@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,16 +65,6 @@ Spread spreadOf(std::vector<double> ns) {
     return {ns[ns.size() / 2] / 1000.0, ns.back() / 1000.0};
 }
 
-std::string resultsPath(int argc, char** argv) {
-    constexpr const char* kFlag = "--results=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0) {
-            return argv[i] + std::strlen(kFlag);
-        }
-    }
-    return "";
-}
-
 // Frames of the game with both seats at `driver` and full trails; player 1's decisions timed.
 // False when a cycle crashed or a trail lost a segment, which would leave less to look at.
 bool rideFullTrails(Driver driver, std::int64_t& allocations) {
@@ -123,7 +112,7 @@ Spread fullPlan() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = resultsPath(argc, argv);
+    const std::string path = resultsOption(argc, argv, "");
     if (!startDuelGame()) {
         std::fprintf(stderr, "arena-computer-bench: the game did not start\n");
         return kExitCannotRun;

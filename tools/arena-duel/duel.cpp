@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "baseline_seat.h"
 #include "computer/computer_seat.h"
+#include "computer/skills.h"
 #include "game/game_state.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
@@ -35,24 +36,17 @@ constexpr std::int32_t kClientHeight = 460;
 // Told apart from the computers' seed in the frames' generator's seed.
 constexpr std::uint64_t kFrameStream = 0x6672616d6573;  // "frames"
 
-constexpr const char* kDriverNames[] = {"easy", "normal", "hard", "baseline"};
+constexpr const char* kBaselineName = "baseline";
 
 void seat(int player, DuelDriver driver) {
-    switch (driver) {
-        case DuelDriver::Easy:
-            chooseDriver(player, Driver::Easy);
-            break;
-        case DuelDriver::Normal:
-            chooseDriver(player, Driver::Normal);
-            break;
-        case DuelDriver::Hard:
-            chooseDriver(player, Driver::Hard);
-            break;
-        case DuelDriver::Baseline:
-            chooseDriver(player, Driver::Human);
-            setSeatSource(player, baselineCommand);
-            break;
+    if (driver != DuelDriver::Baseline) {
+        Driver computer = Driver::Human;
+        driverNamed(duelDriverName(driver), computer);
+        chooseDriver(player, computer);
+        return;
     }
+    chooseDriver(player, Driver::Human);
+    setSeatSource(player, baselineCommand);
 }
 
 // One pass of the main loop after a frame of `ticks`.
@@ -84,17 +78,20 @@ int playMatch(std::mt19937_64& frames, double& gameSeconds) {
 }  // namespace
 
 bool duelDriverNamed(const char* name, DuelDriver& driver) {
-    for (int i = 0; i < 4; ++i) {
-        if (std::strcmp(name, kDriverNames[i]) == 0) {
-            driver = static_cast<DuelDriver>(i);
-            return true;
-        }
+    Skill skill = Skill::Normal;
+    if (std::strcmp(name, kBaselineName) == 0) {
+        driver = DuelDriver::Baseline;
+    } else if (skillNamed(name, skill)) {
+        driver = static_cast<DuelDriver>(skill);
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
 
 const char* duelDriverName(DuelDriver driver) {
-    return kDriverNames[static_cast<int>(driver)];
+    if (driver == DuelDriver::Baseline) return kBaselineName;
+    return kSkillRules[static_cast<int>(driver)].name;
 }
 
 bool startDuelGame() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// The computer's skills in their order (Skill's values), then the yardstick.
 enum class DuelDriver : std::uint8_t { Easy, Normal, Hard, Baseline };
 
 // The kind named `name` ("easy", "normal", "hard", "baseline"); false when there is none.
