@@ -5,12 +5,16 @@
 
 #include "computer/arena_grid.h"
 #include "computer/skills.h"
+#include "cycles/collision.h"
 
 enum class Choice : std::uint8_t { Straight, Left, Right };
 
-// The least distance in world units a cycle may have to the wall ahead when it turns: the
-// collision tests' longest look-ahead and a little room.
-inline constexpr float kTurnClearance = 58.0f;
+// The room, world units, a turn keeps beyond the collision tests' longest look-ahead: a little
+// more than one frame's ride at 60 frames a second.
+inline constexpr float kTurnMargin = 8.0f;
+
+// The least distance in world units a cycle may have to the wall ahead when it turns.
+inline constexpr float kTurnClearance = kLookAheadOwnWestSegments + kTurnMargin;
 
 // The longest frame the planning allows for, seconds: a press lands up to one frame late.
 inline constexpr float kLongestFrameSeconds = 0.025f;
