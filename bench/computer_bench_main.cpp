@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     page.budget("Hard's median decision at 999 + 999 segments", hard.medianUs, kMedianBudgetUs,
                 "µs");
     page.budget("heap allocations in the timed frames", static_cast<double>(totalAllocations), 0,
-                "");
+                "allocations");
     chooseDriver(0, Driver::Human);
     chooseDriver(1, Driver::Human);
     stopDuelGame();
