@@ -25,6 +25,10 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--no-settings") {
+            options.noSettings = true;
+            continue;
+        }
         if (option == "--computer") {
             if (i + 1 == arguments.size()) throw GameOptionsError("--computer needs a value");
             readComputerSeat(arguments[++i], options);
@@ -36,21 +40,26 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
 }
 
 const char* gameUsageText() {
-    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help]\n";
+    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n";
 }
 
 const char* gameHelpText() {
-    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help]\n"
+    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
            "\n"
            "options:\n"
            "  --computer PLAYER:SKILL\n"
-           "                the game drives player PLAYER (1 or 2) at SKILL (easy, normal or\n"
-           "                hard); give it twice and the game plays itself. The Players menu\n"
-           "                changes the drivers during play.\n"
-           "  -h, --help    print this help and exit\n"
+           "                  the game drives player PLAYER (1 or 2) at SKILL (easy, normal or\n"
+           "                  hard); give it twice and the game plays itself. The Players menu\n"
+           "                  changes the drivers during play.\n"
+           "  -h, --help      print this help and exit\n"
+           "  --no-settings   start from the default choices and save none of them\n"
+           "\n"
+           "The menu's choices, the window, the volume and the controls are kept in\n"
+           "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"
+           "mappings of your own go in gamecontrollerdb.txt beside it.\n"
            "\n"
            "exit status: 0 when the game was quit, 1 when its window could not be opened,\n"
            "2 for a command line it cannot run with.\n";

@@ -4,6 +4,7 @@
 #include "app/drivers.h"
 #include "app/game_options.h"
 #include "app/main_loop.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         shutDown();
         return kNoWindowStatus;
     }
+    if (!options.noSettings) openSettings();
     for (int player = 0; player < 2; ++player) {
         if (options.drivers[player] != Driver::Human) chooseDriver(player, options.drivers[player]);
     }
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {
             shutDown();
+            closeSettings();
             return outcome.exitCode;
         }
     }
