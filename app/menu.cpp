@@ -187,11 +187,21 @@ constexpr EntryList listOf(MenuEntry (&entries)[N]) {
 }
 
 const EntryList kEntryLists[] = {
-    listOf(fileMenu),      listOf(effectsMenu),         listOf(gameOptionsMenu),
-    listOf(gameMenu),      listOf(playerOneCameraMenu), listOf(playerTwoCameraMenu),
-    listOf(playersMenu),   listOf(instructionsMenu),    listOf(helpMenu),
-    listOf(creditsMenu),   listOf(menuBarEntries),      listOf(volumeMenu),
-    listOf(frameRateMenu), listOf(optionsMenu),         listOf(playerOneDriverMenu),
+    listOf(fileMenu),
+    listOf(effectsMenu),
+    listOf(gameOptionsMenu),
+    listOf(gameMenu),
+    listOf(playerOneCameraMenu),
+    listOf(playerTwoCameraMenu),
+    listOf(playersMenu),
+    listOf(instructionsMenu),
+    listOf(helpMenu),
+    listOf(creditsMenu),
+    listOf(menuBarEntries),
+    listOf(volumeMenu),
+    listOf(frameRateMenu),
+    listOf(optionsMenu),
+    listOf(playerOneDriverMenu),
     listOf(playerTwoDriverMenu),
 };
 
@@ -199,8 +209,8 @@ const EntryList kEntryLists[] = {
 constexpr std::int32_t kStartChecked[] = {
     kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerOneSnapCamera,
     kCommandPlayerTwoSnapCamera,  kCommandFivePoints,           kCommandDarknessOff,
-    kCommandVolumeFull,           kCommandFrameRateVsync,
-    kCommandPlayerOneHuman,       kCommandPlayerTwoHuman,
+    kCommandVolumeFull,           kCommandFrameRateVsync,       kCommandPlayerOneHuman,
+    kCommandPlayerTwoHuman,
 };
 
 }  // namespace
