@@ -172,22 +172,52 @@ TEST_F(ComputerSeatTest, EachTurnIsOnePressHeldAndReleasedNoFasterThanAPerson) {
     }
 }
 
-TEST_F(ComputerSeatTest, AWallAheadIsMissedAfterTheReactionNotBefore) {
-    seat(Skill::Easy, Skill::Easy, 9);
-    setSeatSource(0, nullptr);
-    // Player 1's wall across player 2's way, 200 units ahead of it.
-    layTrail(0, {{-1000, -1200}, {-1000, -800}, {1000, -800}, {1000, -790}}, 2);
-    layTrail(1, {{20, -1000}, {20, -1000}}, 2);
+// Player 2 (Easy) riding at player 1's wall across its way, 200 units ahead.
+class WallAheadTest : public ComputerSeatTest {
+   protected:
+    void SetUp() override {
+        ComputerSeatTest::SetUp();
+        seat(Skill::Easy, Skill::Easy, 9);
+        setSeatSource(0, nullptr);
+        layTrail(0, {{-1000, -1200}, {-1000, -800}, {1000, -800}, {1000, -790}}, 2);
+        layTrail(1, {{20, -1000}, {20, -1000}}, 2);
+    }
+    static bool pressed(const PlayerCommand& c) { return c.turnLeft || c.turnRight; }
+};
+
+TEST_F(WallAheadTest, TheWallIsMissedAfterTheReactionNotBefore) {
     const std::vector<PlayerCommand> commands = ride(1, 3.0);
     std::size_t first = 0;
-    while (first < commands.size() && !commands[first].turnLeft && !commands[first].turnRight) {
-        ++first;
-    }
+    while (first < commands.size() && !pressed(commands[first])) ++first;
     const SkillRules& easy = kSkillRules[static_cast<int>(Skill::Easy)];
     EXPECT_GE(static_cast<double>(first) * kFrameSeconds,
               easy.reactionSeconds * (1.0f - easy.reactionSpread) - kFrameSeconds);
     EXPECT_FALSE(two().crashed);
     EXPECT_EQ(two().trail.headIndex, 1);
+}
+
+TEST_F(WallAheadTest, APauseStopsTheReactionsClockAndNothingIsPressedMeanwhile) {
+    ride(1, 0.1);
+    gameState.paused = true;
+    for (const PlayerCommand& c : ride(1, 2.0)) EXPECT_FALSE(pressed(c));
+    gameState.paused = false;
+    const std::vector<PlayerCommand> after = ride(1, 3.0);
+    std::size_t first = 0;
+    while (first < after.size() && !pressed(after[first])) ++first;
+    const SkillRules& easy = kSkillRules[static_cast<int>(Skill::Easy)];
+    const double unpaused = 0.1 + static_cast<double>(first) * kFrameSeconds;
+    EXPECT_GE(unpaused, easy.reactionSeconds * (1.0f - easy.reactionSpread) - kFrameSeconds);
+    EXPECT_LT(first, after.size());
+    EXPECT_FALSE(two().crashed);
+}
+
+TEST_F(WallAheadTest, ANewGameCallsOffAPressStillToCome) {
+    ride(1, 0.1);
+    resetRound();  // as New Game does at the next frame
+    gameState.paused = false;
+    // The new round's road is free for 3000 units: the old round's press must not land in it.
+    for (const PlayerCommand& c : ride(1, 1.0)) EXPECT_FALSE(pressed(c));
+    EXPECT_EQ(two().trail.headIndex, 0);
 }
 
 TEST_F(ComputerSeatTest, TheSameSeedPlaysTheSameRound) {
