@@ -622,6 +622,39 @@ def case_computer(display, args):
         game.stop()
 
 
+# Players > Player 2 Driver and its rows, in the 640 x 480 window; the check marks stand at the
+# right end of the rows.
+PLAYER2_DRIVER = (130, 92, "hover")
+PLAYER2_HUMAN_ROW, PLAYER2_COMPUTER_HARD_ROW = 92, 143
+DRIVER_CHECK_COLUMN = 370
+
+
+def check_mark_at(image, row):
+    """Whether a check mark shows at the right end of a popup row: light pixels there."""
+    return sum(1 for x in range(DRIVER_CHECK_COLUMN - 8, DRIVER_CHECK_COLUMN + 8)
+               for y in range(row - 6, row + 6) if min(image.pixel(x, y)) > 180) >= 6
+
+
+def case_computer_menu(display, args):
+    """Players > Player 2 Driver > Computer: Hard moves the popup's check mark from Human."""
+    game = Game(display, args.game, data_folder(args.assets))
+    try:
+        game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
+        before = display.screenshot()
+        game.choose((290, PLAYER2_COMPUTER_HARD_ROW, "click"))
+        game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
+        after = display.screenshot()
+        check(check_mark_at(before, PLAYER2_HUMAN_ROW), "Human is checked at the start")
+        check(not check_mark_at(before, PLAYER2_COMPUTER_HARD_ROW), "Computer: Hard is not")
+        check(check_mark_at(after, PLAYER2_COMPUTER_HARD_ROW), "Computer: Hard is checked now")
+        check(not check_mark_at(after, PLAYER2_HUMAN_ROW), "and Human is not")
+        game.choose(PLAYERS_MENU)  # closes the menu
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+
+
 # Sampled pixels (every second one each way) of pure overlay colour that make a sign: the
 # sign covers about 64 % of a view's middle; a trail's blend never reaches the pure colour.
 SIGN_PIXELS = 150
@@ -629,6 +662,7 @@ SIGN_PIXELS = 150
 
 CASES = {
     "computer": case_computer,
+    "computer-menu": case_computer_menu,
     "window": case_window,
     "close": case_close,
     "resize": case_resize,
