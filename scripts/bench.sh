@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the
-# frame and mixer benchmarks (arena-bench), the allocations and start-up of the game's own
-# shell (arena-shell-bench), the computer players' decision per frame (arena-computer-bench) and
-# their 200-match tournament (arena-duel), a minute of the real game under Xvfb for its peak
-# memory, the real window's frame rate against GLtron's when it is installed (bench/window_frames.sh) and where a
-# frame's CPU goes (bench/frame_breakdown.sh). Given the build folder of an earlier version
-# (say, of main), its window and breakdown figures are measured too, as "before".
+# Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the frame
+# and mixer benchmarks (arena-bench), the allocations and start-up of the game's own shell
+# (arena-shell-bench), the computer players' decision per frame (arena-computer-bench) and their
+# 200-match tournament (arena-duel), a minute of the real game under Xvfb for its peak memory, the
+# real window's frame rate against GLtron's when it is installed (bench/window_frames.sh) and where
+# a frame's CPU goes (bench/frame_breakdown.sh). Given the build folder of an earlier version (say,
+# of main), its window and breakdown figures are measured too, as "before".
 # Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
 # --update-results to the committed bench/RESULTS.md; exits non-zero when a budget was missed.
 # Usage: scripts/bench.sh [--update-results] [BEFORE_BUILD_DIR]
