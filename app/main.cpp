@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "app/game_options.h"
+#include "app/game_trace.h"
 #include "app/main_loop.h"
+#include "app/replay_folder.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 
@@ -29,16 +31,27 @@ int main(int argc, char** argv) {
         std::fputs(gameHelpText(), stdout);
         return 0;
     }
-    if (!startUp()) return kNoWindowStatus;
-    if (!shellState.renderContext) {
-        shutDown();
+    if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
+    if (options.record) beginRunRecording();
+    if (!startUp()) {
+        endRunRecording();
         return kNoWindowStatus;
     }
-    for (;;) {
+    if (!shellState.renderContext) {
+        shutDown();
+        endRunRecording();
+        return kNoWindowStatus;
+    }
+    for (std::int64_t pass = 0;; ++pass) {
+        beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {
+            stopTracingSounds();
             shutDown();
+            endRunRecording();
+            closeGameTrace(outcome.exitCode);
             return outcome.exitCode;
         }
+        if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
     }
 }

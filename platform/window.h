@@ -52,6 +52,9 @@ void swapBuffers();
 
 void setWindowTitle(const char* title);
 
+// The caption as last set; empty before the window is made.
+const char* windowTitle();
+
 // The window's outer rectangle in screen pixels.
 ScreenRect windowRect();
 

@@ -1,12 +1,13 @@
-// The performance counter on SDL's high-resolution clock.
+// The performance counter on SDL's high-resolution clock, read once a pass.
 #include <SDL.h>
 
 #include "platform/counter.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 
 namespace platform {
 
 std::int64_t readCounter() {
-    return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+    return sdl::passCounter();
 }
 
 std::int64_t readCounterFrequency() {

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -27,34 +28,29 @@ void postWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             platform::Message size{platform::MessageKind::Size, 0, 0, 0};
             platform::sdl::clientSize(size.width, size.height);
-            platform::postMessage(size);
+            platform::sdl::deliverMessage(size);
             break;
         }
         case SDL_WINDOWEVENT_CLOSE:
-            platform::postMessage({platform::MessageKind::Close, 0, 0, 0});
+            platform::sdl::deliverMessage({platform::MessageKind::Close, 0, 0, 0});
             break;
         default:
             break;
     }
 }
 
-}  // namespace
-
-namespace platform {
-
-void pumpEvents() {
-    SDL_Window* window = sdl::gameWindow();
-    if (!window) return;
+void drainEvents(SDL_Window* window) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        sdl::feedMenuBar(event);
-        sdl::handleInputEvent(event);
+        platform::sdl::feedMenuBar(event);
+        platform::sdl::handleInputEvent(event);
         switch (event.type) {
             case SDL_KEYDOWN: {
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
                 // The menu bar takes no keys, so these reach the game even with a menu open.
                 const std::int32_t code = virtualKey(event.key.keysym.sym);
-                if (code != 0) postMessage({MessageKind::KeyDown, code, 0, 0});
+                if (code != 0)
+                    platform::sdl::deliverMessage({platform::MessageKind::KeyDown, code, 0, 0});
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -63,12 +59,21 @@ void pumpEvents() {
             case SDL_QUIT:
                 // Only an interrupt or a session ending sends this (the close box is a window
                 // event): it closes the window like the close box.
-                postMessage({MessageKind::Close, 0, 0, 0});
+                platform::sdl::deliverMessage({platform::MessageKind::Close, 0, 0, 0});
                 break;
             default:
                 break;
         }
     }
+}
+
+}  // namespace
+
+namespace platform {
+
+void pumpEvents() {
+    if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+    sdl::beginPass();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/input_source.h"
+#include "platform/replay_recorder.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_input_events.h"
 
@@ -86,6 +87,7 @@ void closeInput() {
 // whenever the input subsystem started.
 bool openKeyboard() {
     keyboardOpen = inputOpen;
+    recordKeyboardOpened(keyboardOpen);
     return keyboardOpen;
 }
 
@@ -100,6 +102,7 @@ bool openMouse() {
         SDL_GetRelativeMouseState(nullptr, nullptr);
         wheelMotion = 0;
     }
+    recordMouseOpened(mouseOpen);
     return mouseOpen;
 }
 
@@ -109,12 +112,11 @@ void closeMouse() {
 
 bool openJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax) {
     closeJoystick();
-    if (!joystickSubsystem || SDL_NumJoysticks() < 1) return false;
-    joystick = SDL_JoystickOpen(0);
-    if (joystick == nullptr) return false;
+    if (joystickSubsystem && SDL_NumJoysticks() >= 1) joystick = SDL_JoystickOpen(0);
     xRange = {xMin, xMax};
     yRange = {yMin, yMax};
-    return true;
+    recordJoystickOpened(joystick != nullptr);
+    return joystick != nullptr;
 }
 
 void closeJoystick() {
@@ -127,6 +129,7 @@ bool readKeyboard(std::uint8_t (&keys)[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     platform::sdl::mapKeyboardState(state, count, keys);
+    recordKeyboard(keys);
     return true;
 }
 
@@ -141,6 +144,7 @@ bool readMouse(MouseReading& reading) {
     const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK,
                              SDL_BUTTON_X1MASK};
     for (int i = 0; i < 4; ++i) reading.buttons[i] = (buttons & masks[i]) != 0 ? kDown : 0;
+    recordMouse(reading);
     return true;
 }
 
@@ -174,6 +178,7 @@ bool readJoystick(JoystickReading& reading) {
     for (int i = 0; i < kButtonCount; ++i) {
         reading.buttons[i] = i < buttonCount && SDL_JoystickGetButton(joystick, i) ? kDown : 0;
     }
+    recordJoystick(reading);
     return true;
 }
 

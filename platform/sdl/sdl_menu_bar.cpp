@@ -1,6 +1,7 @@
 // The menu bar: the shell's menu data drawn each frame as a Dear ImGui main menu bar over the
 // top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -64,7 +65,7 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
                 break;
             case platform::MenuEntryKind::Item:
                 if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
-                    platform::postMessage({platform::MessageKind::Command, entry.id, 0, 0});
+                    platform::sdl::deliverMessage({platform::MessageKind::Command, entry.id, 0, 0});
                 }
                 break;
         }
@@ -80,7 +81,7 @@ void noteBarHeight(float measured) {
     barHeight = height;
     platform::Message size{platform::MessageKind::Size, 0, 0, 0};
     platform::sdl::clientSize(size.width, size.height);
-    platform::postMessage(size);
+    platform::sdl::deliverMessage(size);
 }
 
 }  // namespace

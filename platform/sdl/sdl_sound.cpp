@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/mixer.h"
+#include "platform/replay_recorder.h"
 #include "platform/sound_buffers.h"
 
 namespace {
@@ -37,11 +38,7 @@ struct DeviceLock {
     DeviceLock& operator=(const DeviceLock&) = delete;
 };
 
-}  // namespace
-
-namespace platform {
-
-bool openSoundDevice() {
+bool openDevice() {
     if (device != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted;
@@ -60,6 +57,16 @@ bool openSoundDevice() {
     resetMixer(mixer, obtained.freq);
     SDL_PauseAudioDevice(device, 0);
     return true;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool openSoundDevice() {
+    const bool opened = openDevice();
+    recordSoundDeviceOpened(opened);
+    return opened;
 }
 
 void closeSoundDevice() {
@@ -111,8 +118,13 @@ bool setSoundBufferPosition(SoundBuffer buffer, std::uint32_t sample) {
 
 std::uint32_t soundBufferStatus(SoundBuffer buffer) {
     if (device == 0) return 0;
-    DeviceLock lock;
-    return mixerBufferStatus(mixer, buffer);
+    std::uint32_t status = 0;
+    {
+        DeviceLock lock;
+        status = mixerBufferStatus(mixer, buffer);
+    }
+    recordSoundStatus(status);
+    return status;
 }
 
 bool setSoundBufferVolume(SoundBuffer buffer, std::int32_t hundredthsOfDecibel) {

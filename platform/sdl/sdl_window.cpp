@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_window_state.h"
 #include "platform/window.h"
 
@@ -115,7 +116,7 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     // The first size the shell hears of, before any frame.
     Message size{MessageKind::Size, 0, 0, 0};
     sdl::clientSize(size.width, size.height);
-    postMessage(size);
+    sdl::deliverMessage(size);
     return true;
 }
 
@@ -169,6 +170,10 @@ void swapBuffers() {
 
 void setWindowTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);
+}
+
+const char* windowTitle() {
+    return window ? SDL_GetWindowTitle(window) : "";
 }
 
 ScreenRect windowRect() {

@@ -118,6 +118,10 @@ void setWindowTitle(const char* windowTitle) {
     title = windowTitle;
 }
 
+const char* windowTitle() {
+    return title.c_str();
+}
+
 ScreenRect windowRect() {
     return kWindowRect;
 }

@@ -9,15 +9,15 @@
 
 #include "app/main_loop.h"
 #include "app/shell_state.h"
+#include "app/sound_log.h"
 #include "app/startup.h"
+#include "app/trace_writer.h"
 #include "command_line.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
 #include "scenario_reader.h"
-#include "sound_log.h"
-#include "trace_writer.h"
 
 namespace {
 
@@ -134,6 +134,7 @@ class Run {
         for (std::int64_t i = 0; i < pass.repeat; ++i) {
             sim::advanceCounter(pass.ticks);
             sim::advanceSounds(pass.ticks);
+            sim::setSoundStatusAnswers(pass.soundStatus);
             if (i == 0) {
                 for (const platform::Message& message : pass.messages) post(message);
             }

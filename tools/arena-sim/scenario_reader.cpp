@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devices/sound_slots.h"
+#include "platform/replay_recorder.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using nlohmann::json;
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t kLargestCode = 255;  // key codes, virtual-key codes, button bytes
 constexpr std::int64_t kLargestId = 65535;  // command identifiers and client sizes
 constexpr std::size_t kMouseButtons = 4;
@@ -176,10 +178,18 @@ ScenarioHeader readHeader(const std::string& line) {
     refuseUnknownFields(value, {"header"}, " beside \"header\"");
     const json& fields = object(value["header"], "header");
     refuseUnknownFields(fields,
-                        {"counterFrequency", "counterStart", "clientSize", "devices", "soundDevice",
-                         "failSounds", "soundSeconds"},
+                        {"version", "counterFrequency", "counterStart", "clientSize", "devices",
+                         "soundDevice", "failSounds", "soundSeconds"},
                         " in the header");
     ScenarioHeader header;
+    if (fields.contains("version")) {
+        header.version = integer(fields["version"], "version", 1, kInt64Max);
+        if (header.version > platform::kReplayFormatVersion) {
+            fail("format version " + std::to_string(header.version) +
+                 " is newer than this program reads (up to " +
+                 std::to_string(platform::kReplayFormatVersion) + ")");
+        }
+    }
     if (fields.contains("counterFrequency")) {
         header.counterFrequency =
             integer(fields["counterFrequency"], "counterFrequency", 1, kInt64Max);
@@ -228,7 +238,8 @@ ScenarioHeader readHeader(const std::string& line) {
 PassLine readPassLine(const std::string& line, std::int64_t counterFrequency) {
     const json value = parseObject(line);
     refuseUnknownFields(
-        value, {"ticks", "message", "messages", "mouse", "joystick", "keys", "repeat"}, "");
+        value,
+        {"ticks", "message", "messages", "mouse", "joystick", "keys", "repeat", "soundStatus"}, "");
     PassLine pass{};
     pass.ticks = counterFrequency / kPassesPerSecond;
     pass.repeat = 1;
@@ -247,5 +258,11 @@ PassLine readPassLine(const std::string& line, std::int64_t counterFrequency) {
         }
     }
     if (value.contains("repeat")) pass.repeat = integer(value["repeat"], "repeat", 1, kInt64Max);
+    if (value.contains("soundStatus")) {
+        for (const json& status : array(value["soundStatus"], "soundStatus", kInt32Max)) {
+            pass.soundStatus.push_back(
+                static_cast<std::uint32_t>(integer(status, "soundStatus", 0, kUint32Max)));
+        }
+    }
     return pass;
 }

@@ -12,6 +12,7 @@
 
 // How the scripted platform is set up before start-up.
 struct ScenarioHeader {
+    std::int64_t version = 1;                 // format version: 1 scenario, 2 replay
     std::int64_t counterFrequency = 1000000;  // ticks per second
     std::int64_t counterStart = 0;            // ticks
     std::int32_t clientWidth = 640;           // pixels, delivered by the first size message
@@ -34,7 +35,8 @@ struct PassLine {
     platform::MouseReading mouse;
     platform::JoystickReading joystick;
     std::uint8_t keys[256];
-    std::int64_t repeat;  // passes the line stands for, >= 1
+    std::int64_t repeat;                     // passes the line stands for, >= 1
+    std::vector<std::uint32_t> soundStatus;  // the sound device's status answers, in order
 };
 
 // A line that is not valid; what() says why, without the line number.
