@@ -5,6 +5,7 @@
 #include "app/game_trace.h"
 #include "app/main_loop.h"
 #include "app/replay_folder.h"
+#include "app/replay_watch.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 
@@ -32,7 +33,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
-    if (options.record) beginRunRecording();
+    const bool watching = !options.replayPath.empty();
+    if (watching && !startWatching(options.replayPath)) return kUsageStatus;
+    // A watching run adds nothing new: it is not recorded.
+    if (options.record && !watching) beginRunRecording();
     if (!startUp()) {
         endRunRecording();
         return kNoWindowStatus;
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
         return kNoWindowStatus;
     }
     for (std::int64_t pass = 0;; ++pass) {
+        if (watching) feedWatchedReplay();
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {

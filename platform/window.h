@@ -55,6 +55,9 @@ void setWindowTitle(const char* title);
 // The caption as last set; empty before the window is made.
 const char* windowTitle();
 
+// Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
+void showNotice(const char* text);
+
 // The window's outer rectangle in screen pixels.
 ScreenRect windowRect();
 

@@ -1,6 +1,5 @@
-// The performance counter on SDL's high-resolution clock, read once a pass.
-#include <SDL.h>
-
+// The performance counter on SDL's high-resolution clock, read once a pass (the pass boundary
+// keeps the reading).
 #include "platform/counter.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 
@@ -11,7 +10,7 @@ std::int64_t readCounter() {
 }
 
 std::int64_t readCounterFrequency() {
-    return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    return sdl::passCounterFrequency();
 }
 
 }  // namespace platform

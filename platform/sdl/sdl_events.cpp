@@ -10,6 +10,9 @@
 
 namespace {
 
+// How long a watched replay sleeps between looks at its clock and the window's events.
+constexpr Uint32 kWatchWaitMilliseconds = 1;
+
 // The virtual-key code of the keys the window procedure handles; 0 for every other key, which
 // it would ignore and so never reaches the queue.
 std::int32_t virtualKey(SDL_Keycode key) {
@@ -46,6 +49,7 @@ void drainEvents(SDL_Window* window) {
         platform::sdl::handleInputEvent(event);
         switch (event.type) {
             case SDL_KEYDOWN: {
+                if (platform::sdl::watchKey(event.key.keysym.sym)) break;
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
                 // The menu bar takes no keys, so these reach the game even with a menu open.
                 const std::int32_t code = virtualKey(event.key.keysym.sym);
@@ -73,6 +77,12 @@ namespace platform {
 
 void pumpEvents() {
     if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+    // A watched replay waits for its recorded time (or for the end of a pause) here, with the
+    // window answering all the while.
+    while (sdl::passMustWait()) {
+        SDL_Delay(kWatchWaitMilliseconds);
+        if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+    }
     sdl::beginPass();
 }
 

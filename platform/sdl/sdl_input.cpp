@@ -12,6 +12,7 @@
 #include "platform/replay_recorder.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_input_events.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void closeInput() {
 // whenever the input subsystem started.
 bool openKeyboard() {
     keyboardOpen = inputOpen;
-    recordKeyboardOpened(keyboardOpen);
+    keyboardOpen = sdl::deviceOpened(sdl::Device::Keyboard, keyboardOpen);
     return keyboardOpen;
 }
 
@@ -102,7 +103,7 @@ bool openMouse() {
         SDL_GetRelativeMouseState(nullptr, nullptr);
         wheelMotion = 0;
     }
-    recordMouseOpened(mouseOpen);
+    mouseOpen = sdl::deviceOpened(sdl::Device::Mouse, mouseOpen);
     return mouseOpen;
 }
 
@@ -115,8 +116,9 @@ bool openJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::
     if (joystickSubsystem && SDL_NumJoysticks() >= 1) joystick = SDL_JoystickOpen(0);
     xRange = {xMin, xMax};
     yRange = {yMin, yMax};
-    recordJoystickOpened(joystick != nullptr);
-    return joystick != nullptr;
+    const bool opened = sdl::deviceOpened(sdl::Device::Joystick, joystick != nullptr);
+    if (!opened) closeJoystick();
+    return opened;
 }
 
 void closeJoystick() {
@@ -126,6 +128,7 @@ void closeJoystick() {
 
 bool readKeyboard(std::uint8_t (&keys)[256]) {
     if (!keyboardOpen) return false;
+    if (sdl::replayKeyboard(keys)) return true;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     platform::sdl::mapKeyboardState(state, count, keys);
@@ -135,6 +138,7 @@ bool readKeyboard(std::uint8_t (&keys)[256]) {
 
 bool readMouse(MouseReading& reading) {
     if (!mouseOpen) return false;
+    if (sdl::replayMouse(reading)) return true;
     int dx = 0, dy = 0;
     const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
     reading.dx = dx;
@@ -152,7 +156,8 @@ bool readMouse(MouseReading& reading) {
 // sliders, from SDL's axes 2..7 in that order) in SDL's own -32768..32767. Axes, hats and
 // buttons the device lacks read 0, centred and up.
 bool readJoystick(JoystickReading& reading) {
-    if (joystick == nullptr) return false;
+    if (joystick == nullptr && !sdl::watching()) return false;
+    if (sdl::replayJoystick(reading)) return true;
     SDL_JoystickUpdate();
     if (!SDL_JoystickGetAttached(joystick)) return false;
 

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_window_state.h"
@@ -31,6 +32,7 @@ bool imguiOpen = false;
 bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
+std::string notice;  // shown right of the menus; set by showNotice
 
 // The text as the window system shows it: a single '&' marks the next letter as the item's
 // access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
@@ -190,6 +192,10 @@ void drawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
+        if (!notice.empty()) {
+            ImGui::Separator();
+            ImGui::TextUnformatted(notice.c_str());
+        }
         ImGui::EndMainMenuBar();
     }
     ImGui::Render();
@@ -206,3 +212,11 @@ void drawMenuBar() {
 }
 
 }  // namespace platform::sdl
+
+namespace platform {
+
+void showNotice(const char* text) {
+    notice = text;
+}
+
+}  // namespace platform

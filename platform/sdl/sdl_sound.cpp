@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/mixer.h"
-#include "platform/replay_recorder.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sound_buffers.h"
 
 namespace {
@@ -64,8 +64,9 @@ bool openDevice() {
 namespace platform {
 
 bool openSoundDevice() {
-    const bool opened = openDevice();
-    recordSoundDeviceOpened(opened);
+    const bool opened = sdl::deviceOpened(sdl::Device::Sound, openDevice());
+    // A watched replay recorded without sound plays without it: its sounds never load.
+    if (!opened) closeSoundDevice();
     return opened;
 }
 
@@ -123,8 +124,7 @@ std::uint32_t soundBufferStatus(SoundBuffer buffer) {
         DeviceLock lock;
         status = mixerBufferStatus(mixer, buffer);
     }
-    recordSoundStatus(status);
-    return status;
+    return sdl::soundStatusAnswer(status);
 }
 
 bool setSoundBufferVolume(SoundBuffer buffer, std::int32_t hundredthsOfDecibel) {

@@ -122,6 +122,8 @@ const char* windowTitle() {
     return title.c_str();
 }
 
+void showNotice(const char*) {}
+
 ScreenRect windowRect() {
     return kWindowRect;
 }

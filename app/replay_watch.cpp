@@ -1,0 +1,104 @@
+// Reading a watched replay line by line into the platform's playback queue.
+#include "app/replay_watch.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/replay_playback.h"
+#include "platform/window.h"
+#include "tools/arena-sim/scenario_reader.h"
+
+namespace {
+
+// Lines read ahead of the pass playing: enough that a pass never waits for the file.
+constexpr std::size_t kLinesAhead = 4;
+
+// The replay being watched. Opened by startWatching; read by feedWatchedReplay until its end
+// or its first line that is not valid.
+struct WatchedFile {
+    std::ifstream in;
+    std::string path;
+    std::int64_t lineNumber = 0;
+    std::int64_t counterFrequency = 0;
+    bool done = true;
+};
+
+WatchedFile watched;
+
+void refuse(const std::string& why) {
+    char notice[512];
+    std::snprintf(notice, sizeof notice, "%s: line %lld: %s", watched.path.c_str(),
+                  static_cast<long long>(watched.lineNumber), why.c_str());
+    std::fprintf(stderr, "cycle-arena: %s\n", notice);
+    platform::showNotice(notice);
+    watched.done = true;
+}
+
+platform::PlaybackPass playbackPass(PassLine&& line) {
+    platform::PlaybackPass pass;
+    pass.ticks = line.ticks;
+    pass.messages = std::move(line.messages);
+    std::memcpy(pass.keys, line.keys, sizeof pass.keys);
+    pass.mouse = line.mouse;
+    pass.joystick = line.joystick;
+    pass.soundStatus = std::move(line.soundStatus);
+    pass.repeat = line.repeat;
+    return pass;
+}
+
+// The next line that is not blank; false at the end of the file.
+bool nextLine(std::string& text) {
+    while (std::getline(watched.in, text)) {
+        ++watched.lineNumber;
+        if (!isBlankLine(text)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool startWatching(const std::string& path) {
+    watched.in.open(path, std::ios::binary);
+    watched.path = path;
+    if (!watched.in) {
+        std::fprintf(stderr, "cycle-arena: cannot open the replay %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::string text;
+    if (!nextLine(text)) {
+        std::fprintf(stderr, "cycle-arena: %s: the file is empty, not a replay\n", path.c_str());
+        return false;
+    }
+    ScenarioHeader header;
+    try {
+        if (!looksLikeHeader(text)) throw ScenarioError("the first line is not a replay's header");
+        header = readHeader(text);
+    } catch (const ScenarioError& error) {
+        std::fprintf(stderr, "cycle-arena: %s: line %lld: %s\n", path.c_str(),
+                     static_cast<long long>(watched.lineNumber), error.what());
+        return false;
+    }
+    watched.counterFrequency = header.counterFrequency;
+    watched.done = false;
+    platform::startPlayback({header.counterFrequency, header.counterStart, header.clientWidth,
+                             header.clientHeight, header.keyboard, header.mouse, header.joystick,
+                             header.soundDevice});
+    return true;
+}
+
+void feedWatchedReplay() {
+    std::string text;
+    while (!watched.done && platform::queuedPlaybackPasses() < kLinesAhead) {
+        if (!nextLine(text)) {
+            watched.done = true;
+            return;
+        }
+        try {
+            platform::queuePlaybackPass(playbackPass(readPassLine(text, watched.counterFrequency)));
+        } catch (const ScenarioError& error) {
+            refuse(error.what());
+        }
+    }
+}
