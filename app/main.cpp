@@ -8,6 +8,8 @@
 #include "app/replay_watch.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "platform/replay_playback.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -47,7 +49,14 @@ int main(int argc, char** argv) {
         return kNoWindowStatus;
     }
     for (std::int64_t pass = 0;; ++pass) {
-        if (watching) feedWatchedReplay();
+        if (watching) {
+            feedWatchedReplay();
+            // Deliberate: a frame runs with drawing off exactly as with it on, so a watched
+            // replay that falls behind skips drawing and plays on unchanged.
+            const bool draw = !platform::playbackLagging();
+            shellState.drawing = draw;
+            platform::setPresenting(draw);
+        }
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {

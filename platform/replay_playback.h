@@ -42,6 +42,11 @@ bool playbackActive();
 // Appends the next recorded line.
 void queuePlaybackPass(PlaybackPass pass);
 
+// True when the watched replay has fallen behind its pace (a fast speed, a slow machine): the
+// next pass may go undrawn and unpresented so that it catches up. A frame is let be drawn every
+// so often all the same. False when not watching.
+bool playbackLagging();
+
 // Recorded lines queued and not yet begun. When the queue runs dry the game holds still (no
 // pass runs while no message waits) until it is quit.
 std::size_t queuedPlaybackPasses();

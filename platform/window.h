@@ -47,8 +47,12 @@ void deleteRenderContext();
 // The pixel format of the window's context.
 PixelFormatInfo describePixelFormat();
 
-// Draws the menu bar over the frame and presents it.
+// Draws the menu bar over the frame and presents it; does nothing while presenting is off.
 void swapBuffers();
+
+// Turns presenting on or off (on from the start): a watched replay that runs behind its pace
+// skips drawing some frames, and those are not presented.
+void setPresenting(bool on);
 
 void setWindowTitle(const char* title);
 

@@ -16,6 +16,11 @@ namespace {
 // Watching speeds the number keys choose.
 constexpr int kSpeeds[] = {1, 2, 4};
 
+// A watched pass this far behind its recorded time (seconds) may go undrawn, so that the replay
+// catches up; but a frame is drawn at least this often (seconds) all the same.
+constexpr double kBehindSeconds = 1.0 / 60.0;
+constexpr double kLongestUndrawn = 1.0 / 30.0;
+
 // The counter reading of the current pass. Taken at the game's first read (start-up), then at
 // the start of every pass; read by readCounter.
 struct PassClock {
@@ -40,6 +45,8 @@ struct Playback {
     // The pace: counter `counterAnchor` was due at live counter `liveAnchor`.
     std::int64_t counterAnchor = 0;
     std::uint64_t liveAnchor = 0;
+    bool behind = false;          // the last pass began behind its recorded time
+    std::uint64_t lastDrawn = 0;  // live counter when a frame was last let be drawn
 };
 
 PassClock passClock;
@@ -75,14 +82,20 @@ std::int64_t nextTicks() {
     return playback.passesLeft > 0 ? playback.current.ticks : playback.queue.front().ticks;
 }
 
+double liveSecondsSince(std::uint64_t then) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - then) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Seconds, in watching time, by which the pass with counter `counter` is late (< 0: early).
+double lateness(std::int64_t counter) {
+    const double recordedSeconds = static_cast<double>(counter - playback.counterAnchor) /
+                                   static_cast<double>(playback.start.counterFrequency);
+    return liveSecondsSince(playback.liveAnchor) * playback.speed - recordedSeconds;
+}
+
 bool aheadOfTime() {
-    const double recordedSeconds =
-        static_cast<double>(passClock.reading + nextTicks() - playback.counterAnchor) /
-        static_cast<double>(playback.start.counterFrequency);
-    const double liveSeconds =
-        static_cast<double>(SDL_GetPerformanceCounter() - playback.liveAnchor) /
-        static_cast<double>(SDL_GetPerformanceFrequency());
-    return liveSeconds * playback.speed < recordedSeconds;
+    return lateness(passClock.reading + nextTicks()) < 0.0;
 }
 
 void beginReplayPass() {
@@ -100,6 +113,7 @@ void beginReplayPass() {
         }
     }
     passClock.reading += playback.current.ticks;
+    playback.behind = !playback.paused && lateness(passClock.reading) > kBehindSeconds;
     if (playback.stepWanted) {
         playback.stepWanted = false;
         anchorPace();
@@ -126,6 +140,13 @@ void queuePlaybackPass(PlaybackPass pass) {
 
 std::size_t queuedPlaybackPasses() {
     return playback.queue.size();
+}
+
+bool playbackLagging() {
+    if (!playback.active) return false;
+    if (playback.behind && liveSecondsSince(playback.lastDrawn) < kLongestUndrawn) return true;
+    playback.lastDrawn = SDL_GetPerformanceCounter();
+    return false;
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ constexpr int kComponentBits = 8;
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
+bool presenting = true;  // set by setPresenting
 
 // The attributes the context is made with. They are set before the window is made too: X11
 // picks the window's visual from them, and the context must match it.
@@ -163,13 +164,17 @@ PixelFormatInfo describePixelFormat() {
 }
 
 void swapBuffers() {
-    if (!context) return;
+    if (!context || !presenting) return;
     sdl::drawMenuBar();
     SDL_GL_SwapWindow(window);
 }
 
 void setWindowTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);
+}
+
+void setPresenting(bool on) {
+    presenting = on;
 }
 
 const char* windowTitle() {

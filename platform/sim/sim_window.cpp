@@ -124,6 +124,8 @@ const char* windowTitle() {
 
 void showNotice(const char*) {}
 
+void setPresenting(bool) {}
+
 ScreenRect windowRect() {
     return kWindowRect;
 }

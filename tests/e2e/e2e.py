@@ -130,13 +130,15 @@ MENU_BAR = (0, 0, WIDTH, BAR)
 class Game:
     """The game running on a display, in a folder with the given data files."""
 
-    def __init__(self, display, game, folder, extra_env=None):
+    def __init__(self, display, game, folder, extra_env=None, options=()):
         self.display = display
         # SDL's silent audio driver unless a case asks for another: the machine's own sound
-        # libraries may talk on stderr where there is no sound card.
-        env = dict(display.env(), SDL_AUDIODRIVER="dummy")
+        # libraries may talk on stderr where there is no sound card. Replays go to the case's
+        # own folder, never to the home folder of whoever runs the tests.
+        env = dict(display.env(), SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=os.path.join(folder, "data"))
         env.update(extra_env or {})
-        self.process = subprocess.Popen([game], cwd=folder, env=env,
+        self.process = subprocess.Popen([game, *options], cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = self.find_window()
         self.display.run("xdotool", "windowfocus", "--sync", self.window)
