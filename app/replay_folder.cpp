@@ -112,9 +112,12 @@ bool beginRunRecording() {
 void endRunRecording() {
     if (recordingPath.empty()) return;
     const std::int64_t passes = platform::stopRecording();
-    std::error_code ignored;
-    if (passes == 0) fs::remove(recordingPath, ignored);
     const std::string folder = fs::path(recordingPath).parent_path().string();
+    std::error_code ignored;
+    if (passes == 0) {
+        fs::remove(recordingPath, ignored);
+    } else {
+        removeOldReplays(folder);
+    }
     recordingPath.clear();
-    removeOldReplays(folder);
 }

@@ -275,7 +275,7 @@ void finishPass() {
 
 bool startRecording(const std::string& path) {
     if (recording.active) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         warn(path, errno);
         return false;

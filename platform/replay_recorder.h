@@ -20,8 +20,8 @@ namespace platform {
 // scenario; 2 adds the header's "version" and the pass field "soundStatus".
 inline constexpr std::int64_t kReplayFormatVersion = 2;
 
-// Starts recording into a new file at `path`. False, with one warning line on stderr, when the
-// file cannot be made; the game then plays on unrecorded.
+// Starts recording into the file at `path`, made or emptied. False, with one warning line on
+// stderr, when the file cannot be made; the game then plays on unrecorded.
 bool startRecording(const std::string& path);
 
 // Ends the recording: the last pass is written, the file flushed and closed. Returns the number

@@ -42,6 +42,11 @@ TEST(ArenaSimRejects, InvalidLinesWithTheirLineNumber) {
         {"{\"header\": {\"speed\": 2}}\n", 1, "unknown field \"speed\" in the header", 0},
         {"{}\n{\"header\": {}}\n", 2, "unknown field \"header\"", 1},
         {"\n\n{\"repeat\": 2}\n   \n{\"x\": 1}\n", 5, "unknown field \"x\"", 2},
+        // The replay additions.
+        {"{\"header\": {\"version\": 3}}\n", 1, "format version 3 is newer", 0},
+        {"{\"header\": {\"version\": 0}}\n", 1, "\"version\" is out of range", 0},
+        {"{}\n{\"soundStatus\": [4294967296]}\n", 2, "\"soundStatus\" is out of range", 1},
+        {"{\"soundStatus\": 5}\n", 1, "\"soundStatus\" must be a list", 0},
     };
     for (const BadLine& c : cases) {
         const Trace trace = runArenaSim(c.scenario);
