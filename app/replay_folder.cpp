@@ -103,6 +103,10 @@ bool beginRunRecording() {
         if (fs::exists(path, error)) continue;
         if (!platform::startRecording(path)) return false;
         recordingPath = path;
+        // A run can also end by exit() from deep inside a library (the display's error
+        // handler): the recording still ends properly then, before the writer is torn down.
+        static const bool endsAtExit = std::atexit(endRunRecording) == 0;
+        (void)endsAtExit;
         return true;
     }
     std::fprintf(stderr, "cycle-arena: replay not recorded (too many runs started at %s)\n", stamp);

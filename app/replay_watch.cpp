@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "platform/replay_playback.h"
 #include "platform/window.h"
@@ -21,6 +22,8 @@ struct WatchedFile {
     std::string path;
     std::int64_t lineNumber = 0;
     std::int64_t counterFrequency = 0;
+    std::int64_t counterStart = 0;
+    std::int64_t counterAdvance = 0;  // ticks of all lines read so far
     bool done = true;
 };
 
@@ -81,6 +84,7 @@ bool startWatching(const std::string& path) {
         return false;
     }
     watched.counterFrequency = header.counterFrequency;
+    watched.counterStart = header.counterStart;
     watched.done = false;
     platform::startPlayback({header.counterFrequency, header.counterStart, header.clientWidth,
                              header.clientHeight, header.keyboard, header.mouse, header.joystick,
@@ -96,7 +100,11 @@ void feedWatchedReplay() {
             return;
         }
         try {
-            platform::queuePlaybackPass(playbackPass(readPassLine(text, watched.counterFrequency)));
+            PassLine line = readPassLine(text, watched.counterFrequency,
+                                         std::numeric_limits<std::int64_t>::max() -
+                                             watched.counterStart - watched.counterAdvance);
+            watched.counterAdvance += line.ticks * line.repeat;
+            platform::queuePlaybackPass(playbackPass(std::move(line)));
         } catch (const ScenarioError& error) {
             refuse(error.what());
         }

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "devices/bmp_reader.h"
@@ -51,7 +52,9 @@ void fillRgbaFromBrightness(const std::uint8_t* rgb, std::uint8_t* rgba, std::si
     }
 }
 
-bool isSingleImage(GLint minFilter) { return minFilter == GL_LINEAR || minFilter == GL_NEAREST; }
+bool isSingleImage(GLint minFilter) {
+    return minFilter == GL_LINEAR || minFilter == GL_NEAREST;
+}
 
 // One upload: a single image for the plain filters, a full mipmap chain for the others. A
 // one-pixel-high image goes to the 1-D target, also when it is a single image.
@@ -75,7 +78,18 @@ void upload(GLenum target, GLint minFilter, GLint components, GLenum format, GLs
 
 std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t minFilter,
                           std::int32_t magFilter, std::int32_t wrap) {
-    std::optional<BmpImage> image = readBmpFile(fileName);
+    // An image larger than the driver's largest texture is left out as if missing, before its
+    // pixels are read: a small sparse file can claim gigabytes of them.
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    bool oversized = false;
+    std::optional<BmpImage> image = readBmpFile(fileName, largestSide, &oversized);
+    if (oversized) {
+        std::fprintf(stderr,
+                     "cycle-arena: %s is larger than this OpenGL's largest texture (%d pixels a "
+                     "side); it is left out\n",
+                     fileName, static_cast<int>(largestSide));
+    }
     if (!image || !holdsPackedPixels(*image)) return 0;
     const GLsizei width = bmpWidth(*image);
     const GLsizei height = bmpHeight(*image);
@@ -116,4 +130,10 @@ std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t min
         upload(target, minFilter, GLint{kRgbBytes}, GL_RGB, width, height, rgb);
     }
     return name;
+}
+
+std::uint32_t loadImage(const ImageLoad& image) {
+    return loadTexture(image.fileName, image.withAlpha,
+                       image.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR,
+                       image.repeats ? GL_REPEAT : GL_CLAMP);
 }

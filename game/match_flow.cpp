@@ -2,6 +2,8 @@
 // sounds.
 #include "game/match_flow.h"
 
+#include <cmath>
+
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
 
@@ -13,7 +15,6 @@ constexpr float kRoundEnd = 5.0f;            // a new round is requested after t
 constexpr float kBlinkRate = 3.0f;           // winnerBlinkTimer units per second
 constexpr float kMatchRestart = 15.0f;       // blink units (5 s) until the next match
 constexpr float kSinkingRate = 10.0f;        // wall height lost per second
-constexpr float kSunkHeight = -10.0f;        // the floor
 constexpr float kExplosionLargest = 150.0f;  // half width at which the explosion is gone
 constexpr float kExplosionGrowth = 500.0f;   // units per second, half width and top alike
 
@@ -122,7 +123,7 @@ void crashStep(int player) {
 void sinkWalls(int player) {
     float& height = gameState.players[player].wallHeight;
     height -= kSinkingRate * gameState.frameDelta;
-    if (height < kSunkHeight) height = kSunkHeight;
+    if (height < kFloorHeight) height = kFloorHeight;
 }
 
 bool explosionShown(int player) {
@@ -148,7 +149,10 @@ void winnerStep() {
     }
     // Not gated by pause: frameDelta keeps its last value, so the restart comes on schedule.
     g.winnerBlinkTimer += kBlinkRate * g.frameDelta;
-    g.winnerVisible = static_cast<std::int32_t>(g.winnerBlinkTimer) % 2 == 1;
+    // Shown while the whole blink units are odd. Taken with fmod, not a conversion to int, so
+    // that any elapsed time is safe (a machine resumed after a week of sleep, a scripted pass of
+    // years); for every timer an int can hold the answer is the same.
+    g.winnerVisible = std::fmod(g.winnerBlinkTimer, 2.0f) >= 1.0f;
     if (g.winnerBlinkTimer > kMatchRestart) {
         g.newRoundRequested = true;
         g.players[0].score = 0;

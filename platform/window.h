@@ -62,6 +62,10 @@ const char* windowTitle();
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);
 
+// Gives the window the icon a desktop shows for it: `size` x `size` pixels of 8-bit RGBA,
+// straight alpha, rows from the top. Nothing happens when it cannot be set.
+void setWindowIcon(const std::uint8_t* rgba, std::int32_t size);
+
 // The window's outer rectangle in screen pixels.
 ScreenRect windowRect();
 

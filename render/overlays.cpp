@@ -5,19 +5,13 @@
 
 #include "game/game_state.h"
 #include "render/frame_drawing.h"
+#include "render/player_colours.h"
 #include "render/render_state.h"
 #include "render/view_geometry.h"
 
 namespace {
 
-struct Rgb {
-    GLfloat r, g, b;
-};
-
-constexpr Rgb kOverlayColour[2] = {{1, 0, 0}, {0, 0, 1}};
-
-constexpr GLfloat kExplosionBottom = -20.0f;  // below the cycle's height: the floor in a round
-constexpr GLfloat kExplosionAhead = 40.0f;    // the billboard's centre ahead of the cycle
+constexpr GLfloat kExplosionAhead = 40.0f;  // the billboard's centre ahead of the cycle
 
 constexpr double kOverlayFieldOfView = 50.0;  // degrees, whatever the player's zoom
 // The overlays are laid out on the plane 0.1 in front of the eye, the near clipping plane,
@@ -58,6 +52,15 @@ void sign(GLuint texture, const Rgb& c) {
     overlayQuad(kSignHalfWidth, kSignHalfHeight);
 }
 
+// A corner truncated toward zero as a cast does, held within GLint's range: one frame after a
+// long suspend can grow an explosion beyond what an int holds.
+GLint truncatedCorner(GLfloat v) {
+    constexpr GLfloat kLargest = 2147483520.0f;  // the largest float below 2^31
+    if (!(v < kLargest)) return static_cast<GLint>(kLargest);
+    if (!(v > -kLargest)) return static_cast<GLint>(-kLargest);
+    return static_cast<GLint>(v);
+}
+
 // One billboard quad of player p's explosion; player 2's corners go through integers.
 void explosionQuad(int p, GLfloat w, GLfloat t) {
     glBegin(GL_QUADS);
@@ -72,9 +75,9 @@ void explosionQuad(int p, GLfloat w, GLfloat t) {
         glVertex3f(w, kExplosionBottom, 0);
     } else {
         // Deliberate: player 2's explosion corners are truncated toward zero.
-        const GLint wi = static_cast<GLint>(w);
-        const GLint ti = static_cast<GLint>(t);
-        const GLint bottom = static_cast<GLint>(kExplosionBottom);
+        const GLint wi = truncatedCorner(w);
+        const GLint ti = truncatedCorner(t);
+        const GLint bottom = truncatedCorner(kExplosionBottom);
         glTexCoord2f(0, 0);
         glVertex3i(-wi, bottom, 0);
         glTexCoord2f(0, 1);
@@ -138,13 +141,13 @@ void drawOverlaysUpToWinner(int k) {
     // sees them at eye depth 0: unfogged.
     glTranslatef(0, 0, -kOverlayScale * kOverlayLayoutDistance);
     glScalef(kOverlayScale, kOverlayScale, 1);
-    if (gameState.paused) sign(textures.pausedSign, kOverlayColour[k]);
+    if (gameState.paused) sign(textures.pausedSign, kPlayerColour[k]);
 }
 
 void drawOverlaysFromWinner(int k) {
     if (!viewsHaveArea()) return;
     const PlayerState& player = gameState.players[k];
-    const Rgb& c = kOverlayColour[k];
+    const Rgb& c = kPlayerColour[k];
     if (player.hasWon && !gameState.paused && gameState.winnerVisible) {
         sign(textures.winnerSign, c);
     }

@@ -110,7 +110,7 @@ TEST_F(MatchFlowTest, CrashTimerSinksWallsBouncesAndRequestsTheNextRound) {
     EXPECT_EQ(bounces(), 1);
     EXPECT_EQ(one().wallHeight, 11.75f);
     for (int i = 0; i < 23; ++i) crashStep(0);  // exactly 5 s
-    EXPECT_EQ(one().wallHeight, -10.0f);
+    EXPECT_EQ(one().wallHeight, kFloorHeight);
     EXPECT_FALSE(gameState.newRoundRequested);
     crashStep(0);  // past 5 s
     EXPECT_TRUE(gameState.newRoundRequested);
@@ -151,6 +151,28 @@ TEST_F(MatchFlowTest, WinnerBlinksEveryThirdOfASecondAndRestartsTheMatchAfterFiv
     EXPECT_TRUE(visible[2]);   // 1.125 blink units
     EXPECT_FALSE(visible[5]);  // 2.25
     EXPECT_EQ(callsOf('p'), (std::vector<Call>{{'p', kWinner, 0}}));  // one jingle
+}
+
+// However long a frame lasted (a machine suspended for a week, a scripted pass of years), the
+// blink is taken from its whole units and the match restarts.
+TEST_F(MatchFlowTest, WinnerBlinkSurvivesAnyElapsedTime) {
+    const struct {
+        float seconds;
+        bool visible;
+    } cases[] = {
+        {604800.5f, true},  // a week and a half second: 1814401.5 units, odd
+        {1e9f, false},      // 3e9 units: beyond an int
+        {1e30f, false},     // beyond any integer type
+    };
+    for (const auto& c : cases) {
+        one().hasWon = true;
+        gameState.winnerBlinkTimer = 0.0f;
+        gameState.newRoundRequested = false;
+        gameState.frameDelta = c.seconds;
+        winnerStep();
+        EXPECT_EQ(gameState.winnerVisible, c.visible) << c.seconds;
+        EXPECT_TRUE(gameState.newRoundRequested) << c.seconds;
+    }
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(ReplayRecorder, WritesAReplayTheScenarioReaderReadsBack) {
     EXPECT_FALSE(header.joystick);
 
     std::vector<PassLine> passes;
-    for (std::size_t i = 1; i < lines.size(); ++i) passes.push_back(readPassLine(lines[i], 1000));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        passes.push_back(readPassLine(lines[i], 1000, 1 << 30));
     EXPECT_EQ(passes[0].ticks, 0);
     EXPECT_TRUE(passes[0].messages.empty());
     ASSERT_EQ(passes[1].messages.size(), 1u);
