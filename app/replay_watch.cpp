@@ -8,7 +8,7 @@
 
 #include "platform/replay_playback.h"
 #include "platform/window.h"
-#include "tools/arena-sim/scenario_reader.h"
+#include "devices/scenario_reader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/replay_folder.h"
 #include "platform/replay_recorder.h"
-#include "tools/arena-sim/scenario_reader.h"
+#include "devices/scenario_reader.h"
 
 namespace fs = std::filesystem;
 

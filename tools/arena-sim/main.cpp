@@ -23,7 +23,7 @@
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
-#include "scenario_reader.h"
+#include "devices/scenario_reader.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// Reading arena-sim's scenario: the optional header line and the pass lines, checked field by
-// field against the format; anything else is refused with a message.
+// Reading a scenario or a replay (arena-sim's input, the game's watched replays): the optional
+// header line and the pass lines, checked field by field against the format; anything else is
+// refused with a message.
 #pragma once
 #include <cstdint>
 #include <map>
