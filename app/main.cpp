@@ -1,10 +1,16 @@
 // The game's entry: the command line, start-up, the main loop until the quit message, shutdown.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/game_options.h"
 #include "app/game_trace.h"
 #include "app/main_loop.h"
 #include "app/replay_folder.h"
+#include "app/replay_menu.h"
 #include "app/replay_watch.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
@@ -17,8 +23,30 @@ namespace {
 // on stderr. Deliberately not 0: a desktop launcher or script must see that the game never ran.
 constexpr int kNoWindowStatus = 1;
 
+// The running program, to start it anew.
+constexpr const char* kSelf = "/proc/self/exe";
+
 // Exit status for a command line the game cannot run with.
 constexpr int kUsageStatus = 2;
+
+// Ends the run as quitting does: shutdown (its sound calls untraced), the replay completed, the
+// trace closed with `exitCode`.
+void endRun(std::int32_t exitCode) {
+    stopTracingSounds();
+    shutDown();
+    endRunRecording();
+    closeGameTrace(exitCode);
+}
+
+// Runs the game anew, watching the replay at `path`: a watched replay starts from program start,
+// as its recording did. Returns only when that cannot be done, with the status to exit with.
+int watchInstead(const char* program, const std::string& path) {
+    std::fflush(nullptr);
+    execl(kSelf, program, "--replay", path.c_str(), static_cast<char*>(nullptr));
+    std::fprintf(stderr, "cycle-arena: cannot start watching %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return kNoWindowStatus;
+}
 
 }  // namespace
 
@@ -60,12 +88,14 @@ int main(int argc, char** argv) {
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {
-            stopTracingSounds();
-            shutDown();
-            endRunRecording();
-            closeGameTrace(outcome.exitCode);
+            endRun(outcome.exitCode);
             return outcome.exitCode;
         }
         if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
+        const std::string chosen = chosenReplay();
+        if (!chosen.empty()) {
+            endRun(0);
+            return watchInstead(argv[0], chosen);
+        }
     }
 }

@@ -25,6 +25,7 @@ constexpr MenuEntry popup(const char* text, const MenuEntry (&entries)[N]) {
 // The menu, from program start to its end. The check marks start at third person, snap camera,
 // 5 points and darkness off; the window procedure changes them through checkMenuItem.
 MenuEntry fileMenu[] = {
+    item("Watch Replay...", kCommandWatchReplay),
     item("E&xit", kCommandExit),
 };
 

@@ -21,6 +21,7 @@ inline constexpr std::int32_t kCommandFivePoints = 40044;
 inline constexpr std::int32_t kCommandTenPoints = 40045;
 inline constexpr std::int32_t kCommandDarknessOn = 40059;
 inline constexpr std::int32_t kCommandDarknessOff = 40060;
+inline constexpr std::int32_t kCommandWatchReplay = 40120;
 
 // Every command whose item carries a check mark, in identifier order.
 inline constexpr std::int32_t kCheckableCommands[] = {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/game_state.h"
 #include "platform/replay_recorder.h"
 
 namespace fs = std::filesystem;
@@ -113,9 +114,15 @@ bool beginRunRecording() {
     return false;
 }
 
+const std::string& runRecordingPath() {
+    return recordingPath;
+}
+
 void endRunRecording() {
     if (recordingPath.empty()) return;
-    const std::int64_t passes = platform::stopRecording();
+    const std::int64_t passes =
+        platform::stopRecording("\"score\":[" + std::to_string(gameState.players[0].score) + "," +
+                                std::to_string(gameState.players[1].score) + "]");
     const std::string folder = fs::path(recordingPath).parent_path().string();
     std::error_code ignored;
     if (passes == 0) {

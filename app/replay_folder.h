@@ -19,6 +19,9 @@ std::vector<std::string> replayFiles(const std::string& folder);
 // False, with one warning line on stderr, when it cannot be: the game plays on unrecorded.
 bool beginRunRecording();
 
+// The file this run records into; empty when it records none.
+const std::string& runRecordingPath();
+
 // Ends the run's recording. A file that holds no pass (or met a write error) is removed;
 // when it is kept, only the newest kKeptReplays of the folder remain.
 void endRunRecording();

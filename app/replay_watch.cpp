@@ -6,9 +6,9 @@
 #include <fstream>
 #include <limits>
 
+#include "devices/scenario_reader.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
-#include "devices/scenario_reader.h"
 
 namespace {
 
@@ -100,6 +100,10 @@ void feedWatchedReplay() {
             return;
         }
         try {
+            if (looksLikeSummary(text)) {
+                readSummary(text);
+                continue;
+            }
             PassLine line = readPassLine(text, watched.counterFrequency,
                                          std::numeric_limits<std::int64_t>::max() -
                                              watched.counterStart - watched.counterAdvance);

@@ -4,6 +4,7 @@
 
 #include "app/menu.h"
 #include "app/pixel_format.h"
+#include "app/replay_menu.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
 #include "game/game_state.h"
@@ -156,6 +157,9 @@ void command(std::int32_t id) {
             platform::showCursor(true);
             platform::clipCursor(nullptr);
             postDestroy();
+            break;
+        case kCommandWatchReplay:
+            askForReplayList();
             break;
         case kCommandNewGame:
             gameState.newRoundRequested = true;

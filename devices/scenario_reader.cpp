@@ -220,6 +220,36 @@ bool looksLikeHeader(const std::string& line) {
     return value.is_object() && value.contains("header");
 }
 
+bool looksLikeSummary(const std::string& line) {
+    const json value = json::parse(line, nullptr, false);
+    return value.is_object() && value.contains("summary");
+}
+
+ReplaySummary readSummary(const std::string& line) {
+    const json value = parseObject(line);
+    refuseUnknownFields(value, {"summary"}, " beside \"summary\"");
+    const json& fields = object(value["summary"], "summary");
+    refuseUnknownFields(fields, {"passes", "seconds", "score"}, " in the summary");
+    ReplaySummary summary;
+    if (fields.contains("passes"))
+        summary.passes = integer(fields["passes"], "passes", 0, kInt64Max);
+    if (fields.contains("seconds")) {
+        if (!fields["seconds"].is_number() || !(fields["seconds"].get<double>() >= 0.0)) {
+            fail("\"seconds\" must be a number >= 0");
+        }
+        summary.seconds = fields["seconds"].get<double>();
+    }
+    if (fields.contains("score")) {
+        const json& score = array(fields["score"], "score", 2);
+        if (score.size() != 2) fail("\"score\" must be [player 1, player 2]");
+        for (int k = 0; k < 2; ++k) {
+            summary.score[k] = static_cast<std::int32_t>(integer(score[k], "score", 0, kInt32Max));
+        }
+        summary.scored = true;
+    }
+    return summary;
+}
+
 ScenarioHeader readHeader(const std::string& line) {
     const json value = parseObject(line);
     refuseUnknownFields(value, {"header"}, " beside \"header\"");

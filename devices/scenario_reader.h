@@ -51,6 +51,20 @@ bool isBlankLine(const std::string& line);
 // True when the line is a JSON object with the key "header" (it may still be invalid).
 bool looksLikeHeader(const std::string& line);
 
+// What a recording's closing line says: {"summary": {"passes": N, "seconds": S, "score": [a, b]}}.
+struct ReplaySummary {
+    std::int64_t passes = 0;
+    double seconds = 0.0;  // the counter's advance over all passes
+    bool scored = false;   // "score" was given
+    std::int32_t score[2] = {0, 0};
+};
+
+// True when the line is a JSON object with the key "summary" (it may still be invalid).
+bool looksLikeSummary(const std::string& line);
+
+// Reads a summary line. Throws ScenarioError when it is not valid.
+ReplaySummary readSummary(const std::string& line);
+
 // Reads a header line. Throws ScenarioError when it is not valid.
 ScenarioHeader readHeader(const std::string& line);
 

@@ -29,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue;
             }
             first = false;
+            if (looksLikeSummary(line)) {
+                const ReplaySummary summary = readSummary(line);
+                if (summary.passes < 0 || !(summary.seconds >= 0.0)) std::abort();
+                continue;
+            }
             const PassLine pass = readPassLine(line, header.counterFrequency, ticksLeft);
             if (pass.repeat < 1 || pass.ticks < 0) std::abort();
             if (pass.ticks > 0 && pass.repeat > ticksLeft / pass.ticks) std::abort();

@@ -66,6 +66,7 @@ struct Recording {
     std::int64_t heldRepeat = 0;
     std::string lines;  // finished lines not yet handed to the writer
     std::int64_t passes = 0;
+    std::int64_t ticks = 0;  // the counter's advance over all passes
     std::chrono::steady_clock::time_point lastHandOver;
 };
 
@@ -292,10 +293,19 @@ bool startRecording(const std::string& path) {
     return true;
 }
 
-std::int64_t stopRecording() {
+std::int64_t stopRecording(const std::string& fields) {
     if (!recording.active) return 0;
     finishPass();
     releaseHeldLine();
+    if (recording.headerWritten) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f",
+                      static_cast<double>(recording.ticks) /
+                          static_cast<double>(recording.header.counterFrequency));
+        recording.lines += "{\"summary\":{\"passes\":" + std::to_string(recording.passes) +
+                           ",\"seconds\":" + seconds + (fields.empty() ? "" : "," + fields) +
+                           "}}\n";
+    }
     handOver();
     {
         std::lock_guard<std::mutex> guard(writer.lock);
@@ -347,6 +357,7 @@ void recordPassStart(std::int64_t ticks) {
         recording.headerWritten = true;
     }
     recording.pass.ticks = ticks;
+    recording.ticks += ticks;
     recording.pass.messages.swap(recording.pending);
     recording.pending.clear();
     std::memset(recording.pass.keys, 0, sizeof recording.pass.keys);

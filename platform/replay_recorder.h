@@ -17,16 +17,19 @@
 namespace platform {
 
 // The replay format's version, written in every recording's header. Version 1 is the plain
-// scenario; 2 adds the header's "version" and the pass field "soundStatus".
+// scenario; 2 adds the header's "version", the pass field "soundStatus" and the closing
+// "summary" line.
 inline constexpr std::int64_t kReplayFormatVersion = 2;
 
 // Starts recording into the file at `path`, made or emptied. False, with one warning line on
 // stderr, when the file cannot be made; the game then plays on unrecorded.
 bool startRecording(const std::string& path);
 
-// Ends the recording: the last pass is written, the file flushed and closed. Returns the number
-// of passes the file holds; 0 when it holds none or a write failed (one warning line said so).
-std::int64_t stopRecording();
+// Ends the recording: the last pass is written, then the closing line
+// {"summary": {"passes": N, "seconds": S, FIELDS}} (`fields`: more members of the summary,
+// JSON text, may be empty), the file flushed and closed. Returns the number of passes the file
+// holds; 0 when it holds none or a write failed (one warning line said so).
+std::int64_t stopRecording(const std::string& fields = "");
 
 // Whether a recording runs and has met no write error.
 bool recordingActive();

@@ -1,6 +1,8 @@
 // The one window: its menu bar, its GL rendering context, caption and buffer swap.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "platform/cursor.h"
 
 namespace platform {
@@ -58,6 +60,14 @@ void setWindowTitle(const char* title);
 
 // The caption as last set; empty before the window is made.
 const char* windowTitle();
+
+// Shows a list to choose one row from, in a popup over the window titled `title` (rows as
+// written; none: the popup says so), until a row is chosen or the popup is closed.
+void offerChoice(const char* title, const std::vector<std::string>& rows);
+
+// The row chosen from the last offerChoice since the previous call (0 the first row). False
+// when none was.
+bool takeChoice(std::int32_t& row);
 
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);

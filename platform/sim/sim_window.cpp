@@ -139,6 +139,13 @@ const char* windowTitle() {
 
 void showNotice(const char*) {}
 
+// The model window has no popups: nothing is ever chosen.
+void offerChoice(const char*, const std::vector<std::string>&) {}
+
+bool takeChoice(std::int32_t&) {
+    return false;
+}
+
 void setPresenting(bool) {}
 
 // The model window shows no icon.

@@ -182,7 +182,58 @@ def case_damaged(display, args):
     check(watched[:18] == expected.splitlines()[:18], "the lines before it played as recorded")
 
 
-CASES = {"record": case_record, "sigterm": case_sigterm, "damaged": case_damaged}
+# File > Watch Replay... and the list's first row (the newest replay), in the 640 x 480 window.
+FILE_MENU = (15, 9, "click")
+WATCH_REPLAY = (40, 33, "click")
+FIRST_REPLAY = (100, 74, "click")
+
+
+def short_run(display, args, folder, options=()):
+    game = Game(display, args.game, folder, options=options)
+    try:
+        game.key("Escape")
+        play(game, 1)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        return game.process.stderr.read()
+    finally:
+        game.stop()
+
+
+def case_menu(display, args):
+    folder = data_folder(args.assets)
+    short_run(display, args, folder)
+    recorded = replays_of(folder)
+    check(len(recorded) == 1, "the short run left one replay")
+    game = Game(display, args.game, folder)
+    try:
+        # The game starts paused, the cursor free: the menu takes clicks.
+        game.choose(FILE_MENU, WATCH_REPLAY, FIRST_REPLAY)
+        with open("/proc/%d/cmdline" % game.process.pid, "rb") as f:
+            command = f.read().split(b"\0")
+        check(b"--replay" in command and recorded[0].encode() in command,
+              "choosing it from File > Watch Replay... watches it: %s" % command)
+        # The replay ends as its recording did, by its F1.
+        check(game.process.wait(timeout=WATCH_TIMEOUT) == 0, "and ends with the replay")
+    finally:
+        game.stop()
+    check(len(replays_of(folder)) == 2, "the run that chose it was recorded, the watching not")
+
+
+def case_folder(display, args):
+    folder = data_folder(args.assets)
+    short_run(display, args, folder, options=["--no-record"])
+    check(replays_of(folder) == [], "--no-record records nothing")
+    # A file where the replay folder would be made: one warning, and the game plays on.
+    with open(os.path.join(folder, "data"), "w") as f:
+        f.write("in the way\n")
+    said = short_run(display, args, folder)
+    ours = [line for line in said.splitlines() if line.startswith("cycle-arena: ")]
+    check(len(ours) == 1 and "replay not recorded" in ours[0], "one warning line: %r" % ours)
+
+
+CASES = {"record": case_record, "sigterm": case_sigterm, "damaged": case_damaged,
+         "menu": case_menu, "folder": case_folder}
 
 
 def main():

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/replay_folder.h"
-#include "platform/replay_recorder.h"
+#include "app/replay_menu.h"
 #include "devices/scenario_reader.h"
+#include "platform/replay_recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -70,10 +71,16 @@ TEST(ReplayRecorder, WritesAReplayTheScenarioReaderReadsBack) {
     pass(16, {}, {0, 0});
     platform::recordMessage({MessageKind::Close, 0, 0, 0});
     pass(16);
-    EXPECT_EQ(platform::stopRecording(), 7);
+    EXPECT_EQ(platform::stopRecording("\"score\":[2,5]"), 7);
 
     const std::vector<std::string> lines = linesOf(path);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
+    const ReplaySummary summary = readSummary(lines.back());
+    EXPECT_EQ(summary.passes, 7);
+    EXPECT_DOUBLE_EQ(summary.seconds, 0.099);
+    EXPECT_TRUE(summary.scored);
+    EXPECT_EQ(summary.score[0], 2);
+    EXPECT_EQ(summary.score[1], 5);
     const ScenarioHeader header = readHeader(lines[0]);
     EXPECT_EQ(header.version, platform::kReplayFormatVersion);
     EXPECT_EQ(header.counterFrequency, 1000);
@@ -84,7 +91,7 @@ TEST(ReplayRecorder, WritesAReplayTheScenarioReaderReadsBack) {
     EXPECT_FALSE(header.joystick);
 
     std::vector<PassLine> passes;
-    for (std::size_t i = 1; i < lines.size(); ++i)
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
         passes.push_back(readPassLine(lines[i], 1000, 1 << 30));
     EXPECT_EQ(passes[0].ticks, 0);
     EXPECT_TRUE(passes[0].messages.empty());
@@ -201,6 +208,33 @@ TEST_F(ReplayFolderTest, AFolderThatCannotBeMadeGivesOneWarning) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("replay not recorded"), std::string::npos);
     endRunRecording();
+}
+
+TEST(ReplayMenu, EachRowShowsTheDateTheLengthAndTheScore) {
+    TempFolder folder;
+    const std::string header = "{\"header\":{\"version\":2}}\n{\"ticks\":16}\n";
+    struct Row {
+        const char* file;
+        std::string text;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"2026-12-22_11-01-38.jsonl",
+         header + "{\"summary\":{\"passes\":1,\"seconds\":95.5,"
+                  "\"score\":[2,5]}}\n",
+         "2026-12-22 11:01:38   1:35   2 : 5"},
+        // Cut short (no summary), and a summary that is not valid: nothing is made up.
+        {"2026-12-22_11-02-00.jsonl", header, "2026-12-22 11:02:00   ?:??   ? : ?"},
+        {"2026-12-22_11-03-00-2.jsonl", header + "{\"summary\":{\"seconds\":\"long\"}}\n",
+         "2026-12-22 11:03:00   ?:??   ? : ?"},
+        {"2026-12-22_11-04-00.jsonl", header + "{\"summary\":{\"seconds\":3}}\n",
+         "2026-12-22 11:04:00   0:03   ? : ?"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = folder.path + "/" + row.file;
+        std::ofstream(path) << row.text;
+        EXPECT_EQ(replayRow(path), row.shown) << row.file;
+    }
 }
 
 }  // namespace

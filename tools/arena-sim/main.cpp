@@ -18,12 +18,12 @@
 #include "app/trace_writer.h"
 #include "command_line.h"
 #include "devices/load_tables.h"
+#include "devices/scenario_reader.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
-#include "devices/scenario_reader.h"
 
 namespace {
 
@@ -126,6 +126,11 @@ class Run {
                     continue;
                 }
                 firstLine = false;
+                // A recording's closing line: checked, and nothing to run.
+                if (looksLikeSummary(text)) {
+                    readSummary(text);
+                    continue;
+                }
                 const PassLine pass = readPassLine(text, header_.counterFrequency, ticksLeft());
                 counterAdvance_ += pass.ticks * pass.repeat;
                 if (!started_ && !start()) return finish(exitLine(0));
