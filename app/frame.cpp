@@ -3,6 +3,7 @@
 // order.
 #include "app/frame.h"
 
+#include "app/pad_rumble.h"
 #include "app/seats.h"
 #include "app/shell_state.h"
 #include "cycles/steering.h"
@@ -42,4 +43,5 @@ void runFrame() {
     if (draw) beginViews();
     runView(0, draw);
     runView(1, draw);
+    rumbleNewCrashes();
 }

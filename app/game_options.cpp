@@ -21,6 +21,10 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--no-settings") {
+            options.noSettings = true;
+            continue;
+        }
         if (option == "--no-record") {
             options.record = false;
             continue;
@@ -39,11 +43,13 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
 }
 
 const char* gameUsageText() {
-    return "usage: cycle-arena [--help] [--no-record] [--trace FILE] [--replay FILE]\n";
+    return "usage: cycle-arena [--help] [--no-settings] [--no-record] [--trace FILE]\n"
+           "                   [--replay FILE]\n";
 }
 
 const char* gameHelpText() {
-    return "usage: cycle-arena [--help] [--no-record] [--trace FILE] [--replay FILE]\n"
+    return "usage: cycle-arena [--help] [--no-settings] [--no-record] [--trace FILE]\n"
+           "                   [--replay FILE]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -53,12 +59,17 @@ const char* gameHelpText() {
            "\n"
            "options:\n"
            "  -h, --help      print this help and exit\n"
+           "  --no-settings   start from the default choices and save none of them\n"
            "  --no-record     record no replay of this run\n"
            "  --trace FILE    write the game state after every pass to FILE (JSON Lines, as\n"
            "                  arena-sim writes it)\n"
            "  --replay FILE   watch the replay FILE instead of playing: Esc pauses, the right\n"
            "                  arrow steps a frame while paused, 1, 2 and 4 set the speed, F1\n"
            "                  quits\n"
+           "\n"
+           "The menu's choices, the window, the volume and the controls are kept in\n"
+           "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"
+           "mappings of your own go in gamecontrollerdb.txt beside it.\n"
            "\n"
            "exit status: 0 when the game was quit, 1 when its window could not be opened,\n"
            "2 for a command line it cannot run with or a trace file it cannot write.\n";

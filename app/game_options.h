@@ -7,10 +7,11 @@
 // What the command line asks of this run. Every field's default is the game as it plays with no
 // option given.
 struct GameOptions {
-    bool help = false;       // --help: print the help text and start nothing
-    bool record = true;      // false with --no-record: this run leaves no replay
-    std::string tracePath;   // --trace FILE: the per-pass trace goes there; empty: none
-    std::string replayPath;  // --replay FILE: watch this replay; empty: play
+    bool help = false;        // --help: print the help text and start nothing
+    bool noSettings = false;  // --no-settings: start from the defaults and save nothing
+    bool record = true;       // false with --no-record: this run leaves no replay
+    std::string tracePath;    // --trace FILE: the per-pass trace goes there; empty: none
+    std::string replayPath;   // --replay FILE: watch this replay; empty: play
 };
 
 // A command line the game cannot run with; what() says why, in one line.

@@ -12,9 +12,11 @@
 #include "app/replay_folder.h"
 #include "app/replay_menu.h"
 #include "app/replay_watch.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "platform/replay_playback.h"
+#include "platform/replay_recorder.h"
 #include "platform/window.h"
 
 namespace {
@@ -34,6 +36,7 @@ constexpr int kUsageStatus = 2;
 void endRun(std::int32_t exitCode) {
     stopTracingSounds();
     shutDown();
+    closeSettings();
     endRunRecording();
     closeGameTrace(exitCode);
 }
@@ -75,6 +78,13 @@ int main(int argc, char** argv) {
         shutDown();
         endRunRecording();
         return kNoWindowStatus;
+    }
+    if (watching) {
+        // The watched game starts from the choices its recording started from, not the player's.
+        applyWatchedSettings();
+    } else if (!options.noSettings) {
+        openSettings();
+        platform::recordHeaderField("settings", appliedSettingsText());
     }
     for (std::int64_t pass = 0;; ++pass) {
         if (watching) {

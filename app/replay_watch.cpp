@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "app/settings.h"
 #include "devices/scenario_reader.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
@@ -23,6 +24,7 @@ struct WatchedFile {
     std::int64_t lineNumber = 0;
     std::int64_t counterFrequency = 0;
     std::int64_t counterStart = 0;
+    std::string settings;             // the header's, applied after start-up
     std::int64_t counterAdvance = 0;  // ticks of all lines read so far
     bool done = true;
 };
@@ -85,11 +87,16 @@ bool startWatching(const std::string& path) {
     }
     watched.counterFrequency = header.counterFrequency;
     watched.counterStart = header.counterStart;
+    watched.settings = header.settings;
     watched.done = false;
     platform::startPlayback({header.counterFrequency, header.counterStart, header.clientWidth,
                              header.clientHeight, header.keyboard, header.mouse, header.joystick,
                              header.soundDevice});
     return true;
+}
+
+void applyWatchedSettings() {
+    if (!watched.settings.empty()) applySettingsText(watched.settings);
 }
 
 void feedWatchedReplay() {

@@ -8,6 +8,9 @@
 // empty file, a header that is not valid or from a newer version).
 bool startWatching(const std::string& path);
 
+// Applies the settings the replay's run started from; call it after start-up.
+void applyWatchedSettings();
+
 // Keeps the platform's queue of recorded passes filled; call it before every pass. At the first
 // line that is not valid it says so on stderr and in the window, naming the line, and reads no
 // further: what came before it plays.

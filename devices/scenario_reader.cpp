@@ -144,9 +144,20 @@ const json& object(const json& value, const std::string& name) {
 platform::Message readMessage(const json& value) {
     object(value, "message");
     if (value.size() != 1) {
-        fail("a message has exactly one of \"key\", \"command\", \"size\", \"close\"");
+        fail(
+            "a message has exactly one of \"key\", \"command\", \"size\", \"close\", "
+            "\"focusLost\", \"padLost\"");
     }
-    refuseUnknownFields(value, {"key", "command", "size", "close"}, " in a message");
+    refuseUnknownFields(value, {"key", "command", "size", "close", "focusLost", "padLost"},
+                        " in a message");
+    if (value.contains("focusLost")) {
+        if (!boolean(value["focusLost"], "focusLost")) fail("\"focusLost\" can only be true");
+        return {platform::MessageKind::FocusLost, 0, 0, 0};
+    }
+    if (value.contains("padLost")) {
+        const auto pad = integer(value["padLost"], "padLost", 0, platform::kPadCount - 1);
+        return {platform::MessageKind::PadLost, static_cast<std::int32_t>(pad), 0, 0};
+    }
     if (value.contains("key")) {
         const auto code = integer(value["key"], "key", 0, kLargestCode);
         return {platform::MessageKind::KeyDown, static_cast<std::int32_t>(code), 0, 0};
@@ -255,8 +266,8 @@ ScenarioHeader readHeader(const std::string& line) {
     refuseUnknownFields(value, {"header"}, " beside \"header\"");
     const json& fields = object(value["header"], "header");
     refuseUnknownFields(fields,
-                        {"version", "counterFrequency", "counterStart", "clientSize", "devices",
-                         "soundDevice", "failSounds", "soundSeconds"},
+                        {"version", "settings", "counterFrequency", "counterStart", "clientSize",
+                         "devices", "soundDevice", "failSounds", "soundSeconds"},
                         " in the header");
     ScenarioHeader header;
     if (fields.contains("version")) {
@@ -267,6 +278,8 @@ ScenarioHeader readHeader(const std::string& line) {
                  std::to_string(platform::kReplayFormatVersion) + ")");
         }
     }
+    if (fields.contains("settings"))
+        header.settings = object(fields["settings"], "settings").dump();
     if (fields.contains("counterFrequency")) {
         header.counterFrequency =
             integer(fields["counterFrequency"], "counterFrequency", 1, kInt64Max);

@@ -13,7 +13,8 @@
 
 // How the scripted platform is set up before start-up.
 struct ScenarioHeader {
-    std::int64_t version = 1;                 // format version: 1 scenario, 2 replay
+    std::int64_t version = 1;  // format version: 1 scenario, 2 replay
+    std::string settings;  // the game's settings applied after start-up (JSON text); empty: none
     std::int64_t counterFrequency = 1000000;  // ticks per second
     std::int64_t counterStart = 0;            // ticks
     std::int32_t clientWidth = 640;           // pixels, delivered by the first size message

@@ -38,6 +38,7 @@ struct HeaderFacts {
     std::int32_t clientWidth = 0, clientHeight = 0;
     bool clientSizeKnown = false;
     bool keyboard = false, mouse = false, joystick = false, soundDevice = false;
+    std::string extraFields;  // ,"name":value for each recordHeaderField
 };
 
 // The file and its writer thread. The lines are handed over under `lock`; the thread alone
@@ -159,6 +160,7 @@ std::string headerLine(const HeaderFacts& h) {
     text += flag(h.joystick);
     text += "},\"soundDevice\":";
     text += flag(h.soundDevice);
+    text += h.extraFields;
     text += "}}\n";
     return text;
 }
@@ -173,6 +175,13 @@ void appendMessage(std::string& text, const Message& m) {
             text += "{\"command\":";
             appendNumber(text, m.code);
             break;
+        case MessageKind::FocusLost:
+            text += "{\"focusLost\":true";
+            break;
+        case MessageKind::PadLost:
+            text += "{\"padLost\":";
+            appendNumber(text, m.code);
+            break;
         case MessageKind::Size:
             text += "{\"size\":[";
             appendNumber(text, m.width);
@@ -180,7 +189,8 @@ void appendMessage(std::string& text, const Message& m) {
             appendNumber(text, m.height);
             text += ']';
             break;
-        default:
+        case MessageKind::Close:
+        default:  // the shell's own messages never get here: recordMessage leaves them out
             text += "{\"close\":true";
             break;
     }
@@ -336,6 +346,11 @@ void recordCounterStart(std::int64_t counter, std::int64_t frequency) {
     recording.header.counterFrequency = frequency;
 }
 
+void recordHeaderField(const std::string& name, const std::string& json) {
+    if (!recording.active || recording.headerWritten || json.empty()) return;
+    recording.header.extraFields += ",\"" + name + "\":" + json;
+}
+
 void recordKeyboardOpened(bool opened) {
     recording.header.keyboard = opened;
 }
@@ -379,6 +394,10 @@ void recordPassStart(std::int64_t ticks) {
 
 void recordMessage(const Message& message) {
     if (!recording.active) return;
+    const MessageKind kind = message.kind;
+    if (kind == MessageKind::Create || kind == MessageKind::Destroy || kind == MessageKind::Quit) {
+        return;
+    }
     if (!recording.headerWritten && message.kind == MessageKind::Size &&
         !recording.header.clientSizeKnown) {
         recording.header.clientSizeKnown = true;

@@ -38,6 +38,10 @@ bool recordingActive();
 // frequency (ticks per second).
 void recordCounterStart(std::int64_t counter, std::int64_t frequency);
 
+// Adds the field `name` with the JSON value `json` to the header (the game's own start-up facts,
+// such as the settings it applied). Nothing when `json` is empty or the header is written.
+void recordHeaderField(const std::string& name, const std::string& json);
+
 // Which devices opened at start-up (each reported once, when the game opens it).
 void recordKeyboardOpened(bool opened);
 void recordMouseOpened(bool opened);

@@ -130,15 +130,17 @@ MENU_BAR = (0, 0, WIDTH, BAR)
 class Game:
     """The game running on a display, in a folder with the given data files."""
 
-    def __init__(self, display, game, folder, extra_env=None, options=()):
+    def __init__(self, display, game, folder, extra_env=None, args=()):
         self.display = display
         # SDL's silent audio driver unless a case asks for another: the machine's own sound
-        # libraries may talk on stderr where there is no sound card. Replays go to the case's
-        # own folder, never to the home folder of whoever runs the tests.
+        # libraries may talk on stderr where there is no sound card.
+        # A settings folder of its own: a run must neither read nor change the user's settings.
+        # Replays go to the case's own folder, never to the home folder of whoever runs the tests.
         env = dict(display.env(), SDL_AUDIODRIVER="dummy",
+                   XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"),
                    XDG_DATA_HOME=os.path.join(folder, "data"))
         env.update(extra_env or {})
-        self.process = subprocess.Popen([game, *options], cwd=folder, env=env,
+        self.process = subprocess.Popen([game] + list(args), cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = self.find_window()
         self.display.run("xdotool", "windowfocus", "--sync", self.window)
@@ -594,16 +596,27 @@ def main():
     args = parser.parse_args()
     args.game = os.path.abspath(args.game)
     args.assets = os.path.abspath(args.assets)
+    if args.case == "no-display":
+        return run_checked(lambda: case_no_display(args))
+    return run_on_display(CASES[args.case], args)
+
+
+def run_checked(run):
+    """Runs a case; 0 when every check held, 1 (with the failure said) otherwise."""
     try:
-        if args.case == "no-display":
-            case_no_display(args)
-        else:
-            with Display() as display:
-                CASES[args.case](display, args)
+        run()
     except (Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1
     return 0
+
+
+def run_on_display(case, args):
+    """Runs case(display, args) on a private X server of its own."""
+    def run():
+        with Display() as display:
+            case(display, args)
+    return run_checked(run)
 
 
 if __name__ == "__main__":

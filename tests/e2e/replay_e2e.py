@@ -77,7 +77,7 @@ def play(game, seconds):
 def case_record(display, args):
     folder = data_folder(args.assets)
     trace_path = os.path.join(folder, "game.trace")
-    game = Game(display, args.game, folder, options=["--trace", trace_path])
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
     try:
         game.key("Escape")
         play(game, PLAY_SECONDS / 2)
@@ -106,7 +106,7 @@ def case_record(display, args):
 
     # Watching the replay at 4x speed (the live 4 sets it) reaches the same end.
     watch_path = os.path.join(folder, "watch.trace")
-    watcher = Game(display, args.game, folder, options=["--replay", replay, "--trace", watch_path])
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
     try:
         watcher.key("4", hold=0.05)
         status = watcher.process.wait(timeout=WATCH_TIMEOUT)
@@ -126,7 +126,7 @@ def case_record(display, args):
 def case_sigterm(display, args):
     folder = data_folder(args.assets)
     trace_path = os.path.join(folder, "game.trace")
-    game = Game(display, args.game, folder, options=["--trace", trace_path])
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
     try:
         game.key("Escape")
         play(game, 3)
@@ -166,7 +166,7 @@ def case_damaged(display, args):
     with open(path, "w") as f:
         f.write(truncated)
     trace_path = os.path.join(folder, "truncated.trace")
-    game = Game(display, args.game, folder, options=["--replay", path, "--trace", trace_path])
+    game = Game(display, args.game, folder, args=["--replay", path, "--trace", trace_path])
     try:
         game.settle(1.0)
         game.key("F1")
@@ -189,7 +189,7 @@ FIRST_REPLAY = (100, 74, "click")
 
 
 def short_run(display, args, folder, options=()):
-    game = Game(display, args.game, folder, options=options)
+    game = Game(display, args.game, folder, args=options)
     try:
         game.key("Escape")
         play(game, 1)
@@ -222,7 +222,7 @@ def case_menu(display, args):
 
 def case_folder(display, args):
     folder = data_folder(args.assets)
-    short_run(display, args, folder, options=["--no-record"])
+    short_run(display, args, folder, args=["--no-record"])
     check(replays_of(folder) == [], "--no-record records nothing")
     # A file where the replay folder would be made: one warning, and the game plays on.
     with open(os.path.join(folder, "data"), "w") as f:

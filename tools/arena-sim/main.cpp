@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/sound_log.h"
 #include "app/startup.h"
@@ -162,6 +163,8 @@ class Run {
         startSoundLog();
         if (!startUp()) return false;
         if (options_.drawing && !shellState.renderContext) throw RenderError(offscreenReason());
+        // A recording's settings, applied where the game applied them: after start-up.
+        if (!header_.settings.empty()) applySettingsText(header_.settings);
         return true;
     }
 
