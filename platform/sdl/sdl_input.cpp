@@ -254,7 +254,8 @@ bool openJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::
         followPlugging();
     }
     const bool opened = sdl::deviceOpened(sdl::Device::Joystick, pads[0].joystick != nullptr);
-    if (!opened) closeJoystick();
+    // A replay recorded without a joystick is watched without one: no pad is followed then.
+    if (!opened && sdl::watching()) closeJoystick();
     return opened;
 }
 

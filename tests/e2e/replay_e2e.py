@@ -126,7 +126,14 @@ def case_record(display, args):
 def case_sigterm(display, args):
     folder = data_folder(args.assets)
     trace_path = os.path.join(folder, "game.trace")
-    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    # Started from settings of the player's: the replay must start from them too.
+    config = os.path.join(folder, "config")
+    os.makedirs(os.path.join(config, "cycle-arena"))
+    with open(os.path.join(config, "cycle-arena", "settings.json"), "w") as f:
+        json.dump({"pointsToWin": 3, "darkness": True, "player2Camera": "sky cam",
+                   "player1SnapCamera": False}, f)
+    game = Game(display, args.game, folder, {"XDG_CONFIG_HOME": config},
+                args=["--trace", trace_path])
     try:
         game.key("Escape")
         play(game, 3)
@@ -136,6 +143,8 @@ def case_sigterm(display, args):
         game.stop()
     replay, game_trace = compare_with_sim(args, folder, trace_path)
     states = passes(game_trace)
+    check(states[0]["pointsToWin"] == 3 and states[0]["darkness"],
+          "the run started from the player's settings")
     check(not states[-1]["paused"], "the game was stopped mid-round, not paused")
     check(recorded_seconds(replay) >= 3, "the replay holds the run to its end")
 
@@ -222,7 +231,7 @@ def case_menu(display, args):
 
 def case_folder(display, args):
     folder = data_folder(args.assets)
-    short_run(display, args, folder, args=["--no-record"])
+    short_run(display, args, folder, options=["--no-record"])
     check(replays_of(folder) == [], "--no-record records nothing")
     # A file where the replay folder would be made: one warning, and the game plays on.
     with open(os.path.join(folder, "data"), "w") as f:
