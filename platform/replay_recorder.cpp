@@ -140,26 +140,42 @@ bool allZero(const std::uint8_t (&bytes)[N]) {
     return true;
 }
 
+// Appends "name": with the comma before it, unless it opens an object.
+void appendKey(std::string& text, const char* name) {
+    if (text.back() != '{') text += ',';
+    text += '"';
+    text += name;
+    text += "\":";
+}
+
+void appendField(std::string& text, const char* name, std::int64_t value) {
+    appendKey(text, name);
+    appendNumber(text, value);
+}
+
+void appendFlag(std::string& text, const char* name, bool value) {
+    appendKey(text, name);
+    text += value ? "true" : "false";
+}
+
 std::string headerLine(const HeaderFacts& h) {
-    auto flag = [](bool b) { return b ? "true" : "false"; };
-    std::string text = "{\"header\":{\"version\":";
-    appendNumber(text, kReplayFormatVersion);
-    text += ",\"counterFrequency\":";
-    appendNumber(text, h.counterFrequency);
-    text += ",\"counterStart\":";
-    appendNumber(text, h.counterStart);
-    text += ",\"clientSize\":[";
+    std::string text = "{\"header\":{";
+    appendField(text, "version", kReplayFormatVersion);
+    appendField(text, "counterFrequency", h.counterFrequency);
+    appendField(text, "counterStart", h.counterStart);
+    appendKey(text, "clientSize");
+    text += '[';
     appendNumber(text, h.clientWidth);
     text += ',';
     appendNumber(text, h.clientHeight);
-    text += "],\"devices\":{\"keyboard\":";
-    text += flag(h.keyboard);
-    text += ",\"mouse\":";
-    text += flag(h.mouse);
-    text += ",\"joystick\":";
-    text += flag(h.joystick);
-    text += "},\"soundDevice\":";
-    text += flag(h.soundDevice);
+    text += ']';
+    appendKey(text, "devices");
+    text += '{';
+    appendFlag(text, "keyboard", h.keyboard);
+    appendFlag(text, "mouse", h.mouse);
+    appendFlag(text, "joystick", h.joystick);
+    text += '}';
+    appendFlag(text, "soundDevice", h.soundDevice);
     text += h.extraFields;
     text += "}}\n";
     return text;
@@ -199,8 +215,8 @@ void appendMessage(std::string& text, const Message& m) {
 
 // The pass line without its closing brace, so that a repeat count can still be added.
 std::string passBody(const PassInput& p) {
-    std::string text = "{\"ticks\":";
-    appendNumber(text, p.ticks);
+    std::string text = "{";
+    appendField(text, "ticks", p.ticks);
     if (!p.messages.empty()) {
         text += ",\"messages\":[";
         for (std::size_t i = 0; i < p.messages.size(); ++i) {
@@ -222,13 +238,12 @@ std::string passBody(const PassInput& p) {
     }
     const MouseReading& m = p.mouse;
     if (m.dx != 0 || m.dy != 0 || m.dz != 0 || !allZero(m.buttons)) {
-        text += ",\"mouse\":{\"dx\":";
-        appendNumber(text, m.dx);
-        text += ",\"dy\":";
-        appendNumber(text, m.dy);
-        text += ",\"dz\":";
-        appendNumber(text, m.dz);
-        text += ",\"buttons\":";
+        appendKey(text, "mouse");
+        text += '{';
+        appendField(text, "dx", m.dx);
+        appendField(text, "dy", m.dy);
+        appendField(text, "dz", m.dz);
+        appendKey(text, "buttons");
         appendBytes(text, m.buttons, sizeof m.buttons);
         text += '}';
     }
@@ -236,11 +251,11 @@ std::string passBody(const PassInput& p) {
     // else of it, and the scenario format has no other joystick fields.
     const JoystickReading& j = p.joystick;
     if (j.x != 0 || j.y != 0 || !allZero(j.buttons)) {
-        text += ",\"joystick\":{\"x\":";
-        appendNumber(text, j.x);
-        text += ",\"y\":";
-        appendNumber(text, j.y);
-        text += ",\"buttons\":";
+        appendKey(text, "joystick");
+        text += '{';
+        appendField(text, "x", j.x);
+        appendField(text, "y", j.y);
+        appendKey(text, "buttons");
         appendBytes(text, j.buttons, sizeof j.buttons);
         text += '}';
     }
