@@ -9,6 +9,7 @@
 
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
+#include "platform/sdl/sdl_sound_output.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -212,6 +213,8 @@ bool watchKey(std::int32_t sym) {
     switch (sym) {
         case SDLK_ESCAPE:
             playback.paused = !playback.paused;
+            // A paused replay is silent too: the engines would drone on otherwise.
+            holdSoundOutput(playback.paused);
             if (!playback.paused) anchorPace();
             return true;
         case SDLK_RIGHT:

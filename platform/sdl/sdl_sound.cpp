@@ -8,6 +8,7 @@
 
 #include "platform/mixer.h"
 #include "platform/sdl/sdl_pass_boundary.h"
+#include "platform/sdl/sdl_sound_output.h"
 #include "platform/sound_buffers.h"
 
 namespace {
@@ -148,3 +149,11 @@ bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {
 }
 
 }  // namespace platform
+
+namespace platform::sdl {
+
+void holdSoundOutput(bool hold) {
+    if (device != 0) SDL_PauseAudioDevice(device, hold ? 1 : 0);
+}
+
+}  // namespace platform::sdl

@@ -15,7 +15,7 @@ import sys
 import time
 
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
-                 data_folder)
+                 channel_levels, data_folder)
 
 # Seconds of play the long case drives, at least.
 PLAY_SECONDS = 32
@@ -229,6 +229,48 @@ def case_menu(display, args):
     check(len(replays_of(folder)) == 2, "the run that chose it was recorded, the watching not")
 
 
+def case_pause(display, args):
+    """Watching with a pause and single steps: the sound holds while paused, and the watched run
+    still ends exactly as recorded."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    try:
+        game.key("Escape")
+        play(game, 4)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the recorded run")
+    finally:
+        game.stop()
+    replay = replays_of(folder)[0]
+    rate = 44100
+    audio = os.path.join(folder, "audio.raw")
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder,
+                   {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio,
+                    "SDL_AUDIO_FREQUENCY": str(rate)},
+                   args=["--replay", replay, "--trace", watch_path])
+    try:
+        time.sleep(2.5)  # into the recorded play, the engines running
+        watcher.key("Escape", hold=0.05)
+        time.sleep(0.5)
+        paused_from = os.path.getsize(audio) / (4 * rate)
+        for _ in range(3):
+            watcher.key("Right", hold=0.05)
+        time.sleep(1.0)
+        paused_to = os.path.getsize(audio) / (4 * rate)
+        watcher.key("Escape", hold=0.05)
+        check(watcher.process.wait(timeout=WATCH_TIMEOUT) == 0, "the watched replay ends by its F1")
+    finally:
+        watcher.stop()
+    left, right = channel_levels(audio, rate, paused_from, paused_to)
+    loud = channel_levels(audio, rate, paused_to + 0.5, paused_to + 1.0)
+    print("levels paused %.0f/%.0f, after resuming %.0f/%.0f" % (left, right, *loud))
+    check(left + right < 5 and sum(loud) > 100, "the sound holds while paused and comes back")
+    check(read(watch_path) == read(trace_path),
+          "with a pause and steps the watching run's trace is still the recording's")
+
+
 def case_folder(display, args):
     folder = data_folder(args.assets)
     short_run(display, args, folder, options=["--no-record"])
@@ -242,7 +284,7 @@ def case_folder(display, args):
 
 
 CASES = {"record": case_record, "sigterm": case_sigterm, "damaged": case_damaged,
-         "menu": case_menu, "folder": case_folder}
+         "menu": case_menu, "folder": case_folder, "pause": case_pause}
 
 
 def main():
