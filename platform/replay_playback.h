@@ -36,9 +36,6 @@ struct PlaybackPass {
 // Makes this run a watching run; call it before the window is made.
 void startPlayback(const PlaybackStart& start);
 
-// Whether this run watches a replay.
-bool playbackActive();
-
 // Appends the next recorded line.
 void queuePlaybackPass(PlaybackPass pass);
 

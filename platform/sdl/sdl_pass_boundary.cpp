@@ -131,10 +131,6 @@ void startPlayback(const PlaybackStart& start) {
     playback.start = start;
 }
 
-bool playbackActive() {
-    return playback.active;
-}
-
 void queuePlaybackPass(PlaybackPass pass) {
     playback.queue.push_back(std::move(pass));
 }
