@@ -13,6 +13,7 @@
 #include "bench/drawing_bench.h"
 #include "bench/logic_bench.h"
 #include "bench/mixer_bench.h"
+#include "bench/recording_bench.h"
 #include "bench/sim_game.h"
 #include "platform/offscreen_context.h"
 #include "render/render_state.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     registerLogicBenchmarks();
     registerDrawingBenchmarks();
     registerMixerBenchmarks();
+    registerRecordingBenchmarks();
     MedianCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
     page.line("### Mixer");
     page.line("");
     summariseMixer(results, page);
+    page.line("");
+    page.line("### Recording a replay");
+    page.line("");
+    summariseRecording(results, page);
     stopSimGame();
     platform::destroyOffscreenContext();
     if (!page.write(path)) {

@@ -38,3 +38,6 @@ run() {
 run bmp_reader_fuzz '*.bmp'
 run texture_fuzz '*.bmp'
 run wav_loader_fuzz '*.WAV'
+# The replay reader starts from a short recorded replay and the golden scenarios.
+cp "$top"/fuzz/seeds/*.jsonl "$top"/tests/sim/golden/*.jsonl "$assets"/
+run replay_reader_fuzz '*.jsonl'
