@@ -106,6 +106,10 @@ void drawTrails(int view) {
         glFrontFace(GL_CW);
         glDisable(GL_LIGHTING);
     }
+    // Deliberate: both trails, finished segments and heads alike, are one glBegin/glEnd of quads
+    // in this order. On llvmpipe a batch split per player, or the finished segments in a display
+    // list or vertex arrays, moves single pixels by a step of colour, to save about 0.1 ms of a
+    // full-trail frame; a list called inside this batch keeps the pixels and saves nothing.
     colour(kTrailColour[0]);
     glBegin(GL_QUADS);
     drawTrail(0);
