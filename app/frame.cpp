@@ -27,6 +27,15 @@ void runView(int k, bool draw) {
     if (draw) drawOverlaysFromWinner(k);
 }
 
+// The player updates and both views, drawn or not.
+void runUpdatesAndViews(bool draw) {
+    updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
+    updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
+    if (draw) beginViews();
+    runView(0, draw);
+    runView(1, draw);
+}
+
 }  // namespace
 
 void runFrame() {
@@ -35,11 +44,11 @@ void runFrame() {
     pollMouse();
     pollJoystick();
     readSeats();
-    updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
-    updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
     // A view under one row high would have an infinite aspect ratio: nothing is drawn then.
-    const bool draw = shellState.drawing && gameState.viewportHalfHeight > 0;
-    if (draw) beginViews();
-    runView(0, draw);
-    runView(1, draw);
+    runUpdatesAndViews(shellState.drawing && gameState.viewportHalfHeight > 0);
+}
+
+void runStep() {
+    updateMatch();
+    runUpdatesAndViews(false);
 }

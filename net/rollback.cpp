@@ -1,0 +1,121 @@
+// The rollback of an online match.
+#include "net/rollback.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "game/game_state.h"
+#include "game/match_clock.h"
+
+namespace {
+
+std::int32_t inputSlot(std::int64_t step) {
+    return static_cast<std::int32_t>(step % kInputSlots);
+}
+
+std::int32_t snapshotSlot(std::int64_t step) {
+    return static_cast<std::int32_t>(step % kSnapshotSlots);
+}
+
+// Always a fresh copy: a slot of the same step may hold a state from a wrong prediction.
+void saveBefore(RollbackSession& s, std::int64_t step) {
+    const std::int32_t slot = snapshotSlot(step);
+    saveSnapshot(s.snapshots[slot]);
+    s.savedStep[slot] = step;
+}
+
+// Player `player`'s input for `step`: the real one, or the prediction from the last real one.
+StepInput inputFor(const RollbackSession& s, int player, std::int64_t step) {
+    const std::int64_t known = s.knownThrough[player];
+    if (step <= known) return s.inputs[player][inputSlot(step)];
+    return predictInput(known >= 0 ? &s.inputs[player][inputSlot(known)] : nullptr);
+}
+
+bool canRun(const RollbackSession& s, std::int64_t step) {
+    for (int player = 0; player < 2; ++player) {
+        const std::int64_t ahead = step - s.knownThrough[player];
+        if (s.local[player] ? ahead > 0 : ahead > kPredictionWindow) return false;
+    }
+    return true;
+}
+
+void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
+    saveBefore(s, step);
+    matchClock.step = step;
+    bool pausePressed = false;
+    for (int player = 0; player < 2; ++player) {
+        const StepInput input = inputFor(s, player, step);
+        s.used[player][inputSlot(step)] = input;
+        playerCommands[player] = input.command;
+        pausePressed = pausePressed || input.pause;
+    }
+    // A press of either player pauses or resumes the match at this very step on both machines.
+    if (pausePressed) gameState.paused = !gameState.paused;
+    run();
+    matchClock.step = step + 1;
+    s.nextStep = step + 1;
+}
+
+}  // namespace
+
+void startRollback(RollbackSession& s, int localPlayer) {
+    matchClock = {true, 0};
+    s.nextStep = 0;
+    s.knownThrough[0] = s.knownThrough[1] = -1;
+    s.local[0] = localPlayer == 0;
+    s.local[1] = localPlayer == 1;
+    s.firstWrong = kNoStep;
+    std::fill(std::begin(s.savedStep), std::end(s.savedStep), -1);
+    s.stats = {};
+    saveBefore(s, 0);
+}
+
+void stopRollback() {
+    matchClock = {false, 0};
+}
+
+bool addInput(RollbackSession& s, int player, std::int64_t step, const StepInput& input) {
+    if (step != s.knownThrough[player] + 1) return false;
+    // The oldest input still needed must not be overwritten by one too far ahead.
+    if (step - confirmedStep(s) >= kInputSlots) return false;
+    s.inputs[player][inputSlot(step)] = input;
+    s.knownThrough[player] = step;
+    if (step < s.nextStep && !sameInput(s.used[player][inputSlot(step)], input)) {
+        s.firstWrong = std::min(s.firstWrong, step);
+    }
+    return true;
+}
+
+AdvanceOutcome advanceRollback(RollbackSession& s, std::int64_t targetStep, StepRunner run) {
+    AdvanceOutcome outcome{0, 0, false};
+    if (s.firstWrong < s.nextStep) {
+        const std::int64_t present = s.nextStep;
+        restoreSnapshot(s.snapshots[snapshotSlot(s.firstWrong)]);
+        for (std::int64_t step = s.firstWrong; step < present; ++step) runOne(s, step, run);
+        outcome.rerun = present - s.firstWrong;
+        s.stats.rollbacks += 1;
+        s.stats.rerunSteps += outcome.rerun;
+        s.stats.longestRollback = std::max(s.stats.longestRollback, outcome.rerun);
+    }
+    s.firstWrong = kNoStep;
+    while (s.nextStep < targetStep) {
+        if (!canRun(s, s.nextStep)) {
+            outcome.waiting = true;
+            s.stats.waitingFrames += 1;
+            break;
+        }
+        runOne(s, s.nextStep, run);
+        outcome.run += 1;
+    }
+    saveBefore(s, s.nextStep);
+    return outcome;
+}
+
+std::int64_t confirmedStep(const RollbackSession& s) {
+    return std::min({s.knownThrough[0], s.knownThrough[1], s.nextStep - 1});
+}
+
+const Snapshot* stateAfter(const RollbackSession& s, std::int64_t step) {
+    const std::int32_t slot = snapshotSlot(step + 1);
+    return s.savedStep[slot] == step + 1 ? &s.snapshots[slot] : nullptr;
+}
