@@ -31,12 +31,17 @@ StepInput inputFor(const RollbackSession& s, int player, std::int64_t step) {
     return predictInput(known >= 0 ? &s.inputs[player][inputSlot(known)] : nullptr);
 }
 
-bool canRun(const RollbackSession& s, std::int64_t step) {
+// Why a step cannot run yet, if it cannot.
+enum class Hold { None, LocalInput, Window };
+
+Hold holdOf(const RollbackSession& s, std::int64_t step) {
     for (int player = 0; player < 2; ++player) {
-        const std::int64_t ahead = step - s.knownThrough[player];
-        if (s.local[player] ? ahead > 0 : ahead > kPredictionWindow) return false;
+        if (s.local[player] && step > s.knownThrough[player]) return Hold::LocalInput;
     }
-    return true;
+    for (int player = 0; player < 2; ++player) {
+        if (step - s.knownThrough[player] > kPredictionWindow) return Hold::Window;
+    }
+    return Hold::None;
 }
 
 void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
@@ -99,11 +104,12 @@ AdvanceOutcome advanceRollback(RollbackSession& s, std::int64_t targetStep, Step
     }
     s.firstWrong = kNoStep;
     while (s.nextStep < targetStep) {
-        if (!canRun(s, s.nextStep)) {
+        const Hold hold = holdOf(s, s.nextStep);
+        if (hold == Hold::Window) {
             outcome.waiting = true;
             s.stats.waitingFrames += 1;
-            break;
         }
+        if (hold != Hold::None) break;
         runOne(s, s.nextStep, run);
         outcome.run += 1;
     }

@@ -24,7 +24,7 @@ struct RollbackStats {
     std::int64_t rollbacks;        // corrections made
     std::int64_t longestRollback;  // most steps run again in one correction
     std::int64_t rerunSteps;       // steps run again in all
-    std::int64_t waitingFrames;    // advances that stopped at the window
+    std::int64_t waitingFrames;    // advances that stopped at the window (stalls)
 };
 
 // One machine's match. Fixed size: nothing is allocated while it runs. Reset by startRollback,
@@ -60,7 +60,7 @@ bool addInput(RollbackSession& session, int player, std::int64_t step, const Ste
 struct AdvanceOutcome {
     std::int64_t rerun;  // steps run again by a correction (0: none)
     std::int64_t run;    // new steps run
-    bool waiting;        // stopped short of the target: a needed input has not arrived
+    bool waiting;        // stopped at the window: waiting for the other player's input
 };
 
 // Corrects a misprediction (back to the snapshot, the steps again), then runs new steps until

@@ -1,0 +1,130 @@
+// The scripted online match.
+#include "online_match.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/frame.h"
+#include "devices/sound_slots.h"
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/sound_buffers.h"
+
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 1000000;
+
+// A fixed scramble of (player, step): the script's dice, the same in every run.
+std::uint32_t scramble(int player, std::int64_t step) {
+    std::uint64_t x = static_cast<std::uint64_t>(step) * 0x9E3779B97F4A7C15ull + player * 77u;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return static_cast<std::uint32_t>(x);
+}
+
+// The script's turns: in each stretch of this many steps a player may hold a turn a few steps.
+constexpr std::int64_t kTurnStretch = 40;
+constexpr std::int64_t kTurnHold = 5;
+// Player 1 resumes at the match's first step and pauses and resumes once in the middle.
+constexpr std::int64_t kPausePresses[] = {0, 2000, 2150};
+
+}  // namespace
+
+void startScriptedMatch(RollbackSession& session, int localPlayer) {
+    sim::setCounter(0, kTicksPerSecond);
+    sim::resetSoundDevice(true);
+    platform::openSoundDevice();
+    std::memset(soundTable, 0, sizeof soundTable);
+    gameState = initialGameState();
+    gameState.counterFrequency = kTicksPerSecond;
+    gameState.pointsToWin = 3;
+    std::int32_t mixerSlots[kSoundRoleCount];
+    for (std::int32_t id = 0; id < kSoundRoleCount; ++id) {
+        static const std::uint8_t kSilence[16] = {};
+        soundTable[id].buffer = platform::createSoundBuffer(kSilence, 16, "");
+        soundTable[id].inUse = 1;
+        gameState.soundSlots[id] = id;
+        mixerSlots[id] = id;
+    }
+    startStepSounds(kScriptLengths, mixerSlots);
+    startRollback(session, localPlayer);
+}
+
+void stopScriptedMatch() {
+    stopStepSounds();
+    stopRollback();
+    platform::closeSoundDevice();
+}
+
+StepInput scriptedInput(int player, std::int64_t step) {
+    StepInput input{};
+    const std::int64_t stretch = step / kTurnStretch;
+    const std::uint32_t dice = scramble(player, stretch);
+    const std::int64_t turnAt = dice % (kTurnStretch - kTurnHold);
+    const std::int64_t within = step % kTurnStretch;
+    if ((dice >> 8) % 3 != 0 && within >= turnAt && within < turnAt + kTurnHold) {
+        if ((dice >> 12) & 1) {
+            input.command.turnLeft = true;
+        } else {
+            input.command.turnRight = true;
+        }
+    }
+    const std::uint32_t look = scramble(player + 2, step);
+    if (look % 7 == 0) input.command.lookYaw = static_cast<float>(look % 21) - 10.0f;
+    if (look % 11 == 0) input.command.lookPitch = static_cast<float>(look % 9) - 4.0f;
+    input.command.zoom = (step / 300) % 5 == player + 1;
+    if (player == 0) {
+        for (std::int64_t press : kPausePresses) input.pause = input.pause || step == press;
+    }
+    return input;
+}
+
+std::unique_ptr<RollbackSession> newSession() {
+    return std::make_unique<RollbackSession>();
+}
+
+MatchRun playScriptedMatch(int localPlayer, std::int64_t steps, ArrivalDelay delay) {
+    const int remote = 1 - localPlayer;
+    std::vector<std::int64_t> arrival(static_cast<std::size_t>(steps));
+    for (std::int64_t s = 0; s < steps; ++s) {
+        const std::int64_t earliest = s > 0 ? arrival[s - 1] : 0;
+        arrival[s] = std::max(earliest, s + delay(s));
+    }
+    auto session = newSession();
+    RollbackSession& r = *session;
+    startScriptedMatch(r, localPlayer);
+    MatchRun result;
+    std::int64_t delivered = 0;
+    const std::int64_t frameLimit = arrival.back() + steps + 1;
+    for (std::int64_t frame = 0; frame < frameLimit; ++frame) {
+        const std::int64_t localStep = r.knownThrough[localPlayer] + 1;
+        if (localStep < steps && localStep <= r.nextStep) {
+            addInput(r, localPlayer, localStep, scriptedInput(localPlayer, localStep));
+        }
+        while (delivered < steps && arrival[delivered] <= frame) {
+            addInput(r, remote, delivered, scriptedInput(remote, delivered));
+            ++delivered;
+        }
+        const AdvanceOutcome outcome = advanceRollback(r, r.knownThrough[localPlayer] + 1, runStep);
+        playStepSounds(r.nextStep);
+        if (r.knownThrough[localPlayer] >= r.nextStep) result.lateLocalSteps += 1;
+        const std::int64_t confirmed = confirmedStep(r);
+        while (static_cast<std::int64_t>(result.trace.size()) <= confirmed) {
+            const Snapshot* after = stateAfter(r, static_cast<std::int64_t>(result.trace.size()));
+            if (after == nullptr) return result;  // lost: the trace comes out short
+            result.trace.push_back(snapshotHash(*after));
+        }
+        result.frames = frame + 1;
+        if (confirmed == steps - 1 && !outcome.waiting) break;
+    }
+    Snapshot* live = &r.snapshots[0];
+    saveSnapshot(*live);
+    result.finalHash = snapshotHash(*live);
+    result.scores[0] = gameState.players[0].score;
+    result.scores[1] = gameState.players[1].score;
+    result.stats = r.stats;
+    stopScriptedMatch();
+    return result;
+}
