@@ -6,6 +6,7 @@
 
 #include "app/shell_state.h"
 #include "devices/input_devices.h"
+#include "devices/load_tables.h"
 #include "devices/sound_device.h"
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
@@ -38,7 +39,7 @@ void buildModels() {
     for (int player = 0; player < 2; ++player) {
         gameState.players[player].modelList = base + static_cast<GLuint>(player);
         glNewList(gameState.players[player].modelList, GL_COMPILE);
-        buildCycleModel(kBodyColour[player], kDarkColour[player]);
+        buildCycleModel(kPlayerColour[player], kPlayerDarkColour[player]);
         glEndList();
     }
 }

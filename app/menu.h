@@ -22,6 +22,23 @@ inline constexpr std::int32_t kCommandTenPoints = 40045;
 inline constexpr std::int32_t kCommandDarknessOn = 40059;
 inline constexpr std::int32_t kCommandDarknessOff = 40060;
 
+// Every command whose item carries a check mark, in identifier order.
+inline constexpr std::int32_t kCheckableCommands[] = {
+    kCommandPlayerOneFirstPerson,
+    kCommandPlayerOneThirdPerson,
+    kCommandPlayerOneSkyCam,
+    kCommandPlayerTwoFirstPerson,
+    kCommandPlayerTwoThirdPerson,
+    kCommandPlayerTwoSkyCam,
+    kCommandPlayerOneSnapCamera,
+    kCommandPlayerTwoSnapCamera,
+    kCommandThreePoints,
+    kCommandFivePoints,
+    kCommandTenPoints,
+    kCommandDarknessOn,
+    kCommandDarknessOff,
+};
+
 // Top-level popups of the menu bar.
 inline constexpr std::int32_t kMenuPopupCount = 5;
 

@@ -7,6 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "render/icon_drawing.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ constexpr const char* kWindowTitle = "EventLoop";
 constexpr std::int32_t kWindowWidth = 640;
 constexpr std::int32_t kWindowHeight = 480;
 
+// Side of the window's icon in pixels: what the desktops show in task bars and switchers.
+constexpr std::int32_t kWindowIconSize = 64;
+
 }  // namespace
 
 bool startUp() {
@@ -23,6 +27,8 @@ bool startUp() {
                                 kMenuPopupCount)) {
         return false;
     }
+    const IconImage icon = drawIcon(kWindowIconSize);
+    platform::setWindowIcon(icon.rgba.data(), icon.size);
     windowProcedure({platform::MessageKind::Create, 0, 0, 0});
     // The window's creation reports its client size; the views need it before the first frame.
     platform::Message message;

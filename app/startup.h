@@ -5,7 +5,8 @@
 // Opens the window "EventLoop" with the menu, runs the window's creation (rendering context,
 // render state, palette, counter), handles the size messages the creation queued, raises the
 // cursor display count once and starts the game (initGame). False when the window cannot be
-// made: nothing else was started and the program ends with exit code 0.
+// made: nothing else was started, and the caller ends the program (the game with a non-zero
+// exit status).
 bool startUp();
 
 // After the main loop: shutdownGame, then the window goes.

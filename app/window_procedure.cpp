@@ -6,7 +6,6 @@
 #include "app/pixel_format.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
-#include "cycles/camera.h"
 #include "game/game_state.h"
 #include "platform/counter.h"
 #include "platform/cursor.h"

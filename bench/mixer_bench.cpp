@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "devices/load_tables.h"
 #include "devices/sound_device.h"
 #include "platform/mixer.h"
 

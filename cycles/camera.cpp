@@ -9,16 +9,14 @@ constexpr float kNarrowestZoomTest = 5.0f;  // zooming in stops once below this
 constexpr float kZoomRate = 50.0f;          // degrees per second
 constexpr float kEyeLead = 30.0f;           // camera point ahead of the cycle, world units
 
-constexpr double kDegree = 0.017453292519943295;
-
 // The look divisor: each unit of look input turns the view by 1/k radians per second.
 constexpr float kLookDivisor[2] = {5.0f, 100.0f};
 
 // Snap yaw by new direction 0..3. The extra degree (1, not 0) is deliberate: it is the yaw a
 // round starts with too. Player 2's are player 1's plus 180 degrees (its view has a half turn).
 constexpr float kSnapYaw[2][4] = {
-    {0.0174532924f, 4.72984219f, 3.15904593f, 1.58824956f},
-    {3.15904593f, 1.58824956f, 0.0174532924f, 4.72984219f},
+    {kRoundStartYaw, 4.72984219f, 3.15904593f, 1.58824956f},
+    {3.15904593f, 1.58824956f, kRoundStartYaw, 4.72984219f},
 };
 
 // One pitch limit: when it applies (by camera mode), which side it bounds, and its value.
@@ -80,7 +78,7 @@ void updateLook(int player, CameraRig& camera, const PlayerCommand& command) {
     camera.pitch = camera.pitch + command.lookPitch / k * frameDelta;
     for (const PitchLimit& limit : kPitchLimits[player]) {
         if (!limitApplies(limit.when, player, cameraDistance)) continue;
-        const double bound = limit.degrees * kDegree;
+        const double bound = limit.degrees * kRadiansPerDegree;
         const bool outside = limit.upper ? camera.pitch > bound : camera.pitch < bound;
         if (outside) camera.pitch = static_cast<float>(bound);
     }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr float kRightAngle = 90.0f;
 
 // The speed factor while cycles move; its sign is that of the movement formula's step.

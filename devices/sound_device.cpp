@@ -9,18 +9,6 @@
 #include "devices/riff_reader.h"
 #include "platform/sound_buffers.h"
 
-const SoundLoad kSoundLoads[kSoundRoleCount] = {
-    {kTurnPlayerOne, "turn2.WAV", 11025, 80, 10000},
-    {kCrashPlayerOne, "boom2.WAV", 11025, 80, 10000},
-    {kBouncePlayerOne, "bounce11.WAV", 8000, 100, 10000},
-    {kEnginePlayerOne, "cyc4.WAV", 11025, 70, 10000},
-    {kTurnPlayerTwo, "turn2.WAV", 11025, 80, -10000},
-    {kCrashPlayerTwo, "boom2.WAV", 11025, 80, -10000},
-    {kBouncePlayerTwo, "bounce11.WAV", 8000, 100, -10000},
-    {kEnginePlayerTwo, "cyc4.WAV", 11025, 70, -10000},
-    {kWinner, "inv1.WAV", 11025, 100, 0},
-};
-
 namespace {
 
 // The start of a "fmt " chunk: the wave format record as the file stores it.

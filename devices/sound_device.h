@@ -4,18 +4,6 @@
 
 #include "devices/sound_slots.h"
 
-// One row of the load table: the file a role's sound comes from and its settings.
-struct SoundLoad {
-    SoundId id;
-    const char* fileName;
-    std::int32_t frequency;  // Hz
-    std::int32_t volume;     // percent
-    std::int32_t pan;        // -10000 left .. 10000 right
-};
-
-// The nine loads of start-up, in SoundId order. Player 1's sounds pan right, player 2's left.
-extern const SoundLoad kSoundLoads[kSoundRoleCount];
-
 // Opens the sound device (first call) and empties the sound table. 1 on success, 0 when there
 // is no device; every load then fails.
 std::int32_t initSound();

@@ -51,7 +51,9 @@ void fillRgbaFromBrightness(const std::uint8_t* rgb, std::uint8_t* rgba, std::si
     }
 }
 
-bool isSingleImage(GLint minFilter) { return minFilter == GL_LINEAR || minFilter == GL_NEAREST; }
+bool isSingleImage(GLint minFilter) {
+    return minFilter == GL_LINEAR || minFilter == GL_NEAREST;
+}
 
 // One upload: a single image for the plain filters, a full mipmap chain for the others. A
 // one-pixel-high image goes to the 1-D target, also when it is a single image.
@@ -116,4 +118,10 @@ std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t min
         upload(target, minFilter, GLint{kRgbBytes}, GL_RGB, width, height, rgb);
     }
     return name;
+}
+
+std::uint32_t loadImage(const ImageLoad& image) {
+    return loadTexture(image.fileName, image.withAlpha,
+                       image.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR,
+                       image.repeats ? GL_REPEAT : GL_CLAMP);
 }

@@ -6,10 +6,8 @@
 namespace {
 
 constexpr float kWallHeightInPlay = 13.0f;
-constexpr float kExplosionBottom = -20.0f;
 constexpr float kExplosionStartHalfWidth = 4.0f;
-// One degree of yaw and ten of pitch, as float32 radians; the extra degree is deliberate.
-constexpr float kRoundStartYaw = 0.0174532924f;
+// Ten degrees of pitch as float32 radians (the round-start yaw is kRoundStartYaw).
 constexpr float kRoundStartPitch = 0.17453292f;
 
 constexpr CycleBody kPlayerOneStart = {-20.0f, 0.0f, 1000.0f, 0.0f, 0.0f, 0.0f};

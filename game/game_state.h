@@ -3,15 +3,13 @@
 #pragma once
 #include <cstdint>
 #include "devices/sound_slots.h"
+#include "game/world.h"
 
 struct GLUquadric;  // the GLU quadric the cycle models are built with; opaque to the logic
 
 // Travel direction of a cycle: 0 toward -z, 1 toward +x, 2 toward +z, 3 toward -x. A left
 // turn subtracts 1, a right turn adds 1, modulo 4.
 using Direction = std::int32_t;
-
-// The arena's half size in world units: the floor and the boundary walls span -2000..2000.
-inline constexpr float kArenaHalfSize = 2000.0f;
 
 // Entries in each trail array; a round holds at most kTrailCapacity - 1 turns per player.
 inline constexpr std::int32_t kTrailCapacity = 1000;
@@ -65,7 +63,7 @@ struct PlayerState {
     bool hasWon;               // score reached pointsToWin; only resetRound clears it
     float timeSinceCrash;      // seconds since crashed was set, unpaused time only
     float wallHeight;          // top edge of this player's trail walls (y); sinks after a crash
-    float explosionTop;        // top edge of the crash billboard (y); its bottom is fixed at -20
+    float explosionTop;        // top edge of the crash billboard (y), above kExplosionBottom
     float explosionHalfWidth;  // the billboard shows while this is below 150
     float fieldOfView;         // vertical field of view, degrees, about 5..50
     float cameraDistance;      // camera mode: 0 first person, magnitude 100 third, 500 sky cam

@@ -13,7 +13,6 @@ constexpr float kRoundEnd = 5.0f;            // a new round is requested after t
 constexpr float kBlinkRate = 3.0f;           // winnerBlinkTimer units per second
 constexpr float kMatchRestart = 15.0f;       // blink units (5 s) until the next match
 constexpr float kSinkingRate = 10.0f;        // wall height lost per second
-constexpr float kSunkHeight = -10.0f;        // the floor
 constexpr float kExplosionLargest = 150.0f;  // half width at which the explosion is gone
 constexpr float kExplosionGrowth = 500.0f;   // units per second, half width and top alike
 
@@ -122,7 +121,7 @@ void crashStep(int player) {
 void sinkWalls(int player) {
     float& height = gameState.players[player].wallHeight;
     height -= kSinkingRate * gameState.frameDelta;
-    if (height < kSunkHeight) height = kSunkHeight;
+    if (height < kFloorHeight) height = kFloorHeight;
 }
 
 bool explosionShown(int player) {

@@ -1,11 +1,12 @@
-// The game's data files (images and sounds), read from the folder the game runs in.
+// The game's data files (images and sounds): looked for in the folder the game runs in first.
 #pragma once
 #include <cstdio>
 
 namespace platform {
 
 // Opens the named data file for binary reading (no line-end translation), as fopen(name, "rb")
-// would; the caller closes it with std::fclose. Null when it cannot be opened.
+// would, from the working folder or else from where the platform keeps the game's data; the
+// caller closes it with std::fclose. Null when it is in none of them.
 std::FILE* openDataFile(const char* name);
 
 }  // namespace platform

@@ -52,6 +52,10 @@ void swapBuffers();
 
 void setWindowTitle(const char* title);
 
+// Gives the window the icon a desktop shows for it: `size` x `size` pixels of 8-bit RGBA,
+// straight alpha, rows from the top. Nothing happens when it cannot be set.
+void setWindowIcon(const std::uint8_t* rgba, std::int32_t size);
+
 // The window's outer rectangle in screen pixels.
 ScreenRect windowRect();
 

@@ -4,14 +4,15 @@
 
 #include <GL/gl.h>
 
+#include "game/world.h"
 #include "render/render_state.h"
 
 namespace {
 
-constexpr GLint kEdge = 2000;       // the arena's half size, world units
+constexpr GLint kEdge = static_cast<GLint>(kArenaHalfSize);
 constexpr GLint kWallBottom = -20;  // world units
 constexpr GLint kWallTop = 110;
-constexpr GLint kFloorLevel = -10;
+constexpr GLint kFloorLevel = static_cast<GLint>(kFloorHeight);
 constexpr GLfloat kWallRepeats = 5;     // the wall image along one wall
 constexpr GLfloat kFloorRepeats = 200;  // grid tiles each way, one per 20 units
 

@@ -12,6 +12,10 @@
 #include "render/trails.h"
 #include "render/view_geometry.h"
 
+void coverClientArea(std::int32_t width, std::int32_t height) {
+    glViewport(0, 0, width, height);
+}
+
 void beginViews() {
     if (!viewsHaveArea()) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -6,6 +6,11 @@
 // drawn. Needs a current rendering context, the render state and the cycle models. While the
 // views have no area (viewportHalfHeight 0: a client below 2 pixels high) the steps draw nothing.
 #pragma once
+#include <cstdint>
+
+// Sets the GL viewport to the whole client area, width x height pixels, until the next frame
+// sets its views' own. Needs a current rendering context.
+void coverClientArea(std::int32_t width, std::int32_t height);
 
 // Clears the window and switches fog by the darkness option, for the whole frame.
 void beginViews();

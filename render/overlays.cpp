@@ -5,19 +5,13 @@
 
 #include "game/game_state.h"
 #include "render/frame_drawing.h"
+#include "render/player_colours.h"
 #include "render/render_state.h"
 #include "render/view_geometry.h"
 
 namespace {
 
-struct Rgb {
-    GLfloat r, g, b;
-};
-
-constexpr Rgb kOverlayColour[2] = {{1, 0, 0}, {0, 0, 1}};
-
-constexpr GLfloat kExplosionBottom = -20.0f;  // below the cycle's height: the floor in a round
-constexpr GLfloat kExplosionAhead = 40.0f;    // the billboard's centre ahead of the cycle
+constexpr GLfloat kExplosionAhead = 40.0f;  // the billboard's centre ahead of the cycle
 
 constexpr double kOverlayFieldOfView = 50.0;  // degrees, whatever the player's zoom
 // The overlays are laid out on the plane 0.1 in front of the eye, the near clipping plane,
@@ -138,13 +132,13 @@ void drawOverlaysUpToWinner(int k) {
     // sees them at eye depth 0: unfogged.
     glTranslatef(0, 0, -kOverlayScale * kOverlayLayoutDistance);
     glScalef(kOverlayScale, kOverlayScale, 1);
-    if (gameState.paused) sign(textures.pausedSign, kOverlayColour[k]);
+    if (gameState.paused) sign(textures.pausedSign, kPlayerColour[k]);
 }
 
 void drawOverlaysFromWinner(int k) {
     if (!viewsHaveArea()) return;
     const PlayerState& player = gameState.players[k];
-    const Rgb& c = kOverlayColour[k];
+    const Rgb& c = kPlayerColour[k];
     if (player.hasWon && !gameState.paused && gameState.winnerVisible) {
         sign(textures.winnerSign, c);
     }

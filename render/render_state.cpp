@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "devices/load_tables.h"
 #include "devices/texture.h"
 
 TextureSet textures{};
@@ -46,21 +47,15 @@ void setFogParameters() {
 }
 
 void loadTextures() {
-    textures.grid = loadTexture("grid.bmp", false, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
-    textures.characters =
-        loadTexture("characters.bmp", false, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
-    static constexpr const char* kDigitFiles[10] = {
-        "zero.bmp", "one.bmp", "two.bmp",   "three.bmp", "four.bmp",
-        "five.bmp", "six.bmp", "seven.bmp", "eight.bmp", "nine.bmp",
-    };
-    for (int digit = 0; digit < 10; ++digit) {
-        textures.digits[digit] =
-            loadTexture(kDigitFiles[digit], true, GL_LINEAR, GL_LINEAR, GL_CLAMP);
+    textures.grid = loadImage(kImageLoads[kGridImage]);
+    textures.characters = loadImage(kImageLoads[kCharactersImage]);
+    for (int digit = 0; digit < kDigitImageCount; ++digit) {
+        textures.digits[digit] = loadImage(kImageLoads[digitImage(digit)]);
     }
-    textures.pausedSign = loadTexture("paused.bmp", true, GL_LINEAR, GL_LINEAR, GL_CLAMP);
-    textures.winnerSign = loadTexture("winner.bmp", true, GL_LINEAR, GL_LINEAR, GL_CLAMP);
-    textures.crash = loadTexture("crash.bmp", true, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP);
-    textures.crash2 = loadTexture("crash2.bmp", true, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP);
+    textures.pausedSign = loadImage(kImageLoads[kPausedImage]);
+    textures.winnerSign = loadImage(kImageLoads[kWinnerImage]);
+    textures.crash = loadImage(kImageLoads[kCrashImage]);
+    textures.crash2 = loadImage(kImageLoads[kCrash2Image]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "game/game_state.h"
+#include "render/player_colours.h"
 
 namespace {
 
@@ -12,14 +13,19 @@ struct Rgba {
     GLfloat r, g, b, a;
 };
 
-constexpr Rgba kTrailColour[2] = {{1, 0, 0, 0.8f}, {0, 0, 1, 0.8f}};
+constexpr Rgba withAlpha(const Rgb& c, GLfloat alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+
+constexpr Rgba kTrailColour[2] = {withAlpha(kPlayerColour[0], kTrailAlpha),
+                                  withAlpha(kPlayerColour[1], kTrailAlpha)};
 constexpr Rgba kGlowColour = {1, 1, 1, 0.85f};
 constexpr Rgba kStripTipColour = {1, 1, 1, 1};
 
-constexpr GLfloat kTrailBottom = -10.0f;  // the floor, world units
-constexpr GLfloat kGlowLength = 50.0f;    // the head segment's shaded end, world units
-constexpr GLfloat kStripLength = 10.0f;   // from the cycle's position to the rear wheel
-constexpr GLfloat kStripSlope = 5.0f;     // the strip's top sinks this much toward its tip
+constexpr GLfloat kTrailBottom = kFloorHeight;  // walls stand on the floor
+constexpr GLfloat kGlowLength = 50.0f;          // the head segment's shaded end, world units
+constexpr GLfloat kStripLength = 10.0f;         // from the cycle's position to the rear wheel
+constexpr GLfloat kStripSlope = 5.0f;           // the strip's top sinks this much toward its tip
 
 // Unit step of each Direction in the xz-plane.
 constexpr GLfloat kStepX[4] = {0, 1, 0, -1};

@@ -2,31 +2,33 @@
 # Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the
 # frame and mixer benchmarks (arena-bench), the allocations and start-up of the game's own
 # shell (arena-shell-bench) and a minute of the real game under Xvfb for its peak memory.
-# Writes bench/RESULTS.md with the machine it ran on; exits non-zero when a budget was missed.
+# Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
+# --update-results to the committed bench/RESULTS.md; exits non-zero when a budget was missed.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-bench"
-results="$top/bench/RESULTS.md"
+results="$build/RESULTS.md"
+case "${1:-}" in
+  "") ;;
+  --update-results) results="$top/bench/RESULTS.md" ;;
+  *) echo "usage: bench.sh [--update-results]" >&2; exit 2 ;;
+esac
 play_seconds=60
 
+mkdir -p "$build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null &&
   cmake --build "$build" -j "$(nproc)" || { echo "bench: the build failed" >&2; exit 2; }
 cd "$build" || exit 2
 
 status=0
 ./arena-bench --results="$build/frames.md" || status=1
-if [ -x ./arena-shell-bench ]; then
-  ./arena-shell-bench --results="$build/shell.md" || status=1
-else
-  printf '## The game'"'"'s own start-up and frames\n\nNot built: there is no SDL platform yet.\n\n' > "$build/shell.md"
-  status=1
-fi
+./arena-shell-bench --results="$build/shell.md" || status=1
 
 # Peak memory: the real game on a private X server, Esc to play, a minute of riding (the
 # cycles run into the boundary and new rounds start by themselves), its VmHWM, then F1 to quit.
 peak_memory() {
-  if [ ! -x ./cycle-arena ] || ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
-    echo "Not measured: needs the cycle-arena binary, Xvfb and xdotool."
+  if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
+    echo "Not measured: needs Xvfb and xdotool."
     return 1
   fi
   local number_file display="" xvfb

@@ -27,7 +27,12 @@ for scenario in "${scenarios[@]}"; do
   if ! cmp -s "$work/before.trace" "$work/after.trace" || ! cmp -s "$work/before.rc" "$work/after.rc" ||
      ! cmp -s "$work/before.err" "$work/after.err"; then
     echo "DIFFERS: $(basename "$scenario")"
-    cmp "$work/before.trace" "$work/after.trace" | head -1 || true
+    # Name the first passes and fields that moved when the build has golden-diff beside it.
+    if [ -x "$(dirname "$after")/golden-diff" ]; then
+      "$(dirname "$after")/golden-diff" "$work/before.trace" "$work/after.trace" | head -5 || true
+    else
+      cmp "$work/before.trace" "$work/after.trace" | head -1 || true
+    fi
     failed=$((failed + 1))
   fi
 done

@@ -8,7 +8,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
 
-CC=clang-14 CXX=clang++-14 cmake -S "$top/fuzz" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# The distribution's clang (Debian's clang package), else the newest versioned one installed.
+clangxx=$(command -v clang++ || compgen -c clang++- | sort -t- -k2 -n | tail -1 || true)
+[ -n "$clangxx" ] || { echo "fuzz: needs clang (Debian's clang package)" >&2; exit 2; }
+clang=${clangxx/clang++/clang}
+
+CC=$clang CXX=$clangxx cmake -S "$top/fuzz" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$out" -j "$(nproc)"
 
 # Seeds: the game's own files, written afresh by make-assets from the normal build.

@@ -3,7 +3,7 @@
 # on a build with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-CYCLE_ARENA_CMAKE_ARGS="-DCYCLE_ARENA_WERROR=ON ${CYCLE_ARENA_CMAKE_ARGS:-}" "$top/scripts/setup.sh"
+CYCLE_ARENA_CMAKE_ARGS="-DCYCLE_ARENA_WERROR=ON ${CYCLE_ARENA_CMAKE_ARGS:-}" "$top/scripts/setup.sh" test
 ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)"
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="

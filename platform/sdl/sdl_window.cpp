@@ -171,6 +171,19 @@ void setWindowTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);
 }
 
+void setWindowIcon(const std::uint8_t* rgba, std::int32_t size) {
+    constexpr int kBitsPerPixel = 32;
+    constexpr int kBytesPerPixel = 4;
+    if (!window) return;
+    // SDL copies the pixels into the window's icon, so the surface only lends them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba), size, size, kBitsPerPixel, size * kBytesPerPixel,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 ScreenRect windowRect() {
     ScreenRect rect{};
     if (!window) return rect;

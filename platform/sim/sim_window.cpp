@@ -118,6 +118,9 @@ void setWindowTitle(const char* windowTitle) {
     title = windowTitle;
 }
 
+// The model window shows no icon.
+void setWindowIcon(const std::uint8_t*, std::int32_t) {}
+
 ScreenRect windowRect() {
     return kWindowRect;
 }

@@ -1,28 +1,108 @@
 #!/usr/bin/env bash
-# Mechanical checks of the code's borders: SDL and ImGui only in platform/ implementation files,
-# no GL in the game logic, no rand(, no extern in .cpp files.
+# Mechanical checks of the code's borders (docs/hacking.md explains them): SDL and ImGui only in
+# platform/ implementation files; GL only in render/, the texture loader and three named
+# platform files; the layers include only the layers below them; the game logic reads no input
+# device snapshot; no rand(; no extern in .cpp files; the build names its sources.
+# Usage: house_rules.sh [RULE...]   (no RULE: all of them)
 set -u
 cd "$(dirname "$0")/../.."
+
+# The layers of the game's code.
+layers="app game cycles render devices platform"
+
+# The only files outside render/ that may include GL or call it: the texture loader, the
+# window's context creation, the menu bar's GL state save and restore, the offscreen read-back.
+gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/sdl_menu_bar.cpp
+          platform/sim/sim_window.cpp"
+
+# What each layer may include, by folder, or by file where only one or two headers are allowed.
+# A layer always includes its own headers; nothing but app/ includes app/.
+allowed_app="game cycles render devices platform"
+allowed_cycles="game devices platform"
+allowed_game="devices platform"
+allowed_render="game devices/texture.h devices/load_tables.h"
+allowed_devices="platform game/player_command.h"
+allowed_platform=""
+
+# Every `#include "folder/..."` in `layer`, as "file:line:header".
+project_includes() {
+    grep -rnoE '^\s*#\s*include\s*"[a-z_]+/[^"]+"' --include='*.cpp' --include='*.h' "$1" |
+        sed -E 's/#\s*include\s*"([^"]+)"/\1/; s/:\s+/:/'
+}
+
+rule_sdl() {
+    grep -rnE '#include *[<"](SDL|imgui|backends/)' --include='*.cpp' --include='*.h' \
+        app game cycles render devices
+    grep -rnE '#include *[<"](SDL|imgui|backends/)' platform/*.h
+}
+describe_sdl="SDL and ImGui belong to platform/ implementation files:"
+
+rule_gl() {
+    local hits
+    hits=$(grep -rnE '#include *<GL/|\bglu?[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' --include='*.h' \
+        app game cycles devices platform)
+    for file in $gl_files; do hits=$(echo "$hits" | grep -v "^$file:"); done
+    [ -z "$hits" ] || echo "$hits"
+}
+describe_gl="GL belongs to render/, the texture loader and the named platform files:"
+
+rule_includes() {
+    local layer allowed line header target ok entry
+    for layer in $layers; do
+        allowed="allowed_$layer"
+        allowed="$layer ${!allowed}"
+        while IFS= read -r line; do
+            [ -n "$line" ] || continue
+            header=${line##*:}
+            target=${header%%/*}
+            ok=0
+            for entry in $allowed; do
+                if [ "$entry" = "$target" ] || [ "$entry" = "$header" ]; then ok=1; fi
+            done
+            [ "$ok" -eq 1 ] || echo "$line"
+        done < <(project_includes "$layer")
+    done
+}
+describe_includes="An include against the layers' direction (app -> game, cycles, render, devices,
+platform; cycles -> game, devices; game -> devices; render reads game and the texture loader;
+devices -> platform and the player command; nothing includes app/):"
+
+rule_snapshots() {
+    grep -rnE '#include *"devices/input_snapshots\.h"' game cycles
+}
+describe_snapshots="The game logic reads a player's command, never a device snapshot:"
+
+rule_rand() {
+    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles render devices \
+        platform tools
+}
+describe_rand="rand( is not used in the game:"
+
+rule_extern() {
+    grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles render devices platform |
+        grep -v 'extern "C"'
+}
+describe_extern="extern belongs in headers only:"
+
+rule_globs() {
+    find . -name CMakeLists.txt -not -path './build*' -exec grep -nH 'file *( *GLOB' {} +
+}
+describe_globs="CMakeLists.txt files list their sources by name, not by file(GLOB):"
+
+all_rules="sdl gl includes snapshots rand extern globs"
+rules="${*:-$all_rules}"
 status=0
-fail() { echo "$1"; echo "$2" | head -10; status=1; }
-
-hits=$(grep -rnE '#include *[<"](SDL|imgui|backends/)' --include='*.cpp' --include='*.h' \
-        app game cycles render devices tools bench 2>/dev/null | grep -v '^tools/' | grep -v '^bench/')
-[ -z "$hits" ] || fail "SDL or ImGui included outside platform/:" "$hits"
-
-hits=$(grep -rnE '#include *[<"](SDL|imgui|backends/)' platform/*.h 2>/dev/null)
-[ -z "$hits" ] || fail "A platform interface header includes SDL or ImGui:" "$hits"
-
-hits=$(grep -rnE '#include *[<"](GL/|SDL|imgui)' game cycles 2>/dev/null)
-[ -z "$hits" ] || fail "The game logic includes a GL, SDL or ImGui header:" "$hits"
-
-hits=$(grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles render devices platform tools 2>/dev/null)
-[ -z "$hits" ] || fail "rand( is not used in the game:" "$hits"
-
-hits=$(grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles render devices platform 2>/dev/null | grep -v 'extern "C"')
-[ -z "$hits" ] || fail "extern belongs in headers only:" "$hits"
-
-hits=$(grep -rnE '\bgl[A-Z][A-Za-z0-9]*\s*\(|\bglu[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' game cycles devices 2>/dev/null | grep -v '^devices/texture')
-[ -z "$hits" ] || fail "GL calls belong to render/, the texture loader and the shell:" "$hits"
-
+for rule in $rules; do
+    if [[ " $all_rules " != *" $rule "* ]]; then
+        echo "no such rule: $rule (rules: $all_rules)"
+        exit 2
+    fi
+    hits=$("rule_$rule" 2> /dev/null)
+    if [ -n "$hits" ]; then
+        description="describe_$rule"
+        echo "${!description}"
+        echo "$hits" | head -20
+        status=1
+    fi
+done
 exit $status

@@ -203,17 +203,24 @@ PLAYER1_CAMERA = (130, 33, "hover")
 PLAYER1_SKY_CAM = (270, 68, "click")
 
 
-def send_close(display, window):
-    """What a window manager sends when the close box is clicked: WM_DELETE_WINDOW."""
+def xlib():
+    """libX11 with the argument types of the calls the cases make."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def send_close(display, window):
+    """What a window manager sends when the close box is clicked: WM_DELETE_WINDOW."""
+    x11 = xlib()
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -235,6 +242,60 @@ def send_close(display, window):
     x11.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
     x11.XFlush(dpy)
     x11.XCloseDisplay(dpy)
+
+
+IMAGES = ["zero.bmp", "one.bmp", "two.bmp", "three.bmp", "four.bmp", "five.bmp", "six.bmp",
+          "seven.bmp", "eight.bmp", "nine.bmp", "grid.bmp", "characters.bmp", "paused.bmp",
+          "winner.bmp", "crash.bmp", "crash2.bmp"]
+SOUNDS = ["turn2.WAV", "boom2.WAV", "bounce11.WAV", "cyc4.WAV", "inv1.WAV"]
+
+
+def lone_game(game):
+    """A copy of the game in a bin/ folder of its own: no data files beside it nor in the data
+    folder of an install around it, so only the working folder's files count."""
+    top = tempfile.mkdtemp(prefix="cycle-arena-lone-")
+    os.mkdir(os.path.join(top, "bin"))
+    copy = os.path.join(top, "bin", "cycle-arena")
+    shutil.copy(game, copy)
+    return copy
+
+
+def missing_lines(game, names):
+    """What the game says on stderr for data files found nowhere, one line each."""
+    folder = os.path.dirname(game)
+    share = os.path.join(os.path.dirname(folder), "share", "cycle-arena")
+    return sorted("cycle-arena: cannot find %s in the working folder, %s/, %s/" %
+                  (name, folder, share) for name in names)
+
+
+def stderr_lines(game):
+    return sorted(game.process.stderr.read().splitlines())
+
+
+def window_icon(display, window):
+    """The window's _NET_WM_ICON: (width, height, pixels as 0xAARRGGBB, rows from the top)."""
+    x11 = xlib()
+    x11.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+        ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong))]
+    dpy = x11.XOpenDisplay(display.name.encode())
+    if not dpy:
+        raise Failure("cannot open the display to read the window's icon")
+    kind, format_, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.POINTER(ctypes.c_ulong)()
+    # Format-32 items come back as C longs, whatever their size.
+    x11.XGetWindowProperty(dpy, int(window), x11.XInternAtom(dpy, b"_NET_WM_ICON", 0), 0,
+                           1 << 20, 0, 0, ctypes.byref(kind), ctypes.byref(format_),
+                           ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+    values = [data[i] & 0xFFFFFFFF for i in range(count.value)] if data else []
+    if data:
+        x11.XFree(data)
+    x11.XCloseDisplay(dpy)
+    if len(values) < 2:
+        return 0, 0, []
+    return values[0], values[1], values[2:2 + values[0] * values[1]]
 
 
 def data_folder(assets, images=True, sounds=True):
@@ -290,6 +351,13 @@ def case_window(display, args):
         apart = difference(after_turn.region(*UPPER), after_turn.region(*LOWER))
         print("upper against lower view: before the turn %.2f, after %.2f" % (alike, apart))
         check(apart > 2 * alike + 1, "the comma key turns player 2's view")
+        width, height, icon = window_icon(display, game.window)
+        check((width, height) == (64, 64) and len(icon) == 64 * 64,
+              "the window has its 64-pixel icon: %dx%d" % (width, height))
+        # The tile's rounded corner is clear; player 1's red trail runs along row 50 from 12.
+        check(icon[0] >> 24 == 0, "the icon's corner is transparent")
+        check(icon[50 * 64 + 20] == 0xFFFF2020,
+              "the icon shows the red trail in red: %08x" % icon[50 * 64 + 20])
         title = game.title()
         check(title.startswith("EventLoop - ") and title.endswith(" FPS"),
               "the caption shows the frame rate: %r" % title)
@@ -334,9 +402,24 @@ def case_close(display, args):
 
 
 def case_missing(display, args, images, sounds, extra_env=None):
-    game = Game(display, args.game, data_folder(args.assets, images, sounds), extra_env)
+    lone = lone_game(args.game)
+    game = Game(display, lone, data_folder(args.assets, images, sounds), extra_env)
     try:
         check_running_game(game, textured=images)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        missing = ([] if images else IMAGES) + ([] if sounds else SOUNDS)
+        check(stderr_lines(game) == missing_lines(lone, missing),
+              "each missing file is reported once on stderr, with the folders tried")
+    finally:
+        game.stop()
+
+
+def case_other_folder(display, args):
+    """Started from a folder without data files, the game finds those beside it."""
+    game = Game(display, args.game, tempfile.mkdtemp(prefix="cycle-arena-elsewhere-"))
+    try:
+        check_running_game(game)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
         check(game.process.stderr.read() == "", "nothing is reported on stderr")
@@ -427,23 +510,28 @@ def case_audio(display, args):
 
 
 def case_install(display, args):
-    """Installed into a fresh prefix, the launcher finds the data and the game runs."""
+    """Installed into a fresh prefix with its icons, metadata and manual page, the game finds
+    its installed data from any folder and runs."""
     prefix = tempfile.mkdtemp(prefix="cycle-arena-install-")
     subprocess.run(["cmake", "--install", args.assets, "--prefix", prefix], check=True,
                    capture_output=True, timeout=START_TIMEOUT)
-    for path in ["bin/cycle-arena", "lib/cycle-arena/cycle-arena",
-                 "share/applications/cycle-arena.desktop",
+    icons = ["share/icons/hicolor/%dx%d/apps/cycle-arena.png" % (s, s)
+             for s in (16, 32, 48, 128, 256)]
+    for path in ["bin/cycle-arena", "share/applications/cycle-arena.desktop",
                  "share/icons/hicolor/scalable/apps/cycle-arena.svg",
-                 "share/cycle-arena/grid.bmp", "share/cycle-arena/turn2.WAV"]:
+                 "share/metainfo/org.example.cycle_arena.metainfo.xml",
+                 "share/man/man6/cycle-arena.6.gz", "share/doc/cycle-arena/copyright"] + icons:
         check(os.path.isfile(os.path.join(prefix, path)), "installed: " + path)
-    check(len(glob.glob(os.path.join(prefix, "share/cycle-arena/*"))) == 21,
-          "all sixteen images and five sounds are installed")
-    # Started from elsewhere, as a desktop menu would.
+    installed = sorted(os.path.basename(p)
+                       for p in glob.glob(os.path.join(prefix, "share/cycle-arena/*")))
+    check(installed == sorted(IMAGES + SOUNDS), "all sixteen images and five sounds are installed")
+    # Started from elsewhere, as a desktop menu would: it finds its installed data.
     game = Game(display, os.path.join(prefix, "bin/cycle-arena"), tempfile.mkdtemp())
     try:
         check_running_game(game)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the installed game with status 0")
+        check(game.process.stderr.read() == "", "nothing is reported on stderr")
     finally:
         game.stop()
 
@@ -466,6 +554,7 @@ CASES = {
     "close": case_close,
     "resize": case_resize,
     "install": case_install,
+    "other-folder": case_other_folder,
     "audio": case_audio,
     "no-images": lambda d, a: case_missing(d, a, images=False, sounds=True),
     "no-sounds": lambda d, a: case_missing(d, a, images=True, sounds=False),

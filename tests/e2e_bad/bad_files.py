@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real cycle-arena binary under Xvfb in a folder of broken data files: cut short, garbage,
 headers that claim more than the file holds, or no files at all. Every time the game starts,
-plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing nothing.
+plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing nothing but
+one line for each file found nowhere.
 
     bad_files.py --game build/cycle-arena --assets build CASE
 
@@ -77,7 +78,7 @@ def folder_of(assets, make):
     return folder
 
 
-def play_and_quit(display, game_path, folder):
+def play_and_quit(display, game_path, folder, missing):
     game = e2e.Game(display, game_path, folder)
     try:
         game.key("Escape")
@@ -90,7 +91,8 @@ def play_and_quit(display, game_path, folder):
         game.key("F1")
         e2e.check(game.wait_exit() == 0, "F1 ends the game with status 0")
         e2e.check(game.process.stdout.read() == "", "nothing is printed on stdout")
-        e2e.check(game.process.stderr.read() == "", "nothing is printed on stderr")
+        e2e.check(e2e.stderr_lines(game) == e2e.missing_lines(game_path, missing),
+                  "on stderr only the missing files, each once")
     finally:
         game.stop()
         shutil.rmtree(folder, ignore_errors=True)
@@ -111,8 +113,10 @@ def main():
     args = parser.parse_args()
     try:
         folder = CASES[args.case](os.path.abspath(args.assets))
+        missing = [] if os.listdir(folder) else e2e.IMAGES + e2e.SOUNDS
         with e2e.Display() as display:
-            play_and_quit(display, os.path.abspath(args.game), folder)
+            # A copy of the game with no data of its own: only the broken files are there.
+            play_and_quit(display, e2e.lone_game(os.path.abspath(args.game)), folder, missing)
     except (e2e.Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1

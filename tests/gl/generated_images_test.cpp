@@ -18,29 +18,26 @@
 
 namespace {
 
-struct GameImage {
-    const char* file;
-    bool withAlpha;
+// The filters and wrap each image's texture must have: the floor and the walls repeat and are
+// mipmapped, the digits and signs are filtered linearly, the bursts mipmapped but clamped.
+struct TextureArguments {
     GLint minFilter;
+    GLint wrap;
 };
 
-// The arguments the game's texture set loads each image with.
-const GameImage kGameImages[] = {{"grid.bmp", false, GL_LINEAR_MIPMAP_LINEAR},
-                                 {"characters.bmp", false, GL_LINEAR_MIPMAP_LINEAR},
-                                 {"zero.bmp", true, GL_LINEAR},
-                                 {"one.bmp", true, GL_LINEAR},
-                                 {"two.bmp", true, GL_LINEAR},
-                                 {"three.bmp", true, GL_LINEAR},
-                                 {"four.bmp", true, GL_LINEAR},
-                                 {"five.bmp", true, GL_LINEAR},
-                                 {"six.bmp", true, GL_LINEAR},
-                                 {"seven.bmp", true, GL_LINEAR},
-                                 {"eight.bmp", true, GL_LINEAR},
-                                 {"nine.bmp", true, GL_LINEAR},
-                                 {"paused.bmp", true, GL_LINEAR},
-                                 {"winner.bmp", true, GL_LINEAR},
-                                 {"crash.bmp", true, GL_LINEAR_MIPMAP_LINEAR},
-                                 {"crash2.bmp", true, GL_LINEAR_MIPMAP_LINEAR}};
+TextureArguments expectedArguments(ImageId image) {
+    if (image == kGridImage || image == kCharactersImage) {
+        return {GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT};
+    }
+    if (image == kCrashImage || image == kCrash2Image) return {GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP};
+    return {GL_LINEAR, GL_CLAMP};
+}
+
+GLint textureParameter(GLenum parameter) {
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
 
 bool isPowerOfTwo(std::int32_t n) {
     return n > 0 && (n & (n - 1)) == 0;
@@ -72,9 +69,9 @@ class GeneratedImagesTest : public ::testing::Test {
 std::array<std::filesystem::path, 2> GeneratedImagesTest::folders_;
 
 TEST_F(GeneratedImagesTest, EveryImageIsAPackedBottomUpBmpWithPowerOfTwoSides) {
-    for (const GameImage& image : kGameImages) {
-        SCOPED_TRACE(image.file);
-        const auto read = readBmpFile((folders_[0] / image.file).c_str());
+    for (const ImageLoad& image : kImageLoads) {
+        SCOPED_TRACE(image.fileName);
+        const auto read = readBmpFile((folders_[0] / image.fileName).c_str());
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->header.size, 40u);
         EXPECT_EQ(bmpBitCount(*read), 24);
@@ -87,11 +84,17 @@ TEST_F(GeneratedImagesTest, EveryImageIsAPackedBottomUpBmpWithPowerOfTwoSides) {
 }
 
 TEST_F(GeneratedImagesTest, EveryImageLoadsAsTheGameLoadsIt) {
-    for (const GameImage& image : kGameImages) {
-        SCOPED_TRACE(image.file);
-        const GLuint name = loadTexture((folders_[0] / image.file).c_str(), image.withAlpha,
-                                        image.minFilter, GL_LINEAR, GL_CLAMP);
+    for (const ImageLoad& image : kImageLoads) {
+        SCOPED_TRACE(image.fileName);
+        ImageLoad inFolder = image;
+        const std::string path = (folders_[0] / image.fileName).string();
+        inFolder.fileName = path.c_str();
+        const GLuint name = loadImage(inFolder);
         ASSERT_NE(name, 0u);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), expectedArguments(image.id).minFilter);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), expectedArguments(image.id).wrap);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), expectedArguments(image.id).wrap);
         GLint width = 0, height = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
@@ -114,11 +117,11 @@ TEST_F(GeneratedImagesTest, EveryImageLoadsAsTheGameLoadsIt) {
 }
 
 TEST_F(GeneratedImagesTest, EveryRunWritesTheSameBytes) {
-    for (const GameImage& image : kGameImages) {
-        SCOPED_TRACE(image.file);
-        const std::vector<char> first = contents(folders_[0] / image.file);
+    for (const ImageLoad& image : kImageLoads) {
+        SCOPED_TRACE(image.fileName);
+        const std::vector<char> first = contents(folders_[0] / image.fileName);
         EXPECT_FALSE(first.empty());
-        EXPECT_EQ(first, contents(folders_[1] / image.file));
+        EXPECT_EQ(first, contents(folders_[1] / image.fileName));
     }
 }
 

@@ -128,7 +128,7 @@ class RenderTest : public ::testing::Test {
         gameState.quadric = quadric;
         for (int k = 0; k < 2; ++k) {
             glNewList(firstList + k, GL_COMPILE);
-            buildCycleModel(kBodyColour[k], kDarkColour[k]);
+            buildCycleModel(kPlayerColour[k], kPlayerDarkColour[k]);
             glEndList();
         }
     }
@@ -310,7 +310,7 @@ TEST_F(RenderTest, EachViewInItsHalfShowsBothCyclesAndBothTrails) {
             drawFrame();
             EXPECT_GT(modelTint, tintAround(p, model.x, model.y, 8) + 500);
             player.crashed = false;
-            player.wallHeight = -10.0f;  // the walls flat on the floor
+            player.wallHeight = kFloorHeight;  // the walls flat on the floor
             drawFrame();
             EXPECT_GT(trailTint, tintAround(p, trail.x, trail.y, 4) + 200);
             player.wallHeight = 13.0f;
@@ -339,7 +339,6 @@ void crossInFrontOf(int v) {
 }
 
 TEST_F(RenderTest, TrailsAreTranslucentOverTheFloorAndTheirHeadsShadeToWhite) {
-    constexpr float kTrailAlpha = 0.8f;
     for (int v = 0; v < 2; ++v) {
         SCOPED_TRACE("viewer " + std::to_string(v));
         SetUp();
@@ -350,7 +349,7 @@ TEST_F(RenderTest, TrailsAreTranslucentOverTheFloorAndTheirHeadsShadeToWhite) {
         const float towardX = o == 0 ? 1.0f : -1.0f;
         const Spot head = onScreen(v, trail.endX[1] - towardX * 3.0f, 1.5, 0.0);
 
-        gameState.players[o].wallHeight = -10.0f;
+        gameState.players[o].wallHeight = kFloorHeight;
         drawFrame();
         const Pixel floor = readPixel(plain.x, plain.y);
         gameState.players[o].wallHeight = 13.0f;
@@ -358,10 +357,10 @@ TEST_F(RenderTest, TrailsAreTranslucentOverTheFloorAndTheirHeadsShadeToWhite) {
         const Pixel wall = readPixel(plain.x, plain.y);
         const Pixel glow = readPixel(head.x, head.y);
 
-        const int full = o == 0 ? 255 : 0;  // the trail colour's red; its blue is the other
-        EXPECT_NEAR(wall.r, kTrailAlpha * full + (1 - kTrailAlpha) * floor.r, 3);
-        EXPECT_NEAR(wall.g, (1 - kTrailAlpha) * floor.g, 3);
-        EXPECT_NEAR(wall.b, kTrailAlpha * (255 - full) + (1 - kTrailAlpha) * floor.b, 3);
+        const Rgb& c = kPlayerColour[o];
+        EXPECT_NEAR(wall.r, kTrailAlpha * 255 * c.r + (1 - kTrailAlpha) * floor.r, 3);
+        EXPECT_NEAR(wall.g, kTrailAlpha * 255 * c.g + (1 - kTrailAlpha) * floor.g, 3);
+        EXPECT_NEAR(wall.b, kTrailAlpha * 255 * c.b + (1 - kTrailAlpha) * floor.b, 3);
         EXPECT_GT(glow.g, wall.g + 150);  // the head turns white
         EXPECT_GT(std::min(glow.r, glow.b), 200);
     }
@@ -505,7 +504,7 @@ TEST_F(RenderTest, DarknessFadesTheFarWallsToBlackButNotWhatIsJustInFront) {
         const double ahead = k == 0 ? -1.0 : 1.0;
         const Spot farWall = onScreen(k, 0.0, 60.0, ahead * kArenaHalfSize);
         const Spot nearFloor =
-            onScreen(k, player.cycle.x + 40.0, -10.0, player.cycle.z + ahead * 20.0);
+            onScreen(k, player.cycle.x + 40.0, kFloorHeight, player.cycle.z + ahead * 20.0);
         ASSERT_LT(nearFloor.eyeDepth, 120.0);
         gameState.darkness = false;
         drawFrame();
@@ -538,7 +537,7 @@ TEST_F(RenderTest, WithEveryImageMissingSurfacesArePlainWhiteAndSignsPlainRectan
 
     faceEachOther();
     const Spot wall = onScreen(0, 0.0, 60.0, -kArenaHalfSize);
-    const Spot floor = onScreen(0, 200.0, -10.0, 0.0);
+    const Spot floor = onScreen(0, 200.0, kFloorHeight, 0.0);
     PlayerState& two = gameState.players[1];
     two.crashed = true;
     two.explosionHalfWidth = 60.0f;
@@ -556,7 +555,9 @@ TEST_F(RenderTest, WithEveryImageMissingSurfacesArePlainWhiteAndSignsPlainRectan
     constexpr double kInside = 0.077, kOutside = 0.083;  // the sign's half width is 0.08
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE("view " + std::to_string(k));
-        const int colour[3] = {k == 0 ? 255 : 0, 0, k == 0 ? 0 : 255};
+        const Rgb& c = kPlayerColour[k];
+        const int colour[3] = {static_cast<int>(255 * c.r), static_cast<int>(255 * c.g),
+                               static_cast<int>(255 * c.b)};
         for (double x : {-kInside, kInside}) {
             for (double y : {-0.028, 0.0, 0.028}) {
                 const Pixel at = overlayPixel(k, x, y);

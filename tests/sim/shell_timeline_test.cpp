@@ -2,13 +2,17 @@
 // game, the frame-rate caption, and the cameras' zoom, pitch limits and snap.
 #include <gtest/gtest.h>
 
+#include "app/menu.h"
 #include "arena_sim_run.h"
+#include "devices/input_snapshots.h"
+#include "game/world.h"
+#include "platform/messages.h"
 
 namespace {
 
 using nlohmann::json;
 
-const json kEscape = {{"message", {{"key", 27}}}};
+const json kEscape = {{"message", {{"key", platform::kKeyEscape}}}};
 
 json command(std::int32_t id) {
     return {{"message", {{"command", id}}}};
@@ -21,12 +25,12 @@ Scenario sixtyPerSecond() {
     return s;
 }
 
-TEST(ShellTimeline, FirstPassIsAPausedResetAsInTheFormatsExample) {
+TEST(ShellTimeline, FirstPassOfAPlainScenarioIsAPausedFreshRound) {
     const Trace trace = runArenaSim("{}\n");
     ASSERT_EQ(trace.status, 0) << trace.errors;
     ASSERT_EQ(trace.passes.size(), 1u);
     json pass = trace.passes[0];
-    // The example leaves the view matrices out; they are the camera's business.
+    // The view matrices are left out; the camera tests check them.
     pass["players"][0].erase("viewMatrix");
     pass["players"][1].erase("viewMatrix");
     const json expected = json::parse(R"({
@@ -89,8 +93,8 @@ struct LeaveCase {
 
 TEST(ShellTimeline, ExitF1AndCloseEndTheLoopWithZero) {
     const LeaveCase cases[] = {
-        {"Exit", command(40002)["message"], true, 3},
-        {"F1", {{"key", 112}}, true, 3},
+        {"Exit", command(kCommandExit)["message"], true, 3},
+        {"F1", {{"key", platform::kKeyF1}}, true, 3},
         {"close box", {{"close", true}}, false, 2},
     };
     for (const LeaveCase& c : cases) {
@@ -137,9 +141,8 @@ TEST(ShellTimeline, CaptionChangesAfterExactlySixteenFrames) {
 }
 
 TEST(ShellTimeline, ZoomNarrowsBelowFiveAndWidensBackToExactlyFifty) {
-    constexpr int kNumPadPlus = 0x4E;
     const Trace trace = runArenaSim(
-        sixtyPerSecond().line(kEscape).passes(400, {{"keys", {kNumPadPlus}}}).passes(400).text());
+        sixtyPerSecond().line(kEscape).passes(400, {{"keys", {kKeyPadPlus}}}).passes(400).text());
     ASSERT_EQ(trace.passes.size(), 801u) << trace.errors;
     const auto fov = [&](std::size_t i) {
         return trace.passes[i]["players"][0]["fieldOfView"].get<float>();
@@ -163,12 +166,27 @@ struct PitchCase {
 };
 
 TEST(ShellTimeline, FirstPersonPitchStopsAtItsLimits) {
-    const double kDegree = 0.017453292519943295;
     const PitchCase cases[] = {
-        {"player 1 down", 40030, 0, {{"mouse", {{"dy", 1000}}}}, static_cast<float>(-15 * kDegree)},
-        {"player 1 up", 40030, 0, {{"mouse", {{"dy", -1000}}}}, static_cast<float>(89 * kDegree)},
-        {"player 2 S", 40033, 1, {{"keys", {0x1F}}}, static_cast<float>(15 * kDegree)},
-        {"player 2 W", 40033, 1, {{"keys", {0x11}}}, static_cast<float>(-89 * kDegree)},
+        {"player 1 down",
+         kCommandPlayerOneFirstPerson,
+         0,
+         {{"mouse", {{"dy", 1000}}}},
+         static_cast<float>(-15 * kRadiansPerDegree)},
+        {"player 1 up",
+         kCommandPlayerOneFirstPerson,
+         0,
+         {{"mouse", {{"dy", -1000}}}},
+         static_cast<float>(89 * kRadiansPerDegree)},
+        {"player 2 S",
+         kCommandPlayerTwoFirstPerson,
+         1,
+         {{"keys", {kKeyS}}},
+         static_cast<float>(15 * kRadiansPerDegree)},
+        {"player 2 W",
+         kCommandPlayerTwoFirstPerson,
+         1,
+         {{"keys", {kKeyW}}},
+         static_cast<float>(-89 * kRadiansPerDegree)},
     };
     for (const PitchCase& c : cases) {
         const Trace trace = runArenaSim(sixtyPerSecond()
@@ -192,11 +210,14 @@ TEST(ShellTimeline, TurnSnapsTheYawOnlyWithSnapCamera) {
     EXPECT_EQ(one["camera"]["yaw"].get<float>(), 4.72984219f) << "271 degrees: one off, on purpose";
     EXPECT_EQ(snapping.passes[1]["sounds"], json::parse(R"([["play", 0, 0]])"));
 
-    const Trace free =
-        runArenaSim(sixtyPerSecond().line(command(40036)).line(kEscape).line(rightTurn).text());
+    const Trace free = runArenaSim(sixtyPerSecond()
+                                       .line(command(kCommandPlayerOneSnapCamera))
+                                       .line(kEscape)
+                                       .line(rightTurn)
+                                       .text());
     ASSERT_EQ(free.passes.size(), 3u) << free.errors;
     EXPECT_EQ(free.passes[2]["players"][0]["direction"], 1);
-    EXPECT_EQ(free.passes[2]["players"][0]["camera"]["yaw"].get<float>(), 0.0174532924f);
+    EXPECT_EQ(free.passes[2]["players"][0]["camera"]["yaw"].get<float>(), kRoundStartYaw);
 }
 
 }  // namespace

@@ -5,20 +5,23 @@
 
 #include <sstream>
 
+#include "app/menu.h"
 #include "arena_sim_run.h"
+#include "devices/input_snapshots.h"
+#include "game/world.h"
+#include "platform/messages.h"
 
 namespace {
 
 using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;  // seconds per pass
-constexpr int kComma = 0x33;           // player 2 turns left
 
-const json kEscape = {{"message", {{"key", 27}}}};
+const json kEscape = {{"message", {{"key", platform::kKeyEscape}}}};
 // Player 1 turns left toward -x; the latch re-arms while held through a crash, so a held
 // button turns again in the first frame of every round.
 const json kPlayerOneLeft = {{"mouse", {{"buttons", {0x80}}}}};
-const json kPlayerTwoLeft = {{"keys", {kComma}}};
+const json kPlayerTwoLeft = {{"keys", {kKeyComma}}};
 
 Scenario sixtyPerSecond() {
     Scenario s;
@@ -109,15 +112,15 @@ TEST(MatchTimeline, WallsSinkFromJustAfterTwoSecondsToTheFloor) {
             if (t <= 2.0f) {
                 EXPECT_EQ(height, 13.0f) << "t " << t;
             } else {
-                EXPECT_LT(height, previous == -10.0f ? 1.0f : previous) << "t " << t;
-                EXPECT_GE(height, -10.0f);
+                EXPECT_LT(height, previous == kFloorHeight ? 1.0f : previous) << "t " << t;
+                EXPECT_GE(height, kFloorHeight);
                 sinking = true;
             }
             previous = height;
             EXPECT_EQ(number(player(run.trace.passes[i], 1 - crasher)["wallHeight"]), 13.0f);
         }
         EXPECT_TRUE(sinking);
-        EXPECT_EQ(previous, -10.0f) << "the walls reach the floor before the new round";
+        EXPECT_EQ(previous, kFloorHeight) << "the walls reach the floor before the new round";
     }
 }
 
@@ -185,7 +188,7 @@ TEST(MatchTimeline, NewRoundAfterFiveSecondsAndSoonerAfterPlayerTwosCrash) {
 TEST(MatchTimeline, WonMatchPlaysOneJingleBlinksAndRestarts) {
     // 3 points; player 2 crashes every round, so player 1 wins 3-0.
     const Trace trace = runArenaSim(sixtyPerSecond()
-                                        .line({{"message", {{"command", 40043}}}})
+                                        .line({{"message", {{"command", kCommandThreePoints}}}})
                                         .line(kEscape)
                                         .passes(4000, kPlayerTwoLeft)
                                         .text());
@@ -283,18 +286,19 @@ TEST(MatchTimeline, PointsChoiceAgainstTheScoresOfAMatch) {
         {"4-2", 4, 2, fourTwo},
     };
     for (const PointsCase& c : cases) {
-        const Trace trace = choosePointsAt(c.one, c.two, c.lead, {40043, 40045});
+        const Trace trace =
+            choosePointsAt(c.one, c.two, c.lead, {kCommandThreePoints, kCommandTenPoints});
         ASSERT_GE(trace.passes.size(), 3u) << c.name << trace.errors;
         const json& refused = trace.passes[trace.passes.size() - 2];
         const json& accepted = trace.passes.back();
         ASSERT_EQ(player(refused, 0)["score"], c.one) << c.name;
         ASSERT_EQ(player(refused, 1)["score"], c.two) << c.name;
         EXPECT_EQ(refused["pointsToWin"], 5) << c.name;
-        EXPECT_FALSE(refused["menuChecks"]["40043"]) << c.name;
-        EXPECT_TRUE(refused["menuChecks"]["40044"]) << c.name;
+        EXPECT_FALSE(refused["menuChecks"][std::to_string(kCommandThreePoints)]) << c.name;
+        EXPECT_TRUE(refused["menuChecks"][std::to_string(kCommandFivePoints)]) << c.name;
         EXPECT_EQ(accepted["pointsToWin"], 10) << c.name;
-        EXPECT_TRUE(accepted["menuChecks"]["40045"]) << c.name;
-        EXPECT_FALSE(accepted["menuChecks"]["40044"]) << c.name;
+        EXPECT_TRUE(accepted["menuChecks"][std::to_string(kCommandTenPoints)]) << c.name;
+        EXPECT_FALSE(accepted["menuChecks"][std::to_string(kCommandFivePoints)]) << c.name;
     }
 }
 

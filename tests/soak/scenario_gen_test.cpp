@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
+#include "platform/messages.h"
 #include "scenario_generator.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST(ScenarioGen, SameSeedSameBytesOtherSeedOtherBytes) {
 TEST(ScenarioGen, EveryLineIsValidAndTheQuitComesLast) {
     const std::set<std::string> passFields = {"ticks",    "message", "messages", "mouse",
                                               "joystick", "keys",    "repeat"};
-    const std::set<int> quitCommands = {40002};
+    const std::set<int> quitCommands = {kCommandExit};
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         scenario::ScenarioSummary summary;
@@ -91,7 +93,7 @@ TEST(ScenarioGen, EveryLineIsValidAndTheQuitComesLast) {
                         EXPECT_TRUE(side.get<int>() >= 0 && side.get<int>() <= 65535);
                     }
                 }
-                const bool quits = message.value("key", 0) == 112 ||
+                const bool quits = message.value("key", 0) == platform::kKeyF1 ||
                                    quitCommands.count(message.value("command", 0)) ||
                                    message.contains("close");
                 EXPECT_EQ(quits, last) << "line " << i << ": " << message.dump();

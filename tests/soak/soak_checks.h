@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/game_state.h"
+
 namespace soak {
 
-inline constexpr double kArenaHalfSize = 2000.0;    // world units; cycles stay within ±this
-inline constexpr std::int64_t kMaxHeadIndex = 999;  // the last entry of a trail
+inline constexpr std::int64_t kMaxHeadIndex = kTrailCapacity - 1;  // a trail's last entry
 
 // Problems in one pass object: a number that is not finite, a player outside the arena, a
 // trail index out of range, a score above pointsToWin, a missing field. Empty when sound.

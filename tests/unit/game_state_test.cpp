@@ -17,7 +17,7 @@ TEST(GameStateStart, OptionsAndFlagsHoldTheirStartValues) {
         EXPECT_EQ(p.cycle.z, 0.0f);  // at the origin until the first frame resets the round
         EXPECT_EQ(p.trail.headIndex, 0);
         EXPECT_EQ(p.fieldOfView, 50.0f);
-        EXPECT_EQ(p.explosionTop, -20.0f);
+        EXPECT_EQ(p.explosionTop, kExplosionBottom);
         EXPECT_EQ(p.explosionHalfWidth, 4.0f);
         EXPECT_EQ(p.wallHeight, 0.0f);
         EXPECT_TRUE(p.snapCamera && p.turnLatchLeft && p.turnLatchRight);
@@ -34,7 +34,7 @@ TEST_F(LogicTest, ResetRoundRestoresRoundValuesAndKeepsMatchValues) {
     p1.hasWon = true;
     p1.fieldOfView = 20;
     p1.turnLatchLeft = false;
-    p2.wallHeight = -10;
+    p2.wallHeight = kFloorHeight;
     p2.explosionHalfWidth = 160;
     p2.camera.x = 99;
     gameState.winnerBlinkTimer = 7;
@@ -54,7 +54,7 @@ TEST_F(LogicTest, ResetRoundRestoresRoundValuesAndKeepsMatchValues) {
     EXPECT_EQ(p1.trail.startX[0], -20.0f);
     EXPECT_EQ(p2.trail.startZ[0], -1000.0f);
     EXPECT_FALSE(p1.crashed || p2.crashed || p1.hasWon);
-    EXPECT_EQ(p1.camera.yaw, 0.0174532924f);
+    EXPECT_EQ(p1.camera.yaw, kRoundStartYaw);
     EXPECT_EQ(p1.camera.pitch, -0.17453292f);
     EXPECT_EQ(p2.camera.pitch, 0.17453292f);
     EXPECT_EQ(p2.camera.x, 99.0f);  // the camera point is kept

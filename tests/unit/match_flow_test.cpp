@@ -110,7 +110,7 @@ TEST_F(MatchFlowTest, CrashTimerSinksWallsBouncesAndRequestsTheNextRound) {
     EXPECT_EQ(bounces(), 1);
     EXPECT_EQ(one().wallHeight, 11.75f);
     for (int i = 0; i < 23; ++i) crashStep(0);  // exactly 5 s
-    EXPECT_EQ(one().wallHeight, -10.0f);
+    EXPECT_EQ(one().wallHeight, kFloorHeight);
     EXPECT_FALSE(gameState.newRoundRequested);
     crashStep(0);  // past 5 s
     EXPECT_TRUE(gameState.newRoundRequested);

@@ -58,35 +58,35 @@ class MenuTest : public ::testing::Test {
 TEST_F(MenuTest, EveryEntryUpToTheRulesIsExact) {
     const std::vector<Line> expected = {
         popup(0, "&File"),
-        item(1, "E&xit", 40002),
+        item(1, "E&xit", kCommandExit),
         popup(0, "Game"),
-        item(1, "New Game", 40003),
+        item(1, "New Game", kCommandNewGame),
         separator(1),
         popup(1, "Game Options"),
         item(2, "Play Game to:", 40042),
-        item(2, "3 Points", 40043),
-        item(2, "5 Points", 40044, true),
-        item(2, "10 Points", 40045),
+        item(2, "3 Points", kCommandThreePoints),
+        item(2, "5 Points", kCommandFivePoints, true),
+        item(2, "10 Points", kCommandTenPoints),
         separator(2),
         popup(2, "Effects"),
-        item(3, "Darkness ON", 40059),
-        item(3, "Darkness OFF", 40060, true),
+        item(3, "Darkness ON", kCommandDarknessOn),
+        item(3, "Darkness OFF", kCommandDarknessOff, true),
         popup(0, "Players"),
         popup(1, "Player 1 Camera"),
-        item(2, "First Person", 40030),
-        item(2, "Third Person", 40031, true),
-        item(2, "Sky Cam", 40032),
+        item(2, "First Person", kCommandPlayerOneFirstPerson),
+        item(2, "Third Person", kCommandPlayerOneThirdPerson, true),
+        item(2, "Sky Cam", kCommandPlayerOneSkyCam),
         separator(2),
-        item(2, "Snap Camera", 40036, true),
+        item(2, "Snap Camera", kCommandPlayerOneSnapCamera, true),
         item(2, " ( When your cycle turns, this feature quickly", 40037),
         item(2, blanks(5) + "rotates your camera in the new direction. )", 40038),
         separator(1),
         popup(1, "Player 2 Camera"),
-        item(2, "First Person", 40033),
-        item(2, "Third Person", 40034, true),
-        item(2, "Sky Cam", 40035),
+        item(2, "First Person", kCommandPlayerTwoFirstPerson),
+        item(2, "Third Person", kCommandPlayerTwoThirdPerson, true),
+        item(2, "Sky Cam", kCommandPlayerTwoSkyCam),
         separator(2),
-        item(2, "Snap Camera", 40039, true),
+        item(2, "Snap Camera", kCommandPlayerTwoSnapCamera, true),
         item(2, " ( When your cycle turns, this feature quickly", 40040),
         item(2, blanks(4) + "rotates your camera in the new direction. )", 40041),
         popup(0, "Help"),
@@ -157,20 +157,25 @@ TEST_F(MenuTest, RulesAndCreditsAreInertNumberedLines) {
 }
 
 TEST_F(MenuTest, ChecksMoveAndResetToTheStart) {
-    checkMenuItem(40031, false);
-    checkMenuItem(40032, true);
-    checkMenuItem(40059, true);
-    EXPECT_FALSE(menuItemChecked(40031));
-    EXPECT_TRUE(menuItemChecked(40032));
-    EXPECT_TRUE(menuItemChecked(40059));
-    EXPECT_TRUE(menuItemChecked(40034)) << "player 2's item with the same text is apart";
+    checkMenuItem(kCommandPlayerOneThirdPerson, false);
+    checkMenuItem(kCommandPlayerOneSkyCam, true);
+    checkMenuItem(kCommandDarknessOn, true);
+    EXPECT_FALSE(menuItemChecked(kCommandPlayerOneThirdPerson));
+    EXPECT_TRUE(menuItemChecked(kCommandPlayerOneSkyCam));
+    EXPECT_TRUE(menuItemChecked(kCommandDarknessOn));
+    EXPECT_TRUE(menuItemChecked(kCommandPlayerTwoThirdPerson))
+        << "player 2's item with the same text is apart";
     checkMenuItem(12345, true);  // names no item: nothing happens
     EXPECT_FALSE(menuItemChecked(12345));
     resetMenuChecks();
-    for (std::int32_t id : {40031, 40034, 40036, 40039, 40044, 40060}) {
+    for (std::int32_t id :
+         {kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerOneSnapCamera,
+          kCommandPlayerTwoSnapCamera, kCommandFivePoints, kCommandDarknessOff}) {
         EXPECT_TRUE(menuItemChecked(id)) << id;
     }
-    for (std::int32_t id : {40030, 40032, 40033, 40035, 40043, 40045, 40059}) {
+    for (std::int32_t id :
+         {kCommandPlayerOneFirstPerson, kCommandPlayerOneSkyCam, kCommandPlayerTwoFirstPerson,
+          kCommandPlayerTwoSkyCam, kCommandThreePoints, kCommandTenPoints, kCommandDarknessOn}) {
         EXPECT_FALSE(menuItemChecked(id)) << id;
     }
 }

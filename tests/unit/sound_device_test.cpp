@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/load_tables.h"
 #include "devices/riff_reader.h"
 #include "devices/sound_slots.h"
 #include "platform/sim/sim_platform.h"

@@ -17,10 +17,6 @@ namespace {
 using platform::Message;
 using platform::MessageKind;
 
-// Every checkable item.
-constexpr std::int32_t kCheckable[] = {40030, 40031, 40032, 40033, 40034, 40035, 40036,
-                                       40039, 40043, 40044, 40045, 40059, 40060};
-
 class WindowProcedureTest : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -48,7 +44,7 @@ class WindowProcedureTest : public ::testing::Test {
     static void key(std::int32_t code) { windowProcedure({MessageKind::KeyDown, code, 0, 0}); }
     static std::vector<std::int32_t> checkedItems() {
         std::vector<std::int32_t> checked;
-        for (std::int32_t id : kCheckable) {
+        for (std::int32_t id : kCheckableCommands) {
             if (menuItemChecked(id)) checked.push_back(id);
         }
         return checked;
@@ -59,17 +55,27 @@ struct CameraCase {
     std::int32_t id;
     int player;
     float distance;
-    std::vector<std::int32_t> checked;  // all checked items afterwards
+    std::int32_t otherCamera;  // the other player's camera item, still checked
 };
+
+// The checked items with these camera items and every other check as the game starts.
+std::vector<std::int32_t> checksWithCameras(std::int32_t playerOne, std::int32_t playerTwo) {
+    return {playerOne,
+            playerTwo,
+            kCommandPlayerOneSnapCamera,
+            kCommandPlayerTwoSnapCamera,
+            kCommandFivePoints,
+            kCommandDarknessOff};
+}
 
 TEST_F(WindowProcedureTest, CameraCommandsSetTheDistanceAndMoveTheCheck) {
     const CameraCase cases[] = {
-        {40030, 0, 0.0f, {40030, 40034, 40036, 40039, 40044, 40060}},
-        {40031, 0, -100.0f, {40031, 40034, 40036, 40039, 40044, 40060}},
-        {40032, 0, -500.0f, {40032, 40034, 40036, 40039, 40044, 40060}},
-        {40033, 1, 0.0f, {40031, 40033, 40036, 40039, 40044, 40060}},
-        {40034, 1, 100.0f, {40031, 40034, 40036, 40039, 40044, 40060}},
-        {40035, 1, 500.0f, {40031, 40035, 40036, 40039, 40044, 40060}},
+        {kCommandPlayerOneFirstPerson, 0, 0.0f, kCommandPlayerTwoThirdPerson},
+        {kCommandPlayerOneThirdPerson, 0, -100.0f, kCommandPlayerTwoThirdPerson},
+        {kCommandPlayerOneSkyCam, 0, -500.0f, kCommandPlayerTwoThirdPerson},
+        {kCommandPlayerTwoFirstPerson, 1, 0.0f, kCommandPlayerOneThirdPerson},
+        {kCommandPlayerTwoThirdPerson, 1, 100.0f, kCommandPlayerOneThirdPerson},
+        {kCommandPlayerTwoSkyCam, 1, 500.0f, kCommandPlayerOneThirdPerson},
     };
     for (const CameraCase& c : cases) {
         SetUp();
@@ -78,12 +84,15 @@ TEST_F(WindowProcedureTest, CameraCommandsSetTheDistanceAndMoveTheCheck) {
         command(c.id);
         EXPECT_EQ(gameState.players[c.player].cameraDistance, c.distance) << c.id;
         EXPECT_EQ(gameState.players[1 - c.player].cameraDistance, otherDistance) << c.id;
-        EXPECT_EQ(checkedItems(), c.checked) << c.id;
+        EXPECT_EQ(checkedItems(), c.player == 0 ? checksWithCameras(c.id, c.otherCamera)
+                                                : checksWithCameras(c.otherCamera, c.id))
+            << c.id;
     }
 }
 
 TEST_F(WindowProcedureTest, SnapCameraTogglesAndTwiceRestores) {
-    for (const auto& [id, player] : {std::pair{40036, 0}, std::pair{40039, 1}}) {
+    for (const auto& [id, player] :
+         {std::pair{kCommandPlayerOneSnapCamera, 0}, std::pair{kCommandPlayerTwoSnapCamera, 1}}) {
         command(id);
         EXPECT_FALSE(gameState.players[player].snapCamera);
         EXPECT_FALSE(menuItemChecked(id));
@@ -103,10 +112,13 @@ struct PointsCase {
 
 TEST_F(WindowProcedureTest, PointsChoiceOnlyAboveBothScores) {
     const PointsCase cases[] = {
-        {4, 2, 40043, 5, 40044},                            // 4 is not below 3: refused
-        {4, 2, 40045, 10, 40045}, {3, 3, 40043, 5, 40044},  // 3 is not below 3
-        {2, 4, 40043, 5, 40044},                            // player 2's score counts too
-        {2, 2, 40043, 3, 40043},  {0, 0, 40044, 5, 40044}, {4, 4, 40044, 5, 40044},
+        {4, 2, kCommandThreePoints, 5, kCommandFivePoints},  // 4 is not below 3: refused
+        {4, 2, kCommandTenPoints, 10, kCommandTenPoints},
+        {3, 3, kCommandThreePoints, 5, kCommandFivePoints},  // 3 is not below 3
+        {2, 4, kCommandThreePoints, 5, kCommandFivePoints},  // player 2's score counts too
+        {2, 2, kCommandThreePoints, 3, kCommandThreePoints},
+        {0, 0, kCommandFivePoints, 5, kCommandFivePoints},
+        {4, 4, kCommandFivePoints, 5, kCommandFivePoints},
     };
     for (const PointsCase& c : cases) {
         SetUp();
@@ -114,28 +126,28 @@ TEST_F(WindowProcedureTest, PointsChoiceOnlyAboveBothScores) {
         gameState.players[1].score = c.scoreTwo;
         command(c.id);
         EXPECT_EQ(gameState.pointsToWin, c.pointsToWin) << c.scoreOne << "-" << c.scoreTwo;
-        for (std::int32_t id : {40043, 40044, 40045}) {
+        for (std::int32_t id : {kCommandThreePoints, kCommandFivePoints, kCommandTenPoints}) {
             EXPECT_EQ(menuItemChecked(id), id == c.checked) << c.scoreOne << "-" << c.scoreTwo;
         }
     }
 }
 
 TEST_F(WindowProcedureTest, DarknessOnAndOff) {
-    command(40059);
+    command(kCommandDarknessOn);
     EXPECT_TRUE(gameState.darkness);
-    EXPECT_TRUE(menuItemChecked(40059));
-    EXPECT_FALSE(menuItemChecked(40060));
-    command(40060);
+    EXPECT_TRUE(menuItemChecked(kCommandDarknessOn));
+    EXPECT_FALSE(menuItemChecked(kCommandDarknessOff));
+    command(kCommandDarknessOff);
     EXPECT_FALSE(gameState.darkness);
-    EXPECT_FALSE(menuItemChecked(40059));
-    EXPECT_TRUE(menuItemChecked(40060));
+    EXPECT_FALSE(menuItemChecked(kCommandDarknessOn));
+    EXPECT_TRUE(menuItemChecked(kCommandDarknessOff));
 }
 
 TEST_F(WindowProcedureTest, NewGameZeroesScoresAndKeepsPause) {
     gameState.newRoundRequested = false;
     gameState.players[0].score = 4;
     gameState.players[1].score = 2;
-    command(40003);
+    command(kCommandNewGame);
     EXPECT_TRUE(gameState.newRoundRequested);
     EXPECT_EQ(gameState.players[0].score, 0);
     EXPECT_EQ(gameState.players[1].score, 0);
@@ -150,7 +162,7 @@ TEST_F(WindowProcedureTest, InertCommandsAndKeysChangeNothing) {
     for (std::int32_t id : inert) command(id);
     for (std::int32_t code : {0, 13, 32, 113, 255}) key(code);
     EXPECT_EQ(checkedItems(),
-              (std::vector<std::int32_t>{40031, 40034, 40036, 40039, 40044, 40060}));
+              checksWithCameras(kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson));
     EXPECT_EQ(gameState.pointsToWin, 5);
     EXPECT_FALSE(gameState.darkness);
     EXPECT_FALSE(gameState.newRoundRequested);
@@ -164,7 +176,7 @@ TEST_F(WindowProcedureTest, InertCommandsAndKeysChangeNothing) {
 
 TEST_F(WindowProcedureTest, EscapeResumesWithTheCursorHiddenAndConfinedThenPauses) {
     platform::showCursor(true);  // start-up's one show
-    key(27);
+    key(platform::kKeyEscape);
     EXPECT_EQ(shellState.cursorReleased, 0);
     EXPECT_FALSE(gameState.paused);
     EXPECT_EQ(sim::cursorCount(), -1);
@@ -174,7 +186,7 @@ TEST_F(WindowProcedureTest, EscapeResumesWithTheCursorHiddenAndConfinedThenPause
     EXPECT_EQ(shellState.cursorClip.top, 50);
     EXPECT_EQ(shellState.cursorClip.right, 630);
     EXPECT_EQ(shellState.cursorClip.bottom, 470);
-    key(27);
+    key(platform::kKeyEscape);
     EXPECT_EQ(shellState.cursorReleased, 1);
     EXPECT_TRUE(gameState.paused);
     EXPECT_EQ(sim::cursorCount(), 1);
@@ -190,13 +202,15 @@ struct QuitCase {
 
 TEST_F(WindowProcedureTest, F1AndExitFreeTheCursorAndPostDestroy) {
     const QuitCase cases[] = {
-        {"F1", {MessageKind::KeyDown, 112, 0, 0}, 1},
-        {"Exit", {MessageKind::Command, 40002, 0, 0}, 0},  // Exit leaves cursorReleased alone
+        {"F1", {MessageKind::KeyDown, platform::kKeyF1, 0, 0}, 1},
+        {"Exit",
+         {MessageKind::Command, kCommandExit, 0, 0},
+         0},  // Exit leaves cursorReleased alone
     };
     for (const QuitCase& c : cases) {
         SetUp();
         platform::showCursor(true);
-        key(27);  // playing: cursor hidden (count -1) and confined
+        key(platform::kKeyEscape);  // playing: cursor hidden (count -1) and confined
         windowProcedure(c.message);
         EXPECT_EQ(shellState.cursorReleased, c.cursorReleasedAfter) << c.name;
         EXPECT_EQ(sim::cursorCount(), 0) << c.name;

@@ -11,6 +11,7 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "command_line.h"
+#include "devices/load_tables.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The checkable menu items, in the order they are printed.
-constexpr std::int32_t kCheckableItems[] = {40030, 40031, 40032, 40033, 40034, 40035, 40036,
-                                            40039, 40043, 40044, 40045, 40059, 40060};
-
 class Line {
    public:
     // Starts a field: the separator, the quoted name and the colon.
@@ -172,7 +168,7 @@ std::string passLine(std::int64_t pass, bool rendered) {
     line.key("cursorCount").number(std::int64_t{sim::cursorCount()});
     line.key("cursorClipped").boolean(sim::cursorClipped());
     line.key("menuChecks").open('{');
-    for (std::int32_t id : kCheckableItems) {
+    for (std::int32_t id : kCheckableCommands) {
         line.key(std::to_string(id).c_str()).boolean(menuItemChecked(id));
     }
     line.close('}');

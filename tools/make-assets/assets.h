@@ -1,4 +1,4 @@
-// The game's generated images and sounds.
+// The game's generated images and sounds, and its desktop icons.
 #pragma once
 #include <string>
 
@@ -7,3 +7,7 @@ bool writeImages(const std::string& folder);
 
 // Writes the five WAV sounds into `folder`. False, with a line on stderr, on a write error.
 bool writeSounds(const std::string& folder);
+
+// Writes the desktop icons into `folder` as an icon theme's tree: hicolor/SIZExSIZE/apps/ PNG
+// images and hicolor/scalable/apps/ SVG. False, with a line on stderr, on a write error.
+bool writeIcons(const std::string& folder);

@@ -6,24 +6,23 @@
 #include <cmath>
 #include <limits>
 
+#include "render/segment_distance.h"
+
 namespace {
 
 constexpr float kGlowReach = 3.0f;  // glow radii beyond which the glow is too faint to paint
 
-float distanceToSegment(Point p, Point a, Point b) {
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float lengthSquared = dx * dx + dy * dy;
-    float t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 float distanceToLines(Point p, const std::vector<Polyline>& lines) {
     float nearest = std::numeric_limits<float>::max();
     for (const Polyline& line : lines) {
-        if (line.size() == 1) nearest = std::min(nearest, distanceToSegment(p, line[0], line[0]));
+        if (line.size() == 1) {
+            const Point only = line[0];
+            nearest =
+                std::min(nearest, distanceToSegment(p.x, p.y, only.x, only.y, only.x, only.y));
+        }
         for (std::size_t i = 1; i < line.size(); ++i) {
-            nearest = std::min(nearest, distanceToSegment(p, line[i - 1], line[i]));
+            nearest = std::min(nearest, distanceToSegment(p.x, p.y, line[i - 1].x, line[i - 1].y,
+                                                          line[i].x, line[i].y));
         }
     }
     return nearest;

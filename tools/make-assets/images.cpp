@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "devices/load_tables.h"
 #include "tools/make-assets/assets.h"
 #include "tools/make-assets/bmp_writer.h"
 #include "tools/make-assets/canvas.h"
@@ -30,9 +31,6 @@ constexpr float kSignSqueeze = 2.0f / (8.0f / 3.0f);
 // shows it undistorted, a dome rising from the middle of the bottom edge.
 constexpr int kBurstWidth = 256;
 constexpr int kBurstHeight = 128;
-
-const char* const kDigitFiles[10] = {"zero.bmp", "one.bmp", "two.bmp",   "three.bmp", "four.bmp",
-                                     "five.bmp", "six.bmp", "seven.bmp", "eight.bmp", "nine.bmp"};
 
 float smoothStep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -197,18 +195,18 @@ Canvas burst(const Ramp& ramp, std::uint32_t seed) {
 }  // namespace
 
 bool writeImages(const std::string& folder) {
-    const auto write = [&folder](const Canvas& canvas, const char* name) {
-        return writeBmp(canvas, folder + "/" + name);
+    const auto write = [&folder](const Canvas& canvas, ImageId image) {
+        return writeBmp(canvas, folder + "/" + kImageLoads[image].fileName);
     };
     const Ramp fire = {
         {0.45f, 0.02f, 0.0f}, {1.0f, 0.28f, 0.0f}, {1.0f, 0.72f, 0.15f}, {1.0f, 1.0f, 0.85f}};
     const Ramp ice = {
         {0.0f, 0.04f, 0.40f}, {0.05f, 0.35f, 1.0f}, {0.35f, 0.80f, 1.0f}, {0.9f, 1.0f, 1.0f}};
-    bool written = write(gridTile(), "grid.bmp") && write(wall(), "characters.bmp");
-    for (int value = 0; value < 10 && written; ++value) {
-        written = write(digit(value), kDigitFiles[value]);
+    bool written = write(gridTile(), kGridImage) && write(wall(), kCharactersImage);
+    for (int value = 0; value < kDigitImageCount && written; ++value) {
+        written = write(digit(value), digitImage(value));
     }
-    return written && write(sign("PAUSED"), "paused.bmp") && write(sign("WINNER"), "winner.bmp") &&
-           write(burst(fire, 0x5EED0001), "crash.bmp") &&
-           write(burst(ice, 0x5EED0002), "crash2.bmp");
+    return written && write(sign("PAUSED"), kPausedImage) && write(sign("WINNER"), kWinnerImage) &&
+           write(burst(fire, 0x5EED0001), kCrashImage) &&
+           write(burst(ice, 0x5EED0002), kCrash2Image);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "devices/load_tables.h"
 #include "tools/make-assets/assets.h"
 #include "tools/make-assets/noise.h"
 #include "tools/make-assets/wave_file.h"
@@ -154,16 +155,19 @@ std::vector<float> winnerJingle() {
 }  // namespace
 
 bool writeSounds(const std::string& folder) {
+    // Each file by the first role that plays it; player 2's rows share player 1's files.
     struct Sound {
-        const char* fileName;
+        SoundId role;
         std::vector<float> (*make)();
     };
     constexpr Sound kSounds[] = {
-        {"turn2.WAV", turnBlip}, {"boom2.WAV", crashBoom},   {"bounce11.WAV", bounceBoing},
-        {"cyc4.WAV", engineHum}, {"inv1.WAV", winnerJingle},
+        {kTurnPlayerOne, turnBlip},      {kCrashPlayerOne, crashBoom},
+        {kBouncePlayerOne, bounceBoing}, {kEnginePlayerOne, engineHum},
+        {kWinner, winnerJingle},
     };
     for (const Sound& sound : kSounds) {
-        if (!writeWaveFile(folder + "/" + sound.fileName, sound.make())) return false;
+        const std::string path = folder + "/" + kSoundLoads[sound.role].fileName;
+        if (!writeWaveFile(path, sound.make())) return false;
     }
     return true;
 }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
+#include "devices/input_snapshots.h"
+#include "platform/messages.h"
+
 namespace scenario {
 
 std::uint64_t SplitMix64::next() {
@@ -31,23 +35,19 @@ bool SplitMix64::chance(double probability) {
 
 namespace {
 
-// DirectInput key codes the game reads.
-constexpr int kKeyComma = 0x33;                                        // player 2 turns left
-constexpr int kKeyPeriod = 0x34;                                       // player 2 turns right
-constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20;  // player 2 looks
-constexpr int kKeyPadPlus = 0x4E;                                      // player 1 zooms
-constexpr int kKeySpace = 0x39;                                        // player 2 zooms
+// A few of the help, caption and credits lines of the menu: commands that do nothing.
+constexpr int kInertCommands[] = {40016, 40037, 40038, 40042, 40046, 40062};
 
-// Virtual-key codes and menu commands of the window procedure.
-constexpr int kVirtualEscape = 27;
-constexpr int kVirtualF1 = 112;
-constexpr int kCommandExit = 40002;
-constexpr int kCommandNewGame = 40003;
-// Every command a player may choose during play: camera modes, snap cameras, points to win,
-// darkness, New Game, and a few inert help and caption lines.
-constexpr std::array<int, 20> kPlayCommands = {40030, 40031, 40032, 40033, 40034, 40035, 40036,
-                                               40039, 40043, 40044, 40045, 40059, 40060, 40003,
-                                               40016, 40037, 40038, 40042, 40046, 40062};
+// Every command a player may choose during play: camera modes, snap cameras, points to win and
+// darkness (the checkable ones), New Game, and the inert lines.
+constexpr auto kPlayCommands = [] {
+    std::array<int, std::size(kCheckableCommands) + 1 + std::size(kInertCommands)> all{};
+    std::size_t n = 0;
+    for (int id : kCheckableCommands) all[n++] = id;
+    all[n++] = kCommandNewGame;
+    for (int id : kInertCommands) all[n++] = id;
+    return all;
+}();
 
 constexpr std::int64_t kJoystickRange = 256;       // setupJoystick's axis range
 constexpr std::int64_t kInt32Max = 2147483647;     // the widest motion a poll can report
@@ -92,7 +92,7 @@ class Writer {
         writeHeader();
         // The game starts paused; the first Esc starts play.
         Line start;
-        start.messages.push_back(keyMessage(kVirtualEscape));
+        start.messages.push_back(keyMessage(platform::kKeyEscape));
         paused_ = false;
         start.repeat = 10;
         emit(start);
@@ -242,7 +242,7 @@ class Writer {
             return commandMessage(kPlayCommands[rng_.between(0, kPlayCommands.size() - 1)]);
         if (pick < 65) {
             paused_ = !paused_;
-            return keyMessage(kVirtualEscape);
+            return keyMessage(platform::kKeyEscape);
         }
         if (pick < 90) {
             // Heights of 0 and odd heights, and now and then the largest size a message holds.
@@ -255,7 +255,7 @@ class Writer {
             return sizeMessage(width, height);
         }
         std::int64_t code = rng_.between(0, 255);
-        if (code == kVirtualEscape || code == kVirtualF1) code = 65;
+        if (code == platform::kKeyEscape || code == platform::kKeyF1) code = 65;
         return keyMessage(static_cast<int>(code));
     }
 
@@ -273,14 +273,14 @@ class Writer {
     // Esc, a while of frames with input the paused game ignores, Esc again.
     void pauseSpell() {
         Line in;
-        in.messages.push_back(keyMessage(kVirtualEscape));
+        in.messages.push_back(keyMessage(platform::kKeyEscape));
         paused_ = !paused_;
         in.ticks = frameTicks();
         addLooks(in);
         in.repeat = rng_.between(30, 600);
         emit(in);
         Line out;
-        out.messages.push_back(keyMessage(kVirtualEscape));
+        out.messages.push_back(keyMessage(platform::kKeyEscape));
         paused_ = !paused_;
         out.repeat = rng_.between(1, 60);
         emit(out);
@@ -292,7 +292,7 @@ class Writer {
     void storm(int turns) {
         Line reset;
         if (paused_) {
-            reset.messages.push_back(keyMessage(kVirtualEscape));
+            reset.messages.push_back(keyMessage(platform::kKeyEscape));
             paused_ = false;
         }
         reset.messages.push_back(commandMessage(kCommandNewGame));
@@ -316,7 +316,7 @@ class Writer {
     void quit() {
         Line last;
         const std::int64_t pick = rng_.between(0, 2);
-        if (pick == 0) last.messages.push_back(keyMessage(kVirtualF1));
+        if (pick == 0) last.messages.push_back(keyMessage(platform::kKeyF1));
         if (pick == 1) last.messages.push_back(commandMessage(kCommandExit));
         if (pick == 2) last.messages.push_back("{\"close\": true}");
         // The quit handles its message, then the Destroy it posts, then the Quit.
