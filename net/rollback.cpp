@@ -44,8 +44,20 @@ Hold holdOf(const RollbackSession& s, std::int64_t step) {
     return Hold::None;
 }
 
+// Tells the sink every step that became final since it was last told. Runs before each step: the
+// oldest step not yet told is at most kPredictionWindow + 1 behind, its state still kept.
+void reportFinalStates(RollbackSession& s) {
+    const std::int64_t confirmed = confirmedStep(s);
+    while (s.reportedThrough < confirmed) {
+        s.reportedThrough += 1;
+        if (s.finalState != nullptr)
+            s.finalState(s.reportedThrough, *stateAfter(s, s.reportedThrough));
+    }
+}
+
 void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
     saveBefore(s, step);
+    reportFinalStates(s);
     matchClock.step = step;
     bool pausePressed = false;
     for (int player = 0; player < 2; ++player) {
@@ -63,13 +75,15 @@ void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
 
 }  // namespace
 
-void startRollback(RollbackSession& s, int localPlayer) {
+void startRollback(RollbackSession& s, int localPlayer, FinalStateSink finalState) {
     matchClock = {true, 0};
     s.nextStep = 0;
     s.knownThrough[0] = s.knownThrough[1] = -1;
     s.local[0] = localPlayer == 0;
     s.local[1] = localPlayer == 1;
     s.firstWrong = kNoStep;
+    s.reportedThrough = -1;
+    s.finalState = finalState;
     std::fill(std::begin(s.savedStep), std::end(s.savedStep), -1);
     s.stats = {};
     saveBefore(s, 0);
@@ -96,6 +110,8 @@ AdvanceOutcome advanceRollback(RollbackSession& s, std::int64_t targetStep, Step
     if (s.firstWrong < s.nextStep) {
         const std::int64_t present = s.nextStep;
         restoreSnapshot(s.snapshots[snapshotSlot(s.firstWrong)]);
+        // The states after the wrong step are gone until they are run again.
+        s.nextStep = s.firstWrong;
         for (std::int64_t step = s.firstWrong; step < present; ++step) runOne(s, step, run);
         outcome.rerun = present - s.firstWrong;
         s.stats.rollbacks += 1;
@@ -114,6 +130,7 @@ AdvanceOutcome advanceRollback(RollbackSession& s, std::int64_t targetStep, Step
         outcome.run += 1;
     }
     saveBefore(s, s.nextStep);
+    reportFinalStates(s);
     return outcome;
 }
 

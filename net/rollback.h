@@ -27,6 +27,9 @@ struct RollbackStats {
     std::int64_t waitingFrames;    // advances that stopped at the window (stalls)
 };
 
+// Told the final state after each step, once, in step order: every input up to it is real.
+using FinalStateSink = void (*)(std::int64_t step, const Snapshot& after);
+
 // One machine's match. Fixed size: nothing is allocated while it runs. Reset by startRollback,
 // written by addInput and advanceRollback.
 struct RollbackSession {
@@ -38,6 +41,8 @@ struct RollbackSession {
     std::int64_t firstWrong;                 // the earliest run step whose prediction proved wrong
     Snapshot snapshots[kSnapshotSlots];      // the state before step s, at s % kSnapshotSlots
     std::int64_t savedStep[kSnapshotSlots];  // the step each snapshot is before, -1 none
+    std::int64_t reportedThrough;            // the last step given to finalState
+    FinalStateSink finalState;               // null: nobody is told
     RollbackStats stats;
 };
 
@@ -45,8 +50,8 @@ struct RollbackSession {
 using StepRunner = void (*)();
 
 // Starts a match at step 0 from the live game state, with `localPlayer` (0 or 1) this machine's;
-// the logic's clock runs in fixed steps from now on.
-void startRollback(RollbackSession& session, int localPlayer);
+// the logic's clock runs in fixed steps from now on. `finalState` may be null.
+void startRollback(RollbackSession& session, int localPlayer, FinalStateSink finalState);
 
 // Ends the match: the logic's clock measures frames again.
 void stopRollback();

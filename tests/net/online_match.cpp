@@ -30,9 +30,16 @@ constexpr std::int64_t kTurnHold = 5;
 // Player 1 resumes at the match's first step and pauses and resumes once in the middle.
 constexpr std::int64_t kPausePresses[] = {0, 2000, 2150};
 
+// The trace of the match being played: filled by the rollback's final states. A step told
+// twice or out of order shows as a trace of the wrong length or order.
+std::vector<std::uint64_t>* finalTrace = nullptr;
+void traceFinalState(std::int64_t, const Snapshot& after) {
+    finalTrace->push_back(snapshotHash(after));
+}
+
 }  // namespace
 
-void startScriptedMatch(RollbackSession& session, int localPlayer) {
+void startScriptedMatch(RollbackSession& session, int localPlayer, FinalStateSink finalState) {
     sim::setCounter(0, kTicksPerSecond);
     sim::resetSoundDevice(true);
     platform::openSoundDevice();
@@ -49,7 +56,7 @@ void startScriptedMatch(RollbackSession& session, int localPlayer) {
         mixerSlots[id] = id;
     }
     startStepSounds(kScriptLengths, mixerSlots);
-    startRollback(session, localPlayer);
+    startRollback(session, localPlayer, finalState);
 }
 
 void stopScriptedMatch() {
@@ -94,8 +101,9 @@ MatchRun playScriptedMatch(int localPlayer, std::int64_t steps, ArrivalDelay del
     }
     auto session = newSession();
     RollbackSession& r = *session;
-    startScriptedMatch(r, localPlayer);
     MatchRun result;
+    finalTrace = &result.trace;
+    startScriptedMatch(r, localPlayer, traceFinalState);
     std::int64_t delivered = 0;
     const std::int64_t frameLimit = arrival.back() + steps + 1;
     for (std::int64_t frame = 0; frame < frameLimit; ++frame) {
@@ -110,14 +118,8 @@ MatchRun playScriptedMatch(int localPlayer, std::int64_t steps, ArrivalDelay del
         const AdvanceOutcome outcome = advanceRollback(r, r.knownThrough[localPlayer] + 1, runStep);
         playStepSounds(r.nextStep);
         if (r.knownThrough[localPlayer] >= r.nextStep) result.lateLocalSteps += 1;
-        const std::int64_t confirmed = confirmedStep(r);
-        while (static_cast<std::int64_t>(result.trace.size()) <= confirmed) {
-            const Snapshot* after = stateAfter(r, static_cast<std::int64_t>(result.trace.size()));
-            if (after == nullptr) return result;  // lost: the trace comes out short
-            result.trace.push_back(snapshotHash(*after));
-        }
         result.frames = frame + 1;
-        if (confirmed == steps - 1 && !outcome.waiting) break;
+        if (confirmedStep(r) == steps - 1 && !outcome.waiting) break;
     }
     Snapshot* live = &r.snapshots[0];
     saveSnapshot(*live);

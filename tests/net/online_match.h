@@ -13,7 +13,8 @@ inline constexpr std::int32_t kScriptLengths[kSoundRoleCount] = {12, 90, 30, 60,
 
 // Sets up the game as an online match starts (start values, three points to win, the sound
 // model) and starts `session` with `localPlayer`'s seat on this machine.
-void startScriptedMatch(RollbackSession& session, int localPlayer);
+void startScriptedMatch(RollbackSession& session, int localPlayer,
+                        FinalStateSink finalState = nullptr);
 
 // Ends the match the way the game does: the sound model off, the clock measured again.
 void stopScriptedMatch();
