@@ -14,10 +14,10 @@ inline constexpr std::uint16_t kDefaultPort = 28760;
 
 // Inputs carried by one packet: the newest and those before it the peer has not acknowledged,
 // so a lost packet costs nothing while fewer than this many are lost in a row.
-inline constexpr std::int32_t kMaxInputsPerPacket = 16;
+inline constexpr std::int32_t kMaxInputsPerPacket = 32;
 
 // The largest message's size in bytes; anything longer is malformed.
-inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
+inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
 
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
@@ -47,6 +47,7 @@ struct Message {
     std::int64_t step;          // StateHash: the step whose final state is hashed
     std::uint64_t hash;         // StateHash
     std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
+    std::int64_t senderStep;    // Inputs: the step the sender runs next
     std::int64_t firstStep;     // Inputs: the step of inputs[0]
     std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
     StepInput inputs[kMaxInputsPerPacket];

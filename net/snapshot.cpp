@@ -57,7 +57,7 @@ void saveSnapshot(Snapshot& into) {
     into.step = matchClock.step;
 }
 
-void restoreSnapshot(const Snapshot& from) {
+void setMatchState(const GameState& from) {
     GameState& g = gameState;
     const std::int32_t width = g.viewportWidth;
     const std::int32_t halfHeight = g.viewportHalfHeight;
@@ -65,13 +65,17 @@ void restoreSnapshot(const Snapshot& from) {
     const std::int64_t frequency = g.counterFrequency;
     GLUquadric* const quadric = g.quadric;
     const std::uint32_t models[2] = {g.players[0].modelList, g.players[1].modelList};
-    g = from.game;
+    g = from;
     g.viewportWidth = width;
     g.viewportHalfHeight = halfHeight;
     g.farPlane = farPlane;
     g.counterFrequency = frequency;
     g.quadric = quadric;
     for (int k = 0; k < 2; ++k) g.players[k].modelList = models[k];
+}
+
+void restoreSnapshot(const Snapshot& from) {
+    setMatchState(from.game);
     stepSounds = from.sounds;
     matchClock.step = from.step;
 }

@@ -43,5 +43,5 @@ run wav_loader_fuzz '*.WAV'
 packets="$out/corpus/packet_reader_fuzz"
 mkdir -p "$packets"
 printf '\x01\x01\x00\xef\xcd\xab\x89\x67\x45\x23\x01' > "$packets/hello"
-printf '\x10\x05\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs"
+printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs"
 run packet_reader_fuzz 'none'

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/frame.h"
+#include "arena-net/input_script.h"
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
@@ -15,20 +16,8 @@ namespace {
 
 constexpr std::int64_t kTicksPerSecond = 1000000;
 
-// A fixed scramble of (player, step): the script's dice, the same in every run.
-std::uint32_t scramble(int player, std::int64_t step) {
-    std::uint64_t x = static_cast<std::uint64_t>(step) * 0x9E3779B97F4A7C15ull + player * 77u;
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 29;
-    return static_cast<std::uint32_t>(x);
-}
-
-// The script's turns: in each stretch of this many steps a player may hold a turn a few steps.
-constexpr std::int64_t kTurnStretch = 40;
-constexpr std::int64_t kTurnHold = 5;
 // Player 1 resumes at the match's first step and pauses and resumes once in the middle.
-constexpr std::int64_t kPausePresses[] = {0, 2000, 2150};
+constexpr InputScript kScript = {0, 2000, -1};
 
 // The trace of the match being played: filled by the rollback's final states. A step told
 // twice or out of order shows as a trace of the wrong length or order.
@@ -66,26 +55,7 @@ void stopScriptedMatch() {
 }
 
 StepInput scriptedInput(int player, std::int64_t step) {
-    StepInput input{};
-    const std::int64_t stretch = step / kTurnStretch;
-    const std::uint32_t dice = scramble(player, stretch);
-    const std::int64_t turnAt = dice % (kTurnStretch - kTurnHold);
-    const std::int64_t within = step % kTurnStretch;
-    if ((dice >> 8) % 3 != 0 && within >= turnAt && within < turnAt + kTurnHold) {
-        if ((dice >> 12) & 1) {
-            input.command.turnLeft = true;
-        } else {
-            input.command.turnRight = true;
-        }
-    }
-    const std::uint32_t look = scramble(player + 2, step);
-    if (look % 7 == 0) input.command.lookYaw = static_cast<float>(look % 21) - 10.0f;
-    if (look % 11 == 0) input.command.lookPitch = static_cast<float>(look % 9) - 4.0f;
-    input.command.zoom = (step / 300) % 5 == player + 1;
-    if (player == 0) {
-        for (std::int64_t press : kPausePresses) input.pause = input.pause || step == press;
-    }
-    return input;
+    return scriptedInput(kScript, player, step);
 }
 
 std::unique_ptr<RollbackSession> newSession() {

@@ -19,8 +19,8 @@ void startScriptedMatch(RollbackSession& session, int localPlayer,
 // Ends the match the way the game does: the sound model off, the clock measured again.
 void stopScriptedMatch();
 
-// Player `player`'s input in step `step` of the script: turns now and then, some look input,
-// zoom, and player 1's pause presses that start the match and pause it once in the middle.
+// Player `player`'s input in step `step` of the script (arena-net's scripted players): player 1
+// resumes the match at step 0 and pauses it once in the middle.
 StepInput scriptedInput(int player, std::int64_t step);
 
 // The state hash after every step of one machine's match, and how its rollback went.

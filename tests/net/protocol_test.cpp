@@ -21,6 +21,7 @@ Message inputsMessage(std::int32_t count) {
     Message m{};
     m.kind = MessageKind::Inputs;
     m.ack = 41;
+    m.senderStep = 52;
     m.firstStep = 40;
     m.inputCount = count;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -69,9 +70,11 @@ struct Damage {
     std::vector<std::uint8_t> (*apply)(std::vector<std::uint8_t>);
 };
 
-// Offsets in an Inputs packet: kind, ack (8), first step (8), count, then 9 bytes per input.
-constexpr std::size_t kCountAt = 17;
-constexpr std::size_t kFirstInputAt = 18;
+// Offsets in an Inputs packet: kind, ack (8), sender's step (8), first step (8), count, then 9
+// bytes per input.
+constexpr std::size_t kFirstStepTopByte = 24;
+constexpr std::size_t kCountAt = 25;
+constexpr std::size_t kFirstInputAt = 26;
 
 std::vector<std::uint8_t> withFloat(std::vector<std::uint8_t> b, float value) {
     std::memcpy(&b[kFirstInputAt + 1], &value, sizeof value);

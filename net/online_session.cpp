@@ -1,0 +1,389 @@
+// The online match's session.
+#include "net/online_session.h"
+
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "net/link.h"
+#include "net/logic_fingerprint.h"
+#include "net/protocol.h"
+#include "net/step_sounds.h"
+
+OnlineSession onlineSession{};
+
+namespace {
+
+// Round trips (milliseconds) above which the local input is applied one, two steps late, so
+// that the other machine's corrections stay short.
+constexpr std::uint32_t kOneStepDelayRoundTrip = 60;
+constexpr std::uint32_t kTwoStepDelayRoundTrip = 140;
+
+// This machine is this many steps ahead of the other's estimated clock before it holds back a
+// step for the other to catch up.
+constexpr std::int64_t kTimeSyncSlack = 2;
+
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+
+OnlineSession& session = onlineSession;
+
+void send(std::int32_t peer, LinkChannel channel, const Message& message) {
+    std::uint8_t bytes[kMaxMessageBytes];
+    sendOnLink(peer, channel, bytes, writeMessage(message, bytes));
+}
+
+void sendControl(std::int32_t peer, MessageKind kind) {
+    Message m{};
+    m.kind = kind;
+    send(peer, LinkChannel::Control, m);
+}
+
+void refuse(std::int32_t peer, RefusalReason reason) {
+    Message m{};
+    m.kind = MessageKind::Refusal;
+    m.refusal = reason;
+    send(peer, LinkChannel::Control, m);
+    dropLinkPeer(peer);
+    session.stats.refusedPeers += 1;
+}
+
+void end(const std::string& message, OnlineNews& news) {
+    if (session.phase == OnlinePhase::Ended) return;
+    session.phase = OnlinePhase::Ended;
+    session.endMessage = message;
+    news.ended = true;
+}
+
+void resetSession(bool hosting, const OnlineSounds& sounds) {
+    session.phase = OnlinePhase::Connecting;
+    session.hosting = hosting;
+    session.localPlayer = hosting ? 0 : 1;
+    session.peer = -1;
+    session.peerQuit = false;
+    session.sounds = sounds;
+    session.inputDelay = 0;
+    session.peerAck = -1;
+    session.peerStep = 0;
+    session.clockHeld = 0;
+    session.lastTarget = 0;
+    session.sendOldest = false;
+    session.sentNewest = -1;
+    session.sentAck = -1;
+    std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
+    std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
+    session.malformedFromPeer = 0;
+    session.endMessage.clear();
+    session.notice.clear();
+    session.stats = {};
+}
+
+std::int32_t hashSlot(std::int64_t step) {
+    return static_cast<std::int32_t>((step / kStepsPerSecond) % kHashSlots);
+}
+
+void compareHashes(std::int64_t step, OnlineNews& news) {
+    const std::int32_t slot = hashSlot(step);
+    if (session.ownHashSteps[slot] != step || session.peerHashSteps[slot] != step) return;
+    if (session.ownHashes[slot] == session.peerHashes[slot]) {
+        session.stats.hashesCompared += 1;
+        return;
+    }
+    end("The two machines' matches differ from step " + std::to_string(step) +
+            " on: the match is stopped.",
+        news);
+}
+
+// Hashes reached from the rollback's final states between two serviceOnline calls.
+OnlineNews pendingNews{};
+
+// Every final state: once a second its hash is sent and compared.
+void onFinalState(std::int64_t step, const Snapshot& after) {
+    if ((step + 1) % kStepsPerSecond == 0) {
+        const std::uint64_t hash = snapshotHash(after);
+        const std::int32_t slot = hashSlot(step);
+        session.ownHashSteps[slot] = step;
+        session.ownHashes[slot] = hash;
+        Message m{};
+        m.kind = MessageKind::StateHash;
+        m.step = step;
+        m.hash = hash;
+        send(session.peer, LinkChannel::Control, m);
+        compareHashes(step, pendingNews);
+    }
+    if (session.traceSink != nullptr) session.traceSink(step, after);
+}
+
+// Both machines start from the same record: the game's start values, the host's settings, the
+// sounds' model, in play at step 0.
+void beginMatch(OnlineNews& news) {
+    GameState start = initialGameState();
+    start.pointsToWin = session.settings.pointsToWin;
+    start.darkness = session.settings.darkness;
+    start.paused = false;
+    setMatchState(start);
+    startStepSounds(session.sounds.lengthSteps, session.sounds.mixerSlots);
+    startRollback(session.rollback, session.localPlayer, onFinalState);
+    session.phase = OnlinePhase::Playing;
+    news.started = true;
+}
+
+void sendHello(std::int32_t peer) {
+    Message m{};
+    m.kind = MessageKind::Hello;
+    m.version = kProtocolVersion;
+    m.fingerprint = logicFingerprint();
+    send(peer, LinkChannel::Control, m);
+}
+
+void onConnected(std::int32_t peer) {
+    if (session.peer >= 0 || session.phase != OnlinePhase::Connecting) {
+        refuse(peer, RefusalReason::Full);
+        return;
+    }
+    session.peer = peer;
+    session.phase = OnlinePhase::Greeting;
+    session.malformedFromPeer = 0;
+    sendHello(peer);
+}
+
+void onHello(const Message& m, OnlineNews& news) {
+    const bool sameVersion = m.version == kProtocolVersion;
+    if (!sameVersion || m.fingerprint != logicFingerprint()) {
+        const std::string why =
+            sameVersion ? "The other machine's game computes differently (another build)."
+                        : "The other machine plays another version of the game.";
+        refuse(session.peer, sameVersion ? RefusalReason::Fingerprint : RefusalReason::Version);
+        if (session.hosting) {
+            // The host keeps waiting for a player it can play with.
+            session.notice = why;
+            session.peer = -1;
+            session.phase = OnlinePhase::Connecting;
+        } else {
+            end(why, news);
+        }
+        return;
+    }
+    if (!session.hosting) return;
+    Message settings{};
+    settings.kind = MessageKind::Settings;
+    settings.pointsToWin = session.settings.pointsToWin;
+    settings.darkness = session.settings.darkness;
+    send(session.peer, LinkChannel::Control, settings);
+    beginMatch(news);
+}
+
+void onInputs(const Message& m) {
+    RollbackSession& r = session.rollback;
+    const int remote = 1 - session.localPlayer;
+    session.peerAck =
+        std::max(session.peerAck, std::min(m.ack, r.knownThrough[session.localPlayer]));
+    session.peerStep = std::max(session.peerStep, m.senderStep);
+    // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
+    // packet that carries the missing ones.
+    for (std::int32_t i = 0; i < m.inputCount; ++i) {
+        const std::int64_t step = m.firstStep + i;
+        if (step <= r.knownThrough[remote]) continue;
+        if (!addInput(r, remote, step, m.inputs[i])) break;
+    }
+}
+
+void onMessage(const Message& m, OnlineNews& news) {
+    switch (m.kind) {
+        case MessageKind::Hello:
+            if (session.phase == OnlinePhase::Greeting) onHello(m, news);
+            break;
+        case MessageKind::Settings:
+            if (!session.hosting && session.phase == OnlinePhase::Greeting) {
+                session.settings = {m.pointsToWin, m.darkness};
+                beginMatch(news);
+            }
+            break;
+        case MessageKind::Refusal:
+            end(m.refusal == RefusalReason::Full
+                    ? "The game is full."
+                    : "The other machine plays another version of the game.",
+                news);
+            break;
+        case MessageKind::StateHash:
+            if (session.phase == OnlinePhase::Playing) {
+                const std::int32_t slot = hashSlot(m.step);
+                session.peerHashSteps[slot] = m.step;
+                session.peerHashes[slot] = m.hash;
+                compareHashes(m.step, news);
+            }
+            break;
+        case MessageKind::Quit:
+            session.peerQuit = true;
+            break;
+        case MessageKind::Inputs:
+            if (session.phase == OnlinePhase::Playing) onInputs(m);
+            break;
+    }
+}
+
+void onReceived(const LinkEvent& event, OnlineNews& news) {
+    // Only the other player is listened to; a refused connection's packets go unread.
+    if (event.peer != session.peer) return;
+    Message m;
+    if (!readMessage(event.bytes, event.size, m)) {
+        session.stats.malformedPackets += 1;
+        session.malformedFromPeer += 1;
+        if (session.malformedFromPeer >= kMalformedLimit) {
+            cutLinkPeer(event.peer);
+            session.peer = -1;
+            end("The other machine sent damaged data: the connection was closed.", news);
+        }
+        return;
+    }
+    onMessage(m, news);
+}
+
+void onDisconnected(std::int32_t peer, OnlineNews& news) {
+    if (peer != session.peer) return;
+    session.peer = -1;
+    if (session.phase == OnlinePhase::Connecting && !session.hosting) {
+        end("No game answered.", news);
+    } else if (session.phase == OnlinePhase::Greeting && session.hosting) {
+        session.phase = OnlinePhase::Connecting;
+    } else {
+        end(session.peerQuit ? "The other player left the match."
+                             : "The connection to the other player was lost.",
+            news);
+    }
+}
+
+std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
+    if (milliseconds > kTwoStepDelayRoundTrip) return 2;
+    return milliseconds > kOneStepDelayRoundTrip ? 1 : 0;
+}
+
+// The other player's step now, estimated: the one it last said plus half a round trip.
+std::int64_t peerStepNow() {
+    const std::int64_t halfTrip =
+        linkRoundTrip(session.peer) * kStepsPerSecond / (2 * kMillisecondsPerSecond);
+    return session.peerStep + halfTrip;
+}
+
+void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
+    RollbackSession& r = session.rollback;
+    const int me = session.localPlayer;
+    bool first = true;
+    while (r.knownThrough[me] < lastStep) {
+        StepInput input = local;
+        // A pause press belongs to one step, however many steps this frame covers.
+        input.pause = local.pause && first;
+        if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
+        first = false;
+    }
+}
+
+// The newest inputs, or every other packet the oldest the other player lacks when more are
+// missing than one packet holds. Sent when there is a new input or a new acknowledgement: at most
+// one packet a step, whatever the frame rate.
+void sendInputs() {
+    const RollbackSession& r = session.rollback;
+    const int me = session.localPlayer;
+    const std::int64_t newest = r.knownThrough[me];
+    const std::int64_t ack = r.knownThrough[1 - me];
+    if (newest < 0 || (newest == session.sentNewest && ack == session.sentAck)) return;
+    session.sentNewest = newest;
+    session.sentAck = ack;
+    std::int64_t first = std::max(session.peerAck + 1, newest - kMaxInputsPerPacket + 1);
+    if (session.sendOldest && newest - session.peerAck > kMaxInputsPerPacket) {
+        first = session.peerAck + 1;
+    }
+    session.sendOldest = !session.sendOldest;
+    first = std::min(first, newest);
+    Message m{};
+    m.kind = MessageKind::Inputs;
+    m.ack = ack;
+    m.senderStep = r.nextStep;
+    m.firstStep = first;
+    m.inputCount =
+        static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
+    for (std::int32_t i = 0; i < m.inputCount; ++i) {
+        m.inputs[i] = r.inputs[me][(first + i) % kInputSlots];
+    }
+    send(session.peer, LinkChannel::Inputs, m);
+}
+
+}  // namespace
+
+bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
+                const OnlineSounds& sounds, std::string& error) {
+    if (!openHostLink(bindAddress, port, error)) return false;
+    resetSession(true, sounds);
+    session.settings = settings;
+    return true;
+}
+
+bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
+                std::string& error) {
+    if (!openJoinLink(hostName, port, error)) return false;
+    resetSession(false, sounds);
+    return true;
+}
+
+OnlineNews serviceOnline() {
+    OnlineNews news = pendingNews;
+    pendingNews = {};
+    LinkEvent event;
+    while (session.phase != OnlinePhase::Idle && session.phase != OnlinePhase::Ended &&
+           nextLinkEvent(event)) {
+        switch (event.kind) {
+            case LinkEvent::Kind::Connected:
+                onConnected(event.peer);
+                break;
+            case LinkEvent::Kind::Received:
+                onReceived(event, news);
+                break;
+            case LinkEvent::Kind::Disconnected:
+                onDisconnected(event.peer, news);
+                break;
+        }
+    }
+    flushLink();
+    return news;
+}
+
+OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run) {
+    RollbackSession& r = session.rollback;
+    session.inputDelay = delayForRoundTrip(linkRoundTrip(session.peer));
+    std::int64_t target = std::max(clockStep - session.clockHeld, session.lastTarget);
+    // Ahead of the other machine: hold a step back, so neither keeps predicting the other.
+    if (target > r.nextStep && r.nextStep - peerStepNow() > kTimeSyncSlack) {
+        target -= 1;
+        session.clockHeld += 1;
+        session.stats.timeSyncSteps += 1;
+    }
+    giveLocalInputs(local, target - 1 + session.inputDelay);
+    OnlineFrame frame{};
+    frame.advance = advanceRollback(r, target, run);
+    // A wait stops this machine's clock too: the steps not run are given up, not caught up.
+    if (frame.advance.waiting) session.clockHeld += target - r.nextStep;
+    session.lastTarget = r.nextStep;
+    frame.waiting = frame.advance.waiting;
+    sendInputs();
+    flushLink();
+    return frame;
+}
+
+bool peerHasInputs(std::int64_t step) {
+    return session.peerAck >= step;
+}
+
+void leaveOnline() {
+    if (session.phase == OnlinePhase::Idle) return;
+    if (session.peer >= 0) {
+        sendControl(session.peer, MessageKind::Quit);
+        dropLinkPeer(session.peer);
+        flushLink();
+    }
+    closeLink();
+    // A match that began has the step clock and the sound model to give back.
+    if (matchClock.fixedStep) {
+        stopStepSounds();
+        stopRollback();
+    }
+    session.phase = OnlinePhase::Idle;
+}

@@ -1,0 +1,232 @@
+// arena-net: one machine of an online match without a screen. The game's start-up, logic and
+// online session run on the scripted platform; the scripted players give this machine's inputs
+// and the other machine's come over the network. Writes the hash of every step's final state
+// and the match's numbers, so two runs can be compared.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/shell_state.h"
+#include "app/startup.h"
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "input_script.h"
+#include "net/link.h"
+#include "net/online_session.h"
+#include "net/peer_address.h"
+#include "platform/sim/sim_platform.h"
+
+namespace {
+
+constexpr int kExitMatchPlayed = 0;
+constexpr int kExitMatchLost = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
+    "                 [--trace FILE] [--stats FILE] [--timeout SECONDS] [--points 3|5|10]\n"
+    "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n";
+
+// The scripted counter's ticks per second (the match's steps do not read it).
+constexpr std::int64_t kTicksPerSecond = 1000000;
+// The model window's client size.
+constexpr std::int32_t kClientWidth = 640;
+constexpr std::int32_t kClientHeight = 456;
+// Single play lengths of the nine roles in steps: the same on both machines, as the game's own
+// files are.
+constexpr std::int32_t kSoundLengths[kSoundRoleCount] = {12, 90, 30, 60, 12, 90, 30, 60, 240};
+// How long each pass of the loop sleeps: frames come at most this often.
+constexpr std::chrono::milliseconds kPassPause{2};
+
+struct Options {
+    bool hosting = false;
+    std::string bind;
+    std::string host;
+    std::uint16_t port = 0;
+    std::int64_t steps = 1200;
+    std::string tracePath;
+    std::string statsPath;
+    double timeoutSeconds = 60.0;
+    std::int32_t points = 3;
+    bool darkness = false;
+    InputScript script = {-1, -1, -1};  // an online match starts in play: no resume press
+};
+
+bool readNumber(const std::string& text, std::int64_t& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoll(text, &used);
+        return used == text.size() && value >= 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool readOptions(const std::vector<std::string>& args, Options& o) {
+    bool chosen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--darkness") {
+            o.darkness = true;
+            continue;
+        }
+        if (i + 1 == args.size()) return false;
+        const std::string& v = args[++i];
+        std::int64_t n = 0;
+        if (a == "--host") {
+            o.hosting = true;
+            chosen = readPort(v, o.port);
+            if (!chosen) return false;
+        } else if (a == "--join") {
+            chosen = readHostAndPort(v, o.host, o.port);
+            if (!chosen) return false;
+        } else if (a == "--bind") {
+            o.bind = v;
+        } else if (a == "--trace") {
+            o.tracePath = v;
+        } else if (a == "--stats") {
+            o.statsPath = v;
+        } else if (a == "--steps" && readNumber(v, n) && n > 0) {
+            o.steps = n;
+        } else if (a == "--timeout" && readNumber(v, n) && n > 0) {
+            o.timeoutSeconds = static_cast<double>(n);
+        } else if (a == "--points" && readNumber(v, n) && (n == 3 || n == 5 || n == 10)) {
+            o.points = static_cast<std::int32_t>(n);
+        } else if (a == "--pause-at" && readNumber(v, n)) {
+            o.script.pauseStep = n;
+        } else if (a == "--straight-after" && readNumber(v, n)) {
+            o.script.straightAfter = n;
+        } else {
+            return false;
+        }
+    }
+    return chosen;
+}
+
+std::FILE* traceFile = nullptr;
+void traceStep(std::int64_t step, const Snapshot& after) {
+    std::fprintf(traceFile, "%lld %016llx %d %d\n", static_cast<long long>(step),
+                 static_cast<unsigned long long>(snapshotHash(after)), after.game.players[0].score,
+                 after.game.players[1].score);
+}
+
+void startGame() {
+    sim::setCounter(0, kTicksPerSecond);
+    sim::resetSoundDevice(true);
+    sim::resetInput(true, true, true, false);
+    sim::resetWindow(kClientWidth, kClientHeight);
+    sim::resetCursor();
+    sim::resetDataFiles();
+    startUp();
+}
+
+OnlineSounds soundsOfTheGame() {
+    OnlineSounds sounds{};
+    for (std::int32_t role = 0; role < kSoundRoleCount; ++role) {
+        sounds.lengthSteps[role] = kSoundLengths[role];
+        sounds.mixerSlots[role] = gameState.soundSlots[role];
+    }
+    return sounds;
+}
+
+void writeStats(const Options& o, double seconds) {
+    if (o.statsPath.empty()) return;
+    std::FILE* f = std::fopen(o.statsPath.c_str(), "w");
+    if (f == nullptr) return;
+    const OnlineSession& s = onlineSession;
+    const RollbackStats& r = s.rollback.stats;
+    const LinkTraffic traffic = linkTraffic();
+    std::fprintf(f,
+                 "{\"player\": %d, \"steps\": %lld, \"seconds\": %.3f, \"rollbacks\": %lld, "
+                 "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
+                 "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
+                 "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
+                 "\"refused\": %lld}\n",
+                 s.localPlayer + 1, static_cast<long long>(o.steps), seconds,
+                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
+                 static_cast<long long>(r.rerunSteps), static_cast<long long>(r.waitingFrames),
+                 static_cast<long long>(s.stats.timeSyncSteps), s.inputDelay,
+                 static_cast<unsigned long long>(traffic.sent),
+                 static_cast<unsigned long long>(traffic.received),
+                 static_cast<long long>(s.stats.hashesCompared),
+                 static_cast<long long>(s.stats.malformedPackets),
+                 static_cast<long long>(s.stats.refusedPeers));
+    std::fclose(f);
+}
+
+// Every input of the match is here and the other machine has all of ours.
+bool allInputsExchanged(std::int64_t steps) {
+    const RollbackSession& r = onlineSession.rollback;
+    return r.knownThrough[1 - onlineSession.localPlayer] >= steps - 1 && peerHasInputs(steps - 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!readOptions(std::vector<std::string>(argv + 1, argv + argc), o)) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    if (!o.tracePath.empty()) {
+        traceFile = std::fopen(o.tracePath.c_str(), "w");
+        if (traceFile == nullptr) {
+            std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
+            return kExitUsage;
+        }
+        onlineSession.traceSink = traceStep;
+    }
+    shellState.drawing = false;
+    startGame();
+    std::string error;
+    const OnlineSounds sounds = soundsOfTheGame();
+    const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
+                                               {o.points, o.darkness}, sounds, error)
+                                  : joinOnline(o.host.c_str(), o.port, sounds, error);
+    if (!opened) {
+        std::fprintf(stderr, "arena-net: %s\n", error.c_str());
+        return kExitMatchLost;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(o.timeoutSeconds));
+    Clock::time_point matchStart{};
+    int status = kExitMatchLost;
+    const RollbackSession& r = onlineSession.rollback;
+    while (Clock::now() < deadline) {
+        const OnlineNews news = serviceOnline();
+        if (news.started) matchStart = Clock::now();
+        const OnlinePhase phase = onlineSession.phase;
+        const bool played = phase == OnlinePhase::Playing ||
+                            (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
+        if (phase == OnlinePhase::Ended && !played) break;
+        if (played) {
+            const std::chrono::duration<double> since = Clock::now() - matchStart;
+            const std::int64_t clockStep = std::min<std::int64_t>(
+                o.steps, static_cast<std::int64_t>(since.count() * kStepsPerSecond));
+            const int me = onlineSession.localPlayer;
+            const StepInput input = scriptedInput(o.script, me, r.knownThrough[me] + 1);
+            playOnlineFrame(input, clockStep, runStep);
+            if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
+                status = kExitMatchPlayed;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(kPassPause);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - matchStart).count();
+    if (status != kExitMatchPlayed) {
+        std::fprintf(stderr, "arena-net: %s\n",
+                     onlineSession.endMessage.empty() ? "the match did not finish in time"
+                                                      : onlineSession.endMessage.c_str());
+    }
+    writeStats(o, seconds);
+    leaveOnline();
+    shutDown();
+    if (traceFile != nullptr) std::fclose(traceFile);
+    return status;
+}
