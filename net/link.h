@@ -7,8 +7,9 @@
 
 #include "net/protocol.h"
 
-// Connections a host accepts at once: its other player, and one more that it can tell "full".
-inline constexpr std::int32_t kLinkPeers = 2;
+// Connections a host accepts at once: its other player, and a few more that it can tell "full";
+// ENet ignores attempts beyond them.
+inline constexpr std::int32_t kLinkPeers = 4;
 
 enum class LinkChannel : std::uint8_t { Control = 0, Inputs = 1 };
 

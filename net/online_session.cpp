@@ -14,16 +14,16 @@ OnlineSession onlineSession{};
 
 namespace {
 
-// Round trips (milliseconds) above which the local input is applied one, two steps late, so
-// that the other machine's corrections stay short.
-constexpr std::uint32_t kOneStepDelayRoundTrip = 60;
-constexpr std::uint32_t kTwoStepDelayRoundTrip = 140;
+// Round trips (milliseconds) above which the local input is applied one, two, three steps late,
+// so that the other machine's corrections stay short.
+constexpr std::uint32_t kDelayRoundTrips[] = {60, 140, 240};
 
-// This machine is this many steps ahead of the other's estimated clock before it holds back a
-// step for the other to catch up.
-constexpr std::int64_t kTimeSyncSlack = 2;
-
-constexpr std::int64_t kMillisecondsPerSecond = 1000;
+// Keeping the clocks together. Both machines report how far they predict the other; the
+// difference is twice how far one's clock is ahead, the trip's length cancelling out. The one
+// ahead by more than kTimeSyncSlack steps holds back one step, at most once in
+// kTimeSyncInterval steps, so that it sees the effect of a hold before it holds again.
+constexpr std::int64_t kTimeSyncSlack = 1;
+constexpr std::int64_t kTimeSyncInterval = 60;
 
 OnlineSession& session = onlineSession;
 
@@ -63,7 +63,9 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.sounds = sounds;
     session.inputDelay = 0;
     session.peerAck = -1;
-    session.peerStep = 0;
+    session.peerAhead = 0;
+    session.peerAheadAt = -1;
+    session.nextTimeSync = 0;
     session.clockHeld = 0;
     session.lastTarget = 0;
     session.sendOldest = false;
@@ -177,7 +179,12 @@ void onInputs(const Message& m) {
     const int remote = 1 - session.localPlayer;
     session.peerAck =
         std::max(session.peerAck, std::min(m.ack, r.knownThrough[session.localPlayer]));
-    session.peerStep = std::max(session.peerStep, m.senderStep);
+    // Packets may come out of order: the newest one's report holds.
+    const std::int64_t newest = m.firstStep + m.inputCount - 1;
+    if (newest > session.peerAheadAt) {
+        session.peerAheadAt = newest;
+        session.peerAhead = m.senderAhead;
+    }
     // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
     // packet that carries the missing ones.
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
@@ -253,15 +260,15 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
 }
 
 std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
-    if (milliseconds > kTwoStepDelayRoundTrip) return 2;
-    return milliseconds > kOneStepDelayRoundTrip ? 1 : 0;
+    std::int32_t delay = 0;
+    for (std::uint32_t roundTrip : kDelayRoundTrips) delay += milliseconds > roundTrip ? 1 : 0;
+    return delay;
 }
 
-// The other player's step now, estimated: the one it last said plus half a round trip.
-std::int64_t peerStepNow() {
-    const std::int64_t halfTrip =
-        linkRoundTrip(session.peer) * kStepsPerSecond / (2 * kMillisecondsPerSecond);
-    return session.peerStep + halfTrip;
+// Steps this machine runs past the other's last known input: its prediction's depth.
+std::int64_t ownAhead() {
+    const RollbackSession& r = session.rollback;
+    return r.nextStep - 1 - r.knownThrough[1 - session.localPlayer];
 }
 
 void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
@@ -297,7 +304,7 @@ void sendInputs() {
     Message m{};
     m.kind = MessageKind::Inputs;
     m.ack = ack;
-    m.senderStep = r.nextStep;
+    m.senderAhead = std::clamp(ownAhead(), -kLargestAdvance, kLargestAdvance);
     m.firstStep = first;
     m.inputCount =
         static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
@@ -351,10 +358,12 @@ OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, Step
     session.inputDelay = delayForRoundTrip(linkRoundTrip(session.peer));
     std::int64_t target = std::max(clockStep - session.clockHeld, session.lastTarget);
     // Ahead of the other machine: hold a step back, so neither keeps predicting the other.
-    if (target > r.nextStep && r.nextStep - peerStepNow() > kTimeSyncSlack) {
+    const std::int64_t clockAhead = (ownAhead() - session.peerAhead) / 2;
+    if (target > r.nextStep && r.nextStep >= session.nextTimeSync && clockAhead > kTimeSyncSlack) {
         target -= 1;
         session.clockHeld += 1;
         session.stats.timeSyncSteps += 1;
+        session.nextTimeSync = r.nextStep + kTimeSyncInterval;
     }
     giveLocalInputs(local, target - 1 + session.inputDelay);
     OnlineFrame frame{};

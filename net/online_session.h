@@ -49,14 +49,16 @@ struct OnlineSession {
     bool peerQuit;             // the other player said it leaves
     OnlineSettings settings;   // the host's; the joiner's once they arrive
     OnlineSounds sounds;
-    std::int32_t inputDelay;  // steps the local input is applied after it was read
-    std::int64_t peerAck;     // the last of our steps the other player has, -1 none
-    std::int64_t peerStep;    // the step the other player said it runs next
-    std::int64_t clockHeld;   // steps given up in all: waits and holds for the other
-    std::int64_t lastTarget;  // the step the last frame ran up to
-    bool sendOldest;          // the next packet carries the oldest unacknowledged inputs
-    std::int64_t sentNewest;  // the newest local step of the last packet sent
-    std::int64_t sentAck;     // the acknowledgement of the last packet sent
+    std::int32_t inputDelay;    // steps the local input is applied after it was read
+    std::int64_t peerAck;       // the last of our steps the other player has, -1 none
+    std::int64_t peerAhead;     // steps the other machine last said it runs past our inputs
+    std::int64_t peerAheadAt;   // the newest input step of the packet that said it
+    std::int64_t nextTimeSync;  // the first step at which this machine may hold back again
+    std::int64_t clockHeld;     // steps given up in all: waits and holds for the other
+    std::int64_t lastTarget;    // the step the last frame ran up to
+    bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
+    std::int64_t sentNewest;    // the newest local step of the last packet sent
+    std::int64_t sentAck;       // the acknowledgement of the last packet sent
     std::int64_t ownHashSteps[kHashSlots];
     std::uint64_t ownHashes[kHashSlots];
     std::int64_t peerHashSteps[kHashSlots];

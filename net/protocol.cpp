@@ -92,11 +92,11 @@ void writeInput(Writer& out, const StepInput& input) {
 
 bool readInputs(Reader& in, Message& m) {
     m.ack = in.int64();
-    m.senderStep = in.int64();
+    m.senderAhead = in.int64();
     m.firstStep = in.int64();
     m.inputCount = in.byte();
-    if (m.ack < -1 || m.senderStep < 0 || m.firstStep < 0 || m.inputCount < 1 ||
-        m.inputCount > kMaxInputsPerPacket) {
+    if (m.ack < -1 || m.senderAhead < -kLargestAdvance || m.senderAhead > kLargestAdvance ||
+        m.firstStep < 0 || m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
         return false;
     }
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
@@ -170,7 +170,7 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             break;
         case MessageKind::Inputs:
             out.put(static_cast<std::uint64_t>(m.ack), 8);
-            out.put(static_cast<std::uint64_t>(m.senderStep), 8);
+            out.put(static_cast<std::uint64_t>(m.senderAhead), 8);
             out.put(static_cast<std::uint64_t>(m.firstStep), 8);
             out.put(static_cast<std::uint64_t>(m.inputCount), 1);
             for (std::int32_t i = 0; i < m.inputCount; ++i) writeInput(out, m.inputs[i]);

@@ -19,6 +19,9 @@ inline constexpr std::int32_t kMaxInputsPerPacket = 32;
 // The largest message's size in bytes; anything longer is malformed.
 inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
 
+// Steps a machine can be ahead of (or behind) the other's inputs; a larger report is malformed.
+inline constexpr std::int64_t kLargestAdvance = 1000;
+
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
 
@@ -47,7 +50,7 @@ struct Message {
     std::int64_t step;          // StateHash: the step whose final state is hashed
     std::uint64_t hash;         // StateHash
     std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
-    std::int64_t senderStep;    // Inputs: the step the sender runs next
+    std::int64_t senderAhead;   // Inputs: steps the sender runs past its last input of the receiver
     std::int64_t firstStep;     // Inputs: the step of inputs[0]
     std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
     StepInput inputs[kMaxInputsPerPacket];

@@ -8,7 +8,8 @@
 #include "net/step_input.h"
 
 // The most steps run ahead of the other player's last known input; past it the match waits.
-inline constexpr std::int32_t kPredictionWindow = 8;
+// 200 ms: with the input delay, a one-way trip of 150 ms is played without waiting.
+inline constexpr std::int32_t kPredictionWindow = 24;
 
 // Snapshots kept: the state before each step that may still be rolled back to, and the state
 // after the newest step.

@@ -21,7 +21,7 @@ Message inputsMessage(std::int32_t count) {
     Message m{};
     m.kind = MessageKind::Inputs;
     m.ack = 41;
-    m.senderStep = 52;
+    m.senderAhead = -3;
     m.firstStep = 40;
     m.inputCount = count;
     for (std::int32_t i = 0; i < count; ++i) {

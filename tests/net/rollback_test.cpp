@@ -24,10 +24,10 @@ std::int64_t windowDelay(std::int64_t) {
 std::int64_t beyondWindowDelay(std::int64_t) {
     return kPredictionWindow + 4;
 }
-// 0 to 11 steps, changing every few steps; late bursts that then arrive together.
+// 0 to 8 steps past the window, changing every few steps; late bursts that then arrive together.
 std::int64_t jitteryDelay(std::int64_t step) {
     const std::uint64_t x = static_cast<std::uint64_t>(step / 7) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::int64_t>((x >> 40) % 12);
+    return static_cast<std::int64_t>((x >> 40) % (kPredictionWindow + 8));
 }
 
 struct DelayCase {

@@ -2,6 +2,7 @@
 // online session run on the scripted platform; the scripted players give this machine's inputs
 // and the other machine's come over the network. Writes the hash of every step's final state
 // and the match's numbers, so two runs can be compared.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -28,7 +29,8 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--timeout SECONDS] [--points 3|5|10]\n"
-    "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n";
+    "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
+    "                 [--send-garbage N]\n";
 
 // The scripted counter's ticks per second (the match's steps do not read it).
 constexpr std::int64_t kTicksPerSecond = 1000000;
@@ -52,6 +54,7 @@ struct Options {
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
     bool darkness = false;
+    std::int64_t garbage = 0;           // malformed packets this machine sends during the match
     InputScript script = {-1, -1, -1};  // an online match starts in play: no resume press
 };
 
@@ -97,6 +100,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.points = static_cast<std::int32_t>(n);
         } else if (a == "--pause-at" && readNumber(v, n)) {
             o.script.pauseStep = n;
+        } else if (a == "--send-garbage" && readNumber(v, n)) {
+            o.garbage = n;
         } else if (a == "--straight-after" && readNumber(v, n)) {
             o.script.straightAfter = n;
         } else {
@@ -157,6 +162,39 @@ void writeStats(const Options& o, double seconds) {
     std::fclose(f);
 }
 
+// A hostile peer for the tests: damaged packets of four kinds, one every kGarbageEvery steps
+// from kGarbageFrom on, sent on both channels.
+constexpr std::int64_t kGarbageFrom = 100;
+constexpr std::int64_t kGarbageEvery = 10;
+constexpr std::size_t kOversized = 4000;
+
+void sendGarbage(std::int64_t index) {
+    static std::uint8_t bytes[kOversized];
+    std::size_t size = 0;
+    switch (index % 4) {
+        case 0:  // an unknown kind
+            bytes[0] = 0x7F;
+            size = 8;
+            break;
+        case 1:  // oversized
+            std::fill(std::begin(bytes), std::end(bytes), std::uint8_t{0x10});
+            size = kOversized;
+            break;
+        case 2:  // an Inputs message cut short
+            bytes[0] = 0x10;
+            size = 12;
+            break;
+        default:  // Settings with 7 points
+            bytes[0] = 0x02;
+            bytes[1] = 7;
+            bytes[2] = 0;
+            size = 3;
+            break;
+    }
+    const LinkChannel channel = index % 2 == 0 ? LinkChannel::Inputs : LinkChannel::Control;
+    sendOnLink(onlineSession.peer, channel, bytes, size);
+}
+
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
     const RollbackSession& r = onlineSession.rollback;
@@ -197,6 +235,7 @@ int main(int argc, char** argv) {
     Clock::time_point matchStart{};
     int status = kExitMatchLost;
     const RollbackSession& r = onlineSession.rollback;
+    std::int64_t garbageSent = 0;
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
         if (news.started) matchStart = Clock::now();
@@ -206,11 +245,17 @@ int main(int argc, char** argv) {
         if (phase == OnlinePhase::Ended && !played) break;
         if (played) {
             const std::chrono::duration<double> since = Clock::now() - matchStart;
-            const std::int64_t clockStep = std::min<std::int64_t>(
-                o.steps, static_cast<std::int64_t>(since.count() * kStepsPerSecond));
+            // The match's clock stops at its last step; the steps it held back come first.
+            const std::int64_t clockStep =
+                std::min<std::int64_t>(o.steps + onlineSession.clockHeld,
+                                       static_cast<std::int64_t>(since.count() * kStepsPerSecond));
             const int me = onlineSession.localPlayer;
             const StepInput input = scriptedInput(o.script, me, r.knownThrough[me] + 1);
             playOnlineFrame(input, clockStep, runStep);
+            const std::int64_t due = (r.nextStep - kGarbageFrom) / kGarbageEvery;
+            while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
+                sendGarbage(garbageSent++);
+            }
             if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
                 break;
