@@ -13,6 +13,7 @@
 #include "bench/drawing_bench.h"
 #include "bench/logic_bench.h"
 #include "bench/mixer_bench.h"
+#include "bench/rollback_bench.h"
 #include "bench/sim_game.h"
 #include "platform/offscreen_context.h"
 #include "render/render_state.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     registerLogicBenchmarks();
     registerDrawingBenchmarks();
     registerMixerBenchmarks();
+    registerRollbackBenchmarks();
     MedianCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
 
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
     page.line("### Mixer");
     page.line("");
     summariseMixer(results, page);
+    page.line("");
+    page.line("### Online rollback");
+    page.line("");
+    summariseRollback(results, page);
     stopSimGame();
     platform::destroyOffscreenContext();
     if (!page.write(path)) {

@@ -5,6 +5,7 @@ final state for every step, and end with the same score. Hostile runs add damage
 the joiner, a flood of connection attempts and of stray datagrams at the host.
 
 usage: online_runs.py ARENA_NET CASE [--results FILE]
+       online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
 """
 import argparse
 import heapq
@@ -130,7 +131,24 @@ def read_trace(path):
         return f.read().splitlines()
 
 
+def table(results):
+    """The rows of a --results file as a Markdown table, one row per machine of each run."""
+    print("| run | player | rollbacks per second | longest rollback (steps) | stalls (frames) "
+          "| input delay (steps) | sent (bytes/s) | received (bytes/s) | hashes compared |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    with open(results) as f:
+        for line in f:
+            r = json.loads(line)
+            print(f"| {r['case']} | {r['player']} | {r['rollbacksPerSecond']} "
+                  f"| {r['longestRollback']} | {r['stalls']} | {r['inputDelay']} "
+                  f"| {r['sentBytesPerSecond']} | {r['receivedBytesPerSecond']} "
+                  f"| {r['hashesCompared']} |")
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--table":
+        return table(sys.argv[2])
     parser = argparse.ArgumentParser()
     parser.add_argument("arena_net")
     parser.add_argument("case", choices=sorted(CASES))
