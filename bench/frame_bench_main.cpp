@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     // Software rendering on llvmpipe, whatever GPU the machine has: the figures compare across
     // machines only so.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    if (!platform::createOffscreenContext(kClientWidth, kClientHeight)) return kExitCannotRun;
+    if (!platform::createOffscreenContext(kClientWidth, kClientHeight)) {
+        std::fprintf(stderr, "arena-bench: %s\n", platform::offscreenContextError());
+        return kExitCannotRun;
+    }
     if (!startSimGame(kClientWidth, kClientHeight)) {
         std::fprintf(stderr, "arena-bench: the game did not start\n");
         return kExitCannotRun;

@@ -4,10 +4,12 @@
 #include "devices/bmp_reader.h"
 
 #include <cstdio>
-#include <utility>
+#include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
+#include "devices/little_endian.h"
 #include "platform/data_files.h"
 
 namespace {
@@ -21,12 +23,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::uint32_t littleEndian(const std::uint8_t* bytes, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = count; i-- > 0;) value = value << 8 | bytes[i];
-    return value;
-}
 
 // The file's length in bytes, or -1 when it cannot be measured. Leaves the file at its start.
 long fileLength(std::FILE* file) {
@@ -61,19 +57,20 @@ std::optional<std::int64_t> computedPixelSize(std::int32_t width, std::int32_t h
 }  // namespace
 
 std::int32_t bmpWidth(const BmpImage& image) {
-    return static_cast<std::int32_t>(littleEndian(image.header.bytes.get() + kBiWidthOffset, 4));
+    return static_cast<std::int32_t>(littleEndian32(image.header.bytes.get() + kBiWidthOffset));
 }
 
 std::int32_t bmpHeight(const BmpImage& image) {
-    return static_cast<std::int32_t>(littleEndian(image.header.bytes.get() + kBiHeightOffset, 4));
+    return static_cast<std::int32_t>(littleEndian32(image.header.bytes.get() + kBiHeightOffset));
 }
 
 std::uint16_t bmpBitCount(const BmpImage& image) {
-    return static_cast<std::uint16_t>(
-        littleEndian(image.header.bytes.get() + kBiBitCountOffset, 2));
+    return static_cast<std::uint16_t>(littleEndian16(image.header.bytes.get() + kBiBitCountOffset));
 }
 
-std::optional<BmpImage> readBmpFile(const char* fileName) {
+std::optional<BmpImage> readBmpFile(const char* fileName, std::int32_t largestSide,
+                                    bool* oversized) {
+    if (oversized) *oversized = false;
     const File file(platform::openDataFile(fileName));
     if (!file) return std::nullopt;
     const long length = fileLength(file.get());
@@ -84,10 +81,10 @@ std::optional<BmpImage> readBmpFile(const char* fileName) {
     if (std::fread(fileHeader, 1, kFileHeaderSize, file.get()) != kFileHeaderSize) {
         return std::nullopt;
     }
-    if (littleEndian(fileHeader, 2) != kBmpSignature) return std::nullopt;
+    if (littleEndian16(fileHeader) != kBmpSignature) return std::nullopt;
 
     // The pixels follow the header block directly: the file is read straight on, not sought.
-    const std::uint32_t pixelOffset = littleEndian(fileHeader + kBfOffBitsOffset, 4);
+    const std::uint32_t pixelOffset = littleEndian32(fileHeader + kBfOffBitsOffset);
     if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || pixelOffset > fileSize) {
         return std::nullopt;
     }
@@ -95,7 +92,7 @@ std::optional<BmpImage> readBmpFile(const char* fileName) {
     if (!header) return std::nullopt;
 
     BmpImage image{std::move(*header), {}};
-    std::int64_t pixelSize = littleEndian(image.header.bytes.get() + kBiSizeImageOffset, 4);
+    std::int64_t pixelSize = littleEndian32(image.header.bytes.get() + kBiSizeImageOffset);
     if (pixelSize == 0) {
         const auto computed =
             computedPixelSize(bmpWidth(image), bmpHeight(image), bmpBitCount(image));
@@ -103,6 +100,17 @@ std::optional<BmpImage> readBmpFile(const char* fileName) {
         pixelSize = *computed;
     }
     if (static_cast<std::uint64_t>(pixelSize) > fileSize - pixelOffset) return std::nullopt;
+    // A side longer than asked (top-down images give a negative height) is refused before its
+    // pixels cost anything. It is called oversized only when the file holds every row it claims:
+    // a damaged file is refused as damaged.
+    const std::int32_t width = bmpWidth(image);
+    const std::int32_t height = bmpHeight(image);
+    if (std::abs(std::int64_t{width}) > largestSide ||
+        std::abs(std::int64_t{height}) > largestSide) {
+        const auto rows = computedPixelSize(width, height, bmpBitCount(image));
+        if (oversized && rows && pixelSize >= *rows) *oversized = true;
+        return std::nullopt;
+    }
     std::optional<ByteBlock> pixels = readBlock(file.get(), static_cast<std::size_t>(pixelSize));
     if (!pixels) return std::nullopt;
     image.pixels = std::move(*pixels);

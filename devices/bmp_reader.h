@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -25,10 +26,16 @@ inline constexpr std::size_t kBiHeightOffset = 8;
 inline constexpr std::size_t kBiBitCountOffset = 14;
 inline constexpr std::size_t kBiSizeImageOffset = 20;
 
+// readBmpFile's side limit when none is wanted, in pixels.
+inline constexpr std::int32_t kAnyBmpSide = std::numeric_limits<std::int32_t>::max();
+
 // Reads the BMP file `fileName` (opened as a data file of the game). No image when it cannot be
 // opened, is not a BMP file, holds fewer bytes than its headers claim, or claims sizes that do not
-// fit in 32 bits; the file is closed and nothing stays allocated either way.
-std::optional<BmpImage> readBmpFile(const char* fileName);
+// fit in 32 bits; the file is closed and nothing stays allocated either way. No image either when
+// its width or height is beyond `largestSide` pixels, found before the pixels are read; when the
+// file holds every row it claims, that sets `*oversized` (when given; false otherwise).
+std::optional<BmpImage> readBmpFile(const char* fileName, std::int32_t largestSide = kAnyBmpSide,
+                                    bool* oversized = nullptr);
 
 // The image's width in pixels (biWidth).
 std::int32_t bmpWidth(const BmpImage& image);

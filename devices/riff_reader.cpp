@@ -2,6 +2,7 @@
 // file is used to allocate or to seek before it is checked against the file's length.
 #include "devices/riff_reader.h"
 
+#include "devices/little_endian.h"
 #include "platform/data_files.h"
 
 namespace {
@@ -9,11 +10,6 @@ namespace {
 constexpr std::uint64_t kHeaderBytes = 8;    // identifier and little-endian size
 constexpr std::uint64_t kFormTypeBytes = 4;  // a "RIFF" chunk's contents begin with it
 constexpr FourCc kRiffId = fourCc("RIFF");
-
-std::uint32_t littleEndian32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 std::uint64_t position(const RiffFile& riff) {
     const long offset = std::ftell(riff.file);
@@ -26,7 +22,7 @@ bool seekTo(RiffFile& riff, std::uint64_t offset) {
 
 // Reads four bytes as a little-endian number; false at the end of the file.
 bool read32(RiffFile& riff, std::uint32_t& value) {
-    unsigned char bytes[4];
+    std::uint8_t bytes[4];
     if (std::fread(bytes, 1, sizeof bytes, riff.file) != sizeof bytes) return false;
     value = littleEndian32(bytes);
     return true;

@@ -3,9 +3,11 @@
 #include "devices/sound_device.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
+#include "devices/little_endian.h"
 #include "devices/riff_reader.h"
 #include "platform/sound_buffers.h"
 
@@ -35,16 +37,7 @@ bool firstSoundInit = true;
 // shutdownSound.
 bool soundDeviceOpen = false;
 
-std::uint16_t littleEndian16(const unsigned char* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t littleEndian32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(littleEndian16(bytes)) |
-           static_cast<std::uint32_t>(littleEndian16(bytes + 2)) << 16;
-}
-
-WaveFormat decodeWaveFormat(const unsigned char* bytes) {
+WaveFormat decodeWaveFormat(const std::uint8_t* bytes) {
     return WaveFormat{littleEndian16(bytes),      littleEndian16(bytes + 2),
                       littleEndian32(bytes + 4),  littleEndian32(bytes + 8),
                       littleEndian16(bytes + 12), littleEndian16(bytes + 14),
@@ -59,31 +52,29 @@ std::int32_t lowestFreeSlot() {
     return kNoSound;
 }
 
-// The samples of a WAV file's data chunk.
-struct WaveData {
-    std::unique_ptr<std::uint8_t[]> samples;
-    std::uint32_t count = 0;
-};
-
 // Reads the file's PCM samples: the bytes of its "data" chunk, whatever its format chunk says
-// of channels and sample size (they are played as 8-bit mono). False for a file that is not a
-// RIFF WAVE file of PCM samples with a data chunk, or when memory cannot be had.
-bool readWaveData(RiffFile& riff, WaveData& data) {
+// of channels and sample size (they are played as 8-bit mono), read straight into the storage
+// the sound buffer takes over. False for a file that is not a RIFF WAVE file of PCM samples with
+// a data chunk, or when memory cannot be had.
+bool readWaveData(RiffFile& riff, std::vector<std::uint8_t>& samples) {
     RiffChunk form{}, chunk{};
     if (!descendIntoForm(riff, fourCc("WAVE"), form)) return false;
     if (!descendIntoChunk(riff, form, fourCc("fmt "), chunk)) return false;
-    unsigned char formatBytes[kWaveFormatBytes];
+    std::uint8_t formatBytes[kWaveFormatBytes];
     if (readRiff(riff, formatBytes, kWaveFormatBytes) != kWaveFormatBytes) return false;
     if (decodeWaveFormat(formatBytes).formatTag != kPcmFormat) return false;
     if (!ascendFromChunk(riff, chunk)) return false;
     if (!descendIntoChunk(riff, form, fourCc("data"), chunk)) return false;
     // A data chunk that claims more than the file holds plays the bytes that are there, so a
     // cut-off recording still sounds; one with none of its bytes in the file is refused.
-    data.count = chunkBytesInFile(riff, chunk);
-    if (data.count == 0 && chunk.size != 0) return false;
-    data.samples.reset(new (std::nothrow) std::uint8_t[data.count]);
-    if (!data.samples) return false;
-    return readRiff(riff, data.samples.get(), data.count) == data.count;
+    const std::uint32_t count = chunkBytesInFile(riff, chunk);
+    if (count == 0 && chunk.size != 0) return false;
+    try {
+        samples.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return readRiff(riff, samples.data(), count) == count;
 }
 
 }  // namespace
@@ -116,14 +107,14 @@ std::int32_t loadSound(const char* fileName) {
         closeRiff(riff);
         return kNoSound;
     }
-    WaveData data;
-    const bool read = readWaveData(riff, data);
+    std::vector<std::uint8_t> samples;
+    const bool read = readWaveData(riff, samples);
     closeRiff(riff);
     if (!read) return kNoSound;
 
     // From here on the slot stays taken, even if the buffer cannot be made.
     soundTable[slot].inUse = 1;
-    soundTable[slot].buffer = platform::createSoundBuffer(data.samples.get(), data.count, fileName);
+    soundTable[slot].buffer = platform::createSoundBuffer(std::move(samples), fileName);
     return soundTable[slot].buffer == platform::kNoBuffer ? kNoSound : slot;
 }
 

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "devices/bmp_reader.h"
@@ -77,7 +78,18 @@ void upload(GLenum target, GLint minFilter, GLint components, GLenum format, GLs
 
 std::uint32_t loadTexture(const char* fileName, bool withAlpha, std::int32_t minFilter,
                           std::int32_t magFilter, std::int32_t wrap) {
-    std::optional<BmpImage> image = readBmpFile(fileName);
+    // An image larger than the driver's largest texture is left out as if missing, before its
+    // pixels are read: a small sparse file can claim gigabytes of them.
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    bool oversized = false;
+    std::optional<BmpImage> image = readBmpFile(fileName, largestSide, &oversized);
+    if (oversized) {
+        std::fprintf(stderr,
+                     "cycle-arena: %s is larger than this OpenGL's largest texture (%d pixels a "
+                     "side); it is left out\n",
+                     fileName, static_cast<int>(largestSide));
+    }
     if (!image || !holdsPackedPixels(*image)) return 0;
     const GLsizei width = bmpWidth(*image);
     const GLsizei height = bmpHeight(*image);

@@ -2,6 +2,8 @@
 // sounds.
 #include "game/match_flow.h"
 
+#include <cmath>
+
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
 
@@ -147,7 +149,10 @@ void winnerStep() {
     }
     // Not gated by pause: frameDelta keeps its last value, so the restart comes on schedule.
     g.winnerBlinkTimer += kBlinkRate * g.frameDelta;
-    g.winnerVisible = static_cast<std::int32_t>(g.winnerBlinkTimer) % 2 == 1;
+    // Shown while the whole blink units are odd. Taken with fmod, not a conversion to int, so
+    // that any elapsed time is safe (a machine resumed after a week of sleep, a scripted pass of
+    // years); for every timer an int can hold the answer is the same.
+    g.winnerVisible = std::fmod(g.winnerBlinkTimer, 2.0f) >= 1.0f;
     if (g.winnerBlinkTimer > kMatchRestart) {
         g.newRoundRequested = true;
         g.players[0].score = 0;

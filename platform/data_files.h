@@ -6,7 +6,8 @@ namespace platform {
 
 // Opens the named data file for binary reading (no line-end translation), as fopen(name, "rb")
 // would, from the working folder or else from where the platform keeps the game's data; the
-// caller closes it with std::fclose. Null when it is in none of them.
+// caller closes it with std::fclose. Null when it is in none of them. Only a regular file
+// counts as found: a FIFO, a device or a folder of that name counts as missing.
 std::FILE* openDataFile(const char* name);
 
 }  // namespace platform

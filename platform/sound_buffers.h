@@ -3,6 +3,7 @@
 // and devices/sound_device.h.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -20,11 +21,11 @@ bool openSoundDevice();
 // Stops mixing, releases every buffer and closes the device. Safe to call when not open.
 void closeSoundDevice();
 
-// A new stopped buffer holding a copy of `count` samples, at 11025 Hz, full volume, centred.
-// `sourceName` names the file the samples came from (the scenario runner's model device times
-// sounds by it). kNoBuffer when the device is not open or memory cannot be had.
-SoundBuffer createSoundBuffer(const std::uint8_t* samples, std::uint32_t count,
-                              const char* sourceName);
+// A new stopped buffer holding `samples`, taken over (not copied: a long recording is held
+// once), at 11025 Hz, full volume, centred. `sourceName` names the file the samples came from
+// (the scenario runner's model device times sounds by it). kNoBuffer when the device is not
+// open or every buffer is taken.
+SoundBuffer createSoundBuffer(std::vector<std::uint8_t>&& samples, const char* sourceName);
 
 // Stops and frees the buffer; kNoBuffer and unknown buffers are ignored.
 void releaseSoundBuffer(SoundBuffer buffer);

@@ -52,6 +52,15 @@ void sign(GLuint texture, const Rgb& c) {
     overlayQuad(kSignHalfWidth, kSignHalfHeight);
 }
 
+// A corner truncated toward zero as a cast does, held within GLint's range: one frame after a
+// long suspend can grow an explosion beyond what an int holds.
+GLint truncatedCorner(GLfloat v) {
+    constexpr GLfloat kLargest = 2147483520.0f;  // the largest float below 2^31
+    if (!(v < kLargest)) return static_cast<GLint>(kLargest);
+    if (!(v > -kLargest)) return static_cast<GLint>(-kLargest);
+    return static_cast<GLint>(v);
+}
+
 // One billboard quad of player p's explosion; player 2's corners go through integers.
 void explosionQuad(int p, GLfloat w, GLfloat t) {
     glBegin(GL_QUADS);
@@ -66,9 +75,9 @@ void explosionQuad(int p, GLfloat w, GLfloat t) {
         glVertex3f(w, kExplosionBottom, 0);
     } else {
         // Deliberate: player 2's explosion corners are truncated toward zero.
-        const GLint wi = static_cast<GLint>(w);
-        const GLint ti = static_cast<GLint>(t);
-        const GLint bottom = static_cast<GLint>(kExplosionBottom);
+        const GLint wi = truncatedCorner(w);
+        const GLint ti = truncatedCorner(t);
+        const GLint bottom = truncatedCorner(kExplosionBottom);
         glTexCoord2f(0, 0);
         glVertex3i(-wi, bottom, 0);
         glTexCoord2f(0, 1);

@@ -10,6 +10,8 @@
 
 #include "platform/data_files.h"
 
+#include "platform/regular_file.h"
+
 namespace {
 
 // The folders tried after the working folder, each ending in '/'. Found on the first open;
@@ -35,7 +37,7 @@ const std::vector<std::string>& folderSearch() {
 std::set<std::string> reportedMissing;
 
 std::FILE* openFile(const std::string& path) {
-    return std::fopen(path.c_str(), "rb");
+    return platform::openRegularFile(path.c_str());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -70,16 +69,10 @@ void closeSoundDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SoundBuffer createSoundBuffer(const std::uint8_t* samples, std::uint32_t count, const char*) {
+SoundBuffer createSoundBuffer(std::vector<std::uint8_t>&& samples, const char*) {
     if (device == 0) return kNoBuffer;
-    std::vector<std::uint8_t> copy;
-    try {
-        copy.assign(samples, samples + count);
-    } catch (const std::bad_alloc&) {
-        return kNoBuffer;
-    }
     DeviceLock lock;
-    return addMixerBuffer(mixer, std::move(copy));
+    return addMixerBuffer(mixer, std::move(samples));
 }
 
 void releaseSoundBuffer(SoundBuffer buffer) {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window_state.h"
+#include "platform/sdl/x_error_report.h"
 #include "platform/window.h"
 
 namespace {
@@ -46,6 +48,30 @@ bool onScreen() {
 // The request the game's pixel format makes: double buffered, 32-bit colour, 16-bit depth.
 constexpr platform::ContextRequest kGameRequest{true, 32, 16};
 
+bool isSet(const char* variable) {
+    return variable && *variable;
+}
+
+// Why no display answered, in the terms of the variables that choose one.
+std::string displayProblem() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!isSet(x11) && !isSet(wayland)) return "DISPLAY (or WAYLAND_DISPLAY) is not set";
+    std::string named;
+    if (isSet(x11)) named = std::string("DISPLAY=") + x11;
+    if (isSet(wayland)) {
+        named += (named.empty() ? "" : " and ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    }
+    return named + " cannot be reached";
+}
+
+// Leaves createWindow's set-up after a failure: video closed, X errors Xlib's again.
+bool windowFailed() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    platform::sdl::stopReportingXErrors();
+    return false;
+}
+
 }  // namespace
 
 namespace platform::sdl {
@@ -79,23 +105,25 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
                   std::int32_t count) {
     // The close box alone must not also arrive as a quit: it is one Close message.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Until the context is made, a request the X server refuses gets a line of the game's own.
+    sdl::startReportingXErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "cycle-arena: cannot reach the display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "cycle-arena: no display to open the window on: %s (%s)\n",
+                     displayProblem().c_str(), SDL_GetError());
+        sdl::stopReportingXErrors();
         return false;
     }
     if (!onScreen()) {
-        std::fprintf(stderr, "cycle-arena: no display to open the window on (SDL found only %s)\n",
-                     SDL_GetCurrentVideoDriver());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        std::fprintf(stderr, "cycle-arena: no display to open the window on: %s\n",
+                     displayProblem().c_str());
+        return windowFailed();
     }
     setContextAttributes(kGameRequest);
     window = SDL_CreateWindow(title, 0, 0, width, height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
         std::fprintf(stderr, "cycle-arena: cannot open the window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        return windowFailed();
     }
     // The size asked for is the outer size: where a window manager frames the window, the frame
     // comes out of it.
@@ -109,8 +137,7 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
         std::fprintf(stderr, "cycle-arena: cannot start the menu bar\n");
         SDL_DestroyWindow(window);
         window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        return windowFailed();
     }
     // The first size the shell hears of, before any frame.
     Message size{MessageKind::Size, 0, 0, 0};
@@ -125,9 +152,12 @@ bool createRenderContext(const ContextRequest& request) {
     context = SDL_GL_CreateContext(window);
     if (!context) {
         std::fprintf(stderr, "cycle-arena: cannot make the OpenGL context: %s\n", SDL_GetError());
+        sdl::stopReportingXErrors();
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    // The context stands: from here on X errors are handled as Xlib handles them.
+    sdl::stopReportingXErrors();
     // Frames follow one another as fast as the machine allows.
     SDL_GL_SetSwapInterval(0);
     sdl::startMenuBarDrawing();
@@ -202,6 +232,7 @@ ScreenRect windowRect() {
 }
 
 void destroyWindow() {
+    sdl::stopReportingXErrors();
     if (!window) return;
     deleteRenderContext();
     sdl::closeMenuBar();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 #include "platform/sim/sim_platform.h"
 
 namespace {
@@ -97,7 +98,7 @@ std::FILE* openDataFile(const char* name) {
         std::vector<std::uint8_t>& bytes = waveBytes();
         return fmemopen(bytes.data(), bytes.size(), "rb");
     }
-    return std::fopen(name, "rb");
+    return openRegularFile(name);
 }
 
 }  // namespace platform

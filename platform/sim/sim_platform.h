@@ -24,15 +24,17 @@ void resetWindow(std::int32_t clientWidth, std::int32_t clientHeight);
 // The caption as last set; empty before the window is made.
 const std::string& windowTitle();
 // Resizes the client area to width x height pixels, as a user dragging the window's border, and
-// posts the Size message that reports it.
-void resizeClient(std::int32_t width, std::int32_t height);
+// posts the Size message that reports it. False, with nothing changed or posted, when render
+// mode's surface cannot be made that large (platform::offscreenContextError() says why).
+bool resizeClient(std::int32_t width, std::int32_t height);
 
 // Render mode (arena-sim --render), off unless set: the window's rendering context is then a real
 // offscreen GL context of the client size, resized with the client area and presented by
 // swapBuffers. Set it before the window is made.
 void setRenderMode(bool on);
 // The client area as last presented: RGB bytes, top row first, `width` x `height` pixels. Empty
-// (sizes 0) when no real context exists or the client area is empty.
+// (sizes 0) when no real context exists or the client area is empty. Throws std::bad_alloc when
+// memory for the pixels cannot be had.
 struct ClientImage {
     std::int32_t width = 0;
     std::int32_t height = 0;

@@ -73,13 +73,13 @@ void closeSoundDevice() {
     buffers.assign(1, ModelBuffer{});
 }
 
-SoundBuffer createSoundBuffer(const std::uint8_t*, std::uint32_t count, const char* sourceName) {
+SoundBuffer createSoundBuffer(std::vector<std::uint8_t>&& samples, const char* sourceName) {
     if (!deviceOpen) return kNoBuffer;
     ModelBuffer b;
     b.alive = true;
-    b.count = count;
+    b.count = static_cast<std::uint32_t>(samples.size());
     const auto named = secondsByFile.find(sourceName ? sourceName : "");
-    b.seconds = named != secondsByFile.end() ? named->second : count / kFileRate;
+    b.seconds = named != secondsByFile.end() ? named->second : b.count / kFileRate;
     buffers.push_back(b);
     return static_cast<SoundBuffer>(buffers.size() - 1);
 }

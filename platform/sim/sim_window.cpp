@@ -27,6 +27,9 @@ std::int32_t clientWidth = 640;
 std::int32_t clientHeight = 460;
 bool renderMode = false;
 bool realContext = false;  // an offscreen context exists (render mode only)
+// The size of the offscreen surface as made, in pixels: what a read-back can hold.
+std::int32_t surfaceWidth = 0;
+std::int32_t surfaceHeight = 0;
 
 // A GL surface cannot be empty: an empty client area keeps a one-pixel surface.
 std::int32_t surfaceSide(std::int32_t side) {
@@ -53,11 +56,18 @@ const std::string& windowTitle() {
     return title;
 }
 
-void resizeClient(std::int32_t width, std::int32_t height) {
+bool resizeClient(std::int32_t width, std::int32_t height) {
+    if (realContext) {
+        if (!platform::resizeOffscreenContext(surfaceSide(width), surfaceSide(height))) {
+            return false;
+        }
+        surfaceWidth = surfaceSide(width);
+        surfaceHeight = surfaceSide(height);
+    }
     clientWidth = width;
     clientHeight = height;
-    if (realContext) platform::resizeOffscreenContext(surfaceSide(width), surfaceSide(height));
     platform::postMessage({platform::MessageKind::Size, 0, width, height});
+    return true;
 }
 
 void setRenderMode(bool on) {
@@ -67,19 +77,22 @@ void setRenderMode(bool on) {
 ClientImage readClientImage() {
     ClientImage image;
     if (!realContext || clientWidth <= 0 || clientHeight <= 0) return image;
-    image.width = clientWidth;
-    image.height = clientHeight;
-    const std::size_t row = static_cast<std::size_t>(clientWidth) * kImageChannels;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(clientHeight));
+    // Never more than the surface holds, whatever the client size says.
+    const std::int32_t width = std::min(clientWidth, surfaceWidth);
+    const std::int32_t height = std::min(clientHeight, surfaceHeight);
+    const std::size_t row = static_cast<std::size_t>(width) * kImageChannels;
+    image.rgb.resize(row * static_cast<std::size_t>(height));
+    image.width = width;
+    image.height = height;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // swapBuffers presented the frame: the front buffer holds it.
     glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, clientWidth, clientHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
     // GL counts rows from the bottom of the window; images start at the top.
-    image.rgb.resize(bottomUp.size());
-    for (std::int32_t y = 0; y < clientHeight; ++y) {
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (clientHeight - 1 - y)),
-                    row, image.rgb.begin() + static_cast<std::ptrdiff_t>(row * y));
+    for (std::int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.rgb.begin() + static_cast<std::ptrdiff_t>(row * top),
+                         image.rgb.begin() + static_cast<std::ptrdiff_t>(row * (top + 1)),
+                         image.rgb.begin() + static_cast<std::ptrdiff_t>(row * bottom));
     }
     return image;
 }
@@ -99,6 +112,8 @@ bool createRenderContext(const ContextRequest&) {
     if (!renderMode) return true;
     realContext =
         platform::createOffscreenContext(surfaceSide(clientWidth), surfaceSide(clientHeight));
+    surfaceWidth = realContext ? surfaceSide(clientWidth) : 0;
+    surfaceHeight = realContext ? surfaceSide(clientHeight) : 0;
     return realContext;
 }
 

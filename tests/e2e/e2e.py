@@ -536,17 +536,36 @@ def case_install(display, args):
         game.stop()
 
 
-def case_no_display(args):
-    """No X server to open a window on: one line on stderr and status 1."""
-    env = dict(os.environ, DISPLAY=":%d" % (1 << 20), SDL_AUDIODRIVER="dummy")
-    env.pop("SDL_VIDEODRIVER", None)
-    ended = subprocess.run([args.game], cwd=data_folder(args.assets), env=env,
-                           capture_output=True, text=True, timeout=EXIT_TIMEOUT)
+def ends_at_start_up(game, folder, env, says):
+    """The game cannot have its window: status 1 and one line of its own saying `says`."""
+    ended = subprocess.run([game], cwd=folder, env=env, capture_output=True, text=True,
+                           timeout=EXIT_TIMEOUT)
     print("stderr:", ended.stderr.strip())
     check(ended.returncode == 1, "without a window the game ends with status 1")
     # Only the game's own line counts: the display libraries SDL tries may add theirs.
     ours = [line for line in ended.stderr.splitlines() if line.startswith("cycle-arena: ")]
-    check(len(ours) == 1, "and says why in one line")
+    check(len(ours) == 1 and says in ours[0], "and says in one line: " + says)
+    return ended.stderr
+
+
+def case_no_display(args):
+    """No X server to open a window on, or none named at all."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    for name in ("SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
+    folder = data_folder(args.assets)
+    unreachable = ":%d" % (1 << 20)
+    ends_at_start_up(args.game, folder, dict(env, DISPLAY=unreachable),
+                     "DISPLAY=%s cannot be reached" % unreachable)
+    ends_at_start_up(args.game, folder, env, "DISPLAY (or WAYLAND_DISPLAY) is not set")
+
+
+def case_glx_failure(display, args):
+    """A GL driver that fails inside GLX (indirect rendering, which Xvfb refuses)."""
+    env = dict(display.env(), SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_INDIRECT="1")
+    errors = ends_at_start_up(args.game, data_folder(args.assets), env,
+                              "the display refused to set up the window's OpenGL")
+    check("X Error of failed request" not in errors, "Xlib's raw report is not printed")
 
 
 CASES = {
@@ -556,6 +575,7 @@ CASES = {
     "install": case_install,
     "other-folder": case_other_folder,
     "audio": case_audio,
+    "glx-failure": case_glx_failure,
     "no-images": lambda d, a: case_missing(d, a, images=False, sounds=True),
     "no-sounds": lambda d, a: case_missing(d, a, images=True, sounds=False),
     "no-audio-device": lambda d, a: case_missing(d, a, True, True,

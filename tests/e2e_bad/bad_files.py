@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The real cycle-arena binary under Xvfb in a folder of broken data files: cut short, garbage,
-headers that claim more than the file holds, or no files at all. Every time the game starts,
-plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing nothing but
-one line for each file found nowhere.
+headers that claim more than the file holds, or no files at all; or the real files with the
+floor image replaced by a FIFO or by an image larger than any texture. Every time the game
+starts, plays (Esc, turns, some frames), pauses and quits with F1 with status 0, printing
+nothing but one line for each file found nowhere and one for an image it leaves out.
 
     bad_files.py --game build/cycle-arena --assets build CASE
 
@@ -98,10 +99,54 @@ def play_and_quit(display, game_path, folder, missing):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def grid_as_fifo(path):
+    """A FIFO nobody writes: opening it for reading the usual way blocks for good."""
+    os.mkfifo(path)
+
+
+def grid_too_large(path):
+    """A valid BMP of 32768 x 16384 pixels, sparse: 1.6 GB claimed, a few kB on disk. Beyond
+    any OpenGL's largest texture here (llvmpipe's is 16384)."""
+    width, height = 32768, 16384
+    pixels = width * height * 3
+    with open(path, "wb") as out:
+        out.write(struct.pack("<2sIHHI", b"BM", 54 + pixels, 0, 0, 54))
+        out.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, pixels, 0, 0, 0, 0))
+        out.truncate(54 + pixels)
+
+
+def play_with_grid(display, game_path, assets, make, says):
+    """The real files, grid.bmp replaced: the game starts, draws, plays and F1 ends it with
+    status 0; stderr holds one line, starting as `says(game_path)` gives."""
+    folder = e2e.data_folder(assets)
+    grid = os.path.join(folder, "grid.bmp")
+    os.remove(grid)
+    make(grid)
+    game = e2e.Game(display, game_path, folder)
+    try:
+        e2e.check_running_game(game, textured=False)
+        game.key("F1")
+        e2e.check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        expected = says(game_path)
+        lines = e2e.stderr_lines(game)
+        e2e.check(len(lines) == 1 and lines[0].startswith(expected), "on stderr only: " + expected)
+    finally:
+        game.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 CASES = {
     "truncated": lambda assets: folder_of(assets, lambda d, i, r: cut_short(d, i)),
     "garbage": lambda assets: folder_of(assets, garbage),
     "empty-folder": lambda assets: tempfile.mkdtemp(prefix="cycle-arena-bad-"),
+}
+
+# Cases with the real files and one of them replaced.
+GRID_CASES = {
+    # A FIFO is no data file: grid.bmp is found nowhere.
+    "fifo": (grid_as_fifo, lambda game: e2e.missing_lines(game, ["grid.bmp"])[0]),
+    "huge-image": (grid_too_large,
+                   lambda game: "cycle-arena: grid.bmp is larger than this OpenGL's largest texture"),
 }
 
 
@@ -109,14 +154,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--assets", required=True, help="the build folder")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(CASES) + sorted(GRID_CASES))
     args = parser.parse_args()
     try:
-        folder = CASES[args.case](os.path.abspath(args.assets))
-        missing = [] if os.listdir(folder) else e2e.IMAGES + e2e.SOUNDS
+        assets = os.path.abspath(args.assets)
+        # A copy of the game with no data of its own: only the folder's files are there.
+        game = e2e.lone_game(os.path.abspath(args.game))
         with e2e.Display() as display:
-            # A copy of the game with no data of its own: only the broken files are there.
-            play_and_quit(display, e2e.lone_game(os.path.abspath(args.game)), folder, missing)
+            if args.case in GRID_CASES:
+                play_with_grid(display, game, assets, *GRID_CASES[args.case])
+            else:
+                folder = CASES[args.case](assets)
+                missing = [] if os.listdir(folder) else e2e.IMAGES + e2e.SOUNDS
+                play_and_quit(display, game, folder, missing)
     except (e2e.Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,22 @@ TEST_F(TextureTest, MissingFileCreatesNoTextureObject) {
     EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), static_cast<GLint>(before));
     // Mesa hands out names in sequence, so a name taken by the failed load would show here.
     EXPECT_EQ(loadTexture(path.c_str(), false, GL_LINEAR, GL_LINEAR, GL_REPEAT), before + 1);
+}
+
+// An image wider than the driver's largest texture is left out as if missing, with one line
+// saying so: no texture object, no GL error.
+TEST_F(TextureTest, ImageBeyondTheLargestTextureIsLeftOutWithOneLine) {
+    const GLint largest = integer(GL_MAX_TEXTURE_SIZE);
+    const std::string path = writeUniform("wide.bmp", largest + 4, 1, {90, 60, 30});
+    const GLuint before = loadTexture(writeUniform("grey.bmp", 4, 4, {90, 60, 30}).c_str(), false,
+                                      GL_LINEAR, GL_LINEAR, GL_REPEAT);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture(path.c_str(), false, GL_LINEAR, GL_LINEAR, GL_REPEAT), 0u);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("wide.bmp is larger than this OpenGL's largest texture"), std::string::npos)
+        << said;
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), static_cast<GLint>(before));
 }
 
 TEST_F(TextureTest, SameFileTwiceGivesTwoTexturesWithEqualContents) {

@@ -18,27 +18,36 @@ std::string readAll(const std::string& path) {
     return text.str();
 }
 
+// A temporary file of its own, removed with the object.
+struct TempFile {
+    explicit TempFile(const char* prefix) : path(std::string("/tmp/") + prefix + "XXXXXX") {
+        close(mkstemp(path.data()));
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
+// Runs arena-sim on `scenario` with its stdout sent as `destination` says; the status and
+// stderr go into `trace`.
+void run(const std::string& scenario, const std::string& destination, Trace& trace) {
+    const TempFile input("arena-sim-in"), errors("arena-sim-err"), status("arena-sim-status");
+    std::ofstream(input.path) << scenario;
+    // The status is written from inside the group, so that it is arena-sim's also in a pipe.
+    const std::string command = "{ " + std::string(ARENA_SIM_PATH) + " < " + input.path + " 2> " +
+                                errors.path + "; echo $? > " + status.path + "; } " + destination;
+    if (std::system(command.c_str()) == -1) return;
+    std::istringstream(readAll(status.path)) >> trace.status;
+    trace.errors = readAll(errors.path);
+}
+
 }  // namespace
 
 Trace runArenaSim(const std::string& scenario) {
-    char input[] = "/tmp/arena-sim-inXXXXXX";
-    char output[] = "/tmp/arena-sim-outXXXXXX";
-    char errors[] = "/tmp/arena-sim-errXXXXXX";
-    close(mkstemp(input));
-    close(mkstemp(output));
-    close(mkstemp(errors));
-    std::ofstream(input) << scenario;
-    const std::string command =
-        std::string(ARENA_SIM_PATH) + " < " + input + " > " + output + " 2> " + errors;
+    const TempFile output("arena-sim-out");
     Trace trace;
-    const int raw = std::system(command.c_str());
-    trace.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    trace.output = readAll(output);
+    run(scenario, "> " + output.path, trace);
+    trace.output = readAll(output.path);
     std::stringstream out(trace.output);
-    trace.errors = readAll(errors);
-    std::remove(input);
-    std::remove(output);
-    std::remove(errors);
     for (std::string line; std::getline(out, line);) {
         trace.lines.push_back(line);
         const nlohmann::json value = nlohmann::json::parse(line);
@@ -48,5 +57,11 @@ Trace runArenaSim(const std::string& scenario) {
             trace.closing = value;
         }
     }
+    return trace;
+}
+
+Trace runArenaSimInto(const std::string& scenario, const std::string& destination) {
+    Trace trace;
+    run(scenario, destination, trace);
     return trace;
 }

@@ -18,6 +18,10 @@ struct Trace {
 // Runs arena-sim with `scenario` (JSON Lines) on its stdin.
 Trace runArenaSim(const std::string& scenario);
 
+// Runs arena-sim with `scenario` on its stdin and its stdout sent where the shell text
+// `destination` says ("> /dev/full", "| head -c 1"); only the status and stderr are kept.
+Trace runArenaSimInto(const std::string& scenario, const std::string& destination);
+
 // Builds a scenario line by line.
 class Scenario {
    public:

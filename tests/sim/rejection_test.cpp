@@ -1,13 +1,18 @@
 // arena-sim refuses an invalid scenario line: one message naming the line on stderr, exit
-// status 2, the passes before it printed whole and nothing after them, no closing object.
+// status 2, the passes before it printed whole and nothing after them, no closing object. A trace
+// it cannot write ends it with status 1.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "arena_sim_run.h"
 
 namespace {
 
+using namespace std::string_literals;
+
 struct BadLine {
-    const char* scenario;
+    std::string scenario;
     std::int64_t line;         // the line named
     const char* says;          // part of the message
     std::size_t passesBefore;  // passes printed before it
@@ -42,9 +47,34 @@ TEST(ArenaSimRejects, InvalidLinesWithTheirLineNumber) {
         {"{\"header\": {\"speed\": 2}}\n", 1, "unknown field \"speed\" in the header", 0},
         {"{}\n{\"header\": {}}\n", 2, "unknown field \"header\"", 1},
         {"\n\n{\"repeat\": 2}\n   \n{\"x\": 1}\n", 5, "unknown field \"x\"", 2},
+        // Numbers beyond a double, known field or not: refused like any bad value.
+        {"{}\n{\"ticks\": 1e400}\n", 2, "a number is out of range", 1},
+        {"{}\n{\"bogus\": 1e400}\n", 2, "a number is out of range", 1},
+        {"{\"ticks\": 1" + std::string(400, '0') + "}\n", 1, "a number is out of range", 0},
+        // Whole numbers beyond 64 bits are out of range, not "not integers".
+        {"{\"ticks\": 18446744073709551616}\n", 1, "\"ticks\" is out of range", 0},
+        {"{\"mouse\": {\"dx\": -99999999999999999999}}\n", 1, "\"dx\" is out of range", 0},
+        // The parser's own line count (always 1) is left out: the scenario's line is named.
+        {"{}\n{}\n{\"ticks\": }\n", 3, "not valid JSON (column 11:", 2},
+        // A NUL would end the line unseen for the JSON reader.
+        {"{}\n{\"ticks\": 1}\0{\"bogus\": 1} junk\n"s, 2, "NUL byte", 1},
+        {"{\"ticks\": 1, \"ticks\": 2}\n", 1, "field \"ticks\" is given twice", 0},
+        {"{\"mouse\": {\"dx\": 1, \"dx\": 1}}\n", 1, "field \"dx\" is given twice", 0},
+        {"{\"header\": {\"devices\": {\"mouse\": true}, \"devices\": {}}}\n", 1,
+         "field \"devices\" is given twice", 0},
+        // The fake counter stops short of overflowing: counterStart plus every pass's ticks.
+        {"{\"ticks\": 9223372036854775807}\n{\"ticks\": 9223372036854775807}\n", 2,
+         "the counter would pass 2^63-1", 1},
+        {"{\"header\": {\"counterStart\": 9223372036854775000}}\n{\"ticks\": 8}\n"
+         "{\"ticks\": 400, \"repeat\": 2}\n",
+         3, "the counter would pass 2^63-1", 1},
+        {"{\"header\": {\"counterFrequency\": 60, \"counterStart\": 9223372036854775800}}\n"
+         "{\"repeat\": 8}\n",
+         2, "the counter would pass 2^63-1", 0},
     };
     for (const BadLine& c : cases) {
         const Trace trace = runArenaSim(c.scenario);
+        SCOPED_TRACE(c.scenario.substr(0, 120));
         EXPECT_EQ(trace.status, 2) << c.scenario;
         const std::string named = "line " + std::to_string(c.line) + ":";
         EXPECT_NE(trace.errors.find(named), std::string::npos) << c.scenario << trace.errors;
@@ -62,6 +92,18 @@ TEST(ArenaSimRejects, NothingAfterTheGameHasQuit) {
     EXPECT_EQ(trace.status, 0) << trace.errors;
     EXPECT_EQ(trace.passes.size(), 2u);
     EXPECT_EQ(trace.closing, nlohmann::json({{"exit", 0}}));
+}
+
+// A trace that cannot be written is a failure: exit status 1 and one line, never a silent 0.
+TEST(ArenaSimFails, WhenTheTraceCannotBeWritten) {
+    // Far more than any pipe or output buffer holds.
+    const std::string scenario = "{\"repeat\": 5000}\n";
+    for (const char* destination : {"> /dev/full", "| head -c 1 > /dev/null"}) {
+        const Trace trace = runArenaSimInto(scenario, destination);
+        EXPECT_EQ(trace.status, 1) << destination;
+        EXPECT_EQ(trace.errors.rfind("arena-sim: cannot write the trace: ", 0), 0u) << trace.errors;
+        EXPECT_EQ(std::count(trace.errors.begin(), trace.errors.end(), '\n'), 1) << trace.errors;
+    }
 }
 
 }  // namespace

@@ -73,6 +73,47 @@ command_line)
 --render $work/d --frames 3|2
 TABLE
     ;;
+huge_frames)
+    # Frames the format allows but no machine makes (a billion seconds at one tick a second, one
+    # of 2^63-1 ticks): the game, its explosions and the won match draw them like any other.
+    while read -r scenario; do
+        printf '%b' "$scenario" > "$work/huge.jsonl"
+        "$sim" < "$work/huge.jsonl" > "$work/plain.jsonl" || fail "plain run of $scenario"
+        "$sim" --render "$work/images" --render-every 7 < "$work/huge.jsonl" \
+            > "$work/rendered.jsonl" || fail "rendered run of $scenario"
+        cmp -s "$work/plain.jsonl" "$work/rendered.jsonl" || fail "$scenario: trace changes"
+        grep -q '"crashed": true' "$work/plain.jsonl" || fail "$scenario: no crash to draw"
+    done <<'TABLE'
+{"header": {"counterFrequency": 1}}\n{"message": {"key": 27}, "ticks": 0}\n{"ticks": 1000000000, "repeat": 300}\n
+{"message": {"key": 27}, "ticks": 0}\n{"ticks": 9223372036854775807}\n{"ticks": 0, "repeat": 50}\n
+TABLE
+    ;;
+oversized_surface)
+    # A client size the format allows but no surface can hold, at start-up or by a resize: exit 1
+    # with one line, the passes before it whole, and every image the size of its surface.
+    # passes before | scenario
+    while IFS='|' read -r before scenario; do
+        rm -rf "$work/images"
+        printf '%b' "$scenario" | "$sim" --render "$work/images" > "$work/trace.jsonl" \
+            2> "$work/stderr"
+        status=$?
+        [ "$status" -eq 1 ] || fail "$scenario: exit $status, not 1"
+        [ "$(wc -l < "$work/stderr")" -eq 1 ] || fail "$scenario: not one line: $(cat "$work/stderr")"
+        grep -q 'arena-sim: --render: cannot make a surface of' "$work/stderr" ||
+            fail "$scenario: $(cat "$work/stderr")"
+        [ "$(wc -l < "$work/trace.jsonl")" -eq "$before" ] || fail "$scenario: not $before passes"
+        ! grep -q '"end"\|"exit"' "$work/trace.jsonl" || fail "$scenario: a closing object"
+        for image in "$work"/images/*.png; do
+            [ -f "$image" ] || continue
+            [ "$(size_of "$image")" = "640 460" ] || fail "$scenario: $image is $(size_of "$image")"
+        done
+    done <<'TABLE'
+0|{"header": {"clientSize": [16385, 4]}}\n{}\n
+0|{"header": {"clientSize": [65535, 65535]}}\n{}\n
+2|{}\n{}\n{"message": {"size": [16385, 4]}}\n{}\n
+1|{}\n{"message": {"size": [65535, 65535]}, "repeat": 3}\n
+TABLE
+    ;;
 unwritable_folder)
     touch "$work/file"
     "$sim" --render "$work/file" < "$scenarios/crash.jsonl" > "$work/trace.jsonl" 2> "$work/stderr"

@@ -1,9 +1,9 @@
 // Reading BMP files: damaged files give no image without allocating what they claim, good ones
 // give their header block and pixels exactly as stored.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -12,32 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "allocation_watch.h"
 #include "devices/bmp_reader.h"
-
-namespace {
-
-// The largest single request made through operator new since the last reset. The replacement
-// below serves the whole test program; it only watches, the memory comes from malloc.
-std::atomic<std::size_t> largestRequest{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    std::size_t seen = largestRequest.load();
-    while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// GCC sees the malloc inside the replaced operator new and warns about the free here; the pair
-// is matched (this operator delete frees what that operator new allocated).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -120,10 +96,10 @@ class DamagedBmpTest : public BmpReaderTest, public ::testing::WithParamInterfac
 
 TEST_P(DamagedBmpTest, GivesNoImageAndAllocatesNothingLarge) {
     const std::string path = write(GetParam().file);
-    largestRequest = 0;
+    resetAllocationWatch();
     EXPECT_FALSE(readBmpFile(path.c_str()).has_value());
     // Never more than the file holds: every file in the table is under 13 kB.
-    EXPECT_LE(largestRequest.load(), 1u << 14);
+    EXPECT_LE(largestAllocation(), 1u << 14);
 }
 
 BmpFile cut(std::size_t keepBytes) {
@@ -184,6 +160,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BmpReaderTest, MissingFileGivesNoImage) {
     EXPECT_FALSE(readBmpFile((folder_ / "not-there.bmp").string().c_str()).has_value());
+}
+
+// Whatever stands in place of the file and is not a regular file counts as missing, and the
+// reader returns at once: a FIFO nobody writes would otherwise hold the open for good.
+TEST_F(BmpReaderTest, AnythingButARegularFileGivesNoImage) {
+    const std::string fifo = (folder_ / "fifo.bmp").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (folder_ / "folder.bmp").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        EXPECT_FALSE(readBmpFile(path.c_str()).has_value()) << path;
+    }
+}
+
+// A side beyond the limit is refused from the headers: a sparse file of a few kilobytes on disk
+// may claim 805 MB of pixels, none of which is allocated. A side at the limit reads.
+TEST_F(BmpReaderTest, SideBeyondTheLimitIsRefusedBeforeThePixelsAreRead) {
+    constexpr std::int32_t kLimit = 16384;
+    const struct {
+        std::int32_t width, height;
+        bool whole;      // the file holds every row it claims (else it is cut after its headers)
+        bool oversized;  // what the reader says of it
+    } cases[] = {
+        {kLimit + 4, 16, true, true},
+        {16, kLimit + 1, true, true},
+        {16, -(kLimit + 1), true, true},
+        {kLimit + 4, 16, false, false},  // refused as damaged, not as too large
+    };
+    for (const auto& c : cases) {
+        BmpFile file;
+        file.width = c.width;
+        file.height = c.height;
+        file.pixelBytes = 0;
+        const std::string path = write(file);
+        const std::uint64_t pixelBytes = std::uint64_t{3} * static_cast<std::uint32_t>(c.width) *
+                                         static_cast<std::uint32_t>(std::abs(c.height));
+        // Sparse: the pixels read as zeros and take no room on disk.
+        if (c.whole) std::filesystem::resize_file(path, 54 + pixelBytes);
+        resetAllocationWatch();
+        bool oversized = !c.oversized;
+        EXPECT_FALSE(readBmpFile(path.c_str(), kLimit, &oversized).has_value());
+        EXPECT_EQ(oversized, c.oversized) << c.width << " x " << c.height;
+        EXPECT_LE(largestAllocation(), 1u << 14);
+    }
+    BmpFile atLimit;
+    atLimit.width = kLimit;
+    atLimit.height = 1;
+    atLimit.pixelBytes = 3 * kLimit;
+    const std::string path = write(atLimit);
+    EXPECT_TRUE(readBmpFile(path.c_str(), kLimit).has_value());
 }
 
 TEST_F(BmpReaderTest, UsualFileGivesItsInfoHeaderAndPixelsAsStored) {

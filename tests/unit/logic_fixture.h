@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "devices/input_snapshots.h"
 #include "devices/sound_slots.h"
@@ -24,8 +25,9 @@ class LogicTest : public ::testing::Test {
         gameState = initialGameState();
         gameState.counterFrequency = kTicksPerSecond;
         for (std::int32_t id = 0; id < kSoundRoleCount; ++id) {
-            static const std::uint8_t kSilence[16] = {};
-            soundTable[id].buffer = platform::createSoundBuffer(kSilence, 16, "");
+            constexpr std::size_t kSilentSamples = 16;
+            soundTable[id].buffer =
+                platform::createSoundBuffer(std::vector<std::uint8_t>(kSilentSamples), "");
             soundTable[id].inUse = 1;
             gameState.soundSlots[id] = id;
         }

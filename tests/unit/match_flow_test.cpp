@@ -153,4 +153,26 @@ TEST_F(MatchFlowTest, WinnerBlinksEveryThirdOfASecondAndRestartsTheMatchAfterFiv
     EXPECT_EQ(callsOf('p'), (std::vector<Call>{{'p', kWinner, 0}}));  // one jingle
 }
 
+// However long a frame lasted (a machine suspended for a week, a scripted pass of years), the
+// blink is taken from its whole units and the match restarts.
+TEST_F(MatchFlowTest, WinnerBlinkSurvivesAnyElapsedTime) {
+    const struct {
+        float seconds;
+        bool visible;
+    } cases[] = {
+        {604800.5f, true},  // a week and a half second: 1814401.5 units, odd
+        {1e9f, false},      // 3e9 units: beyond an int
+        {1e30f, false},     // beyond any integer type
+    };
+    for (const auto& c : cases) {
+        one().hasWon = true;
+        gameState.winnerBlinkTimer = 0.0f;
+        gameState.newRoundRequested = false;
+        gameState.frameDelta = c.seconds;
+        winnerStep();
+        EXPECT_EQ(gameState.winnerVisible, c.visible) << c.seconds;
+        EXPECT_TRUE(gameState.newRoundRequested) << c.seconds;
+    }
+}
+
 }  // namespace

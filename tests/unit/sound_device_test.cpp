@@ -300,7 +300,7 @@ TEST_F(SoundDeviceTest, ShutdownStopsAndReleasesEverythingAndClosesTheDevice) {
     EXPECT_EQ(shutdownSound(), 1);
     EXPECT_EQ(soundTable[0].buffer, platform::kNoBuffer);
     EXPECT_EQ(platform::soundBufferStatus(buffer), 0u);
-    EXPECT_EQ(platform::createSoundBuffer(nullptr, 0, ""), platform::kNoBuffer);
+    EXPECT_EQ(platform::createSoundBuffer({}, ""), platform::kNoBuffer);
     EXPECT_EQ(loadSound(path.c_str()), kNoSound);
     EXPECT_EQ(shutdownSound(), 1);  // twice is harmless
 }

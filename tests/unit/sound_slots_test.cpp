@@ -50,7 +50,7 @@ TEST_F(LogicTest, VolumePercentMapsToHundredthsOfADecibel) {
 
 TEST_F(LogicTest, PlayRestartsFromTheBeginningAndStopRewinds) {
     sim::setSoundSeconds("one-second", 1.0);
-    soundTable[30].buffer = platform::createSoundBuffer(nullptr, 0, "one-second");
+    soundTable[30].buffer = platform::createSoundBuffer({}, "one-second");
     soundTable[30].inUse = 1;
 
     ASSERT_EQ(playSound(30, kPlayOnce), 1);

@@ -91,5 +91,6 @@ const char* helpText() {
            "\n"
            "Exit status: 0 when the scenario was read to its end or the game quit; 2 for an\n"
            "invalid scenario line (its number on stderr) or command line; 1 when --render\n"
-           "cannot make its GL context, its folder or an image file.\n";
+           "cannot make its GL context, a surface of the client size, its folder or an image\n"
+           "file, or when the trace cannot be written (a full disk, a closed pipe).\n";
 }

@@ -2,8 +2,12 @@
 // platform (fake counter, scripted messages and input, model sound device, no drawing unless
 // --render), driven by a JSON Lines scenario on stdin, and writes the game state after every
 // pass to stdout.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"
+#include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
 #include "scenario_reader.h"
 #include "sound_log.h"
@@ -23,15 +28,34 @@
 namespace {
 
 constexpr int kExitInvalidScenario = 2;
-constexpr int kExitRenderFailed = 1;
+constexpr int kExitCannotGoOn = 1;  // no drawing where --render asks for it, or no output
 
-// --render could not get its GL context; what() says so.
+// --render could not get its GL context or surface; what() says so.
 struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The trace could not be written (a full disk, a closed pipe); what() says why.
+struct OutputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void outputFailed() {
+    throw OutputError(std::string("cannot write the trace: ") + std::strerror(errno));
+}
+
 void write(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) outputFailed();
+}
+
+// Hands everything written so far on; throws OutputError when it cannot be.
+void flushOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) outputFailed();
+}
+
+// The offscreen library's reason, for a message of arena-sim's own.
+std::string offscreenReason() {
+    return std::string("--render: ") + platform::offscreenContextError();
 }
 
 // Sets the scripted platform up as the header says, before the game starts.
@@ -55,9 +79,10 @@ void setUpPlatform(const ScenarioHeader& header) {
 }
 
 // A size message resizes the model window (and its real surface when rendering) as it is posted.
+// Throws RenderError when the surface cannot be made that large.
 void post(const platform::Message& message) {
     if (message.kind == platform::MessageKind::Size) {
-        sim::resizeClient(message.width, message.height);
+        if (!sim::resizeClient(message.width, message.height)) throw RenderError(offscreenReason());
     } else {
         platform::postMessage(message);
     }
@@ -78,9 +103,11 @@ class Run {
         try {
             return run(in);
         } catch (const RenderError& error) {
-            return renderFailed(error.what());
+            return cannotGoOn(error.what());
         } catch (const ImageError& error) {
-            return renderFailed(error.what());
+            return cannotGoOn(error.what());
+        } catch (const OutputError& error) {
+            return cannotGoOn(error.what());
         }
     }
 
@@ -99,11 +126,12 @@ class Run {
                     continue;
                 }
                 firstLine = false;
-                const PassLine pass = readPassLine(text, header_.counterFrequency);
+                const PassLine pass = readPassLine(text, header_.counterFrequency, ticksLeft());
+                counterAdvance_ += pass.ticks * pass.repeat;
                 if (!started_ && !start()) return finish(exitLine(0));
                 if (runLine(pass)) return finish(exitLine(exitCode_));
             } catch (const ScenarioError& error) {
-                std::fflush(stdout);
+                flushOutput();
                 std::fprintf(stderr, "arena-sim: line %lld: %s\n",
                              static_cast<long long>(lineNumber), error.what());
                 return kExitInvalidScenario;
@@ -111,6 +139,11 @@ class Run {
         }
         if (!started_ && !start()) return finish(exitLine(0));
         return finish(endLine());
+    }
+
+    // How far the fake counter can still advance: it must not pass the largest 64-bit value.
+    std::int64_t ticksLeft() const {
+        return std::numeric_limits<std::int64_t>::max() - header_.counterStart - counterAdvance_;
     }
 
     // Starts the game. False when its window cannot be made; throws RenderError when --render
@@ -123,9 +156,7 @@ class Run {
         shellState.drawing = options_.drawing;
         startSoundLog();
         if (!startUp()) return false;
-        if (options_.drawing && !shellState.renderContext) {
-            throw RenderError("--render: no GL context could be made");
-        }
+        if (options_.drawing && !shellState.renderContext) throw RenderError(offscreenReason());
         return true;
     }
 
@@ -153,27 +184,34 @@ class Run {
         return false;
     }
 
-    // Ends a run that cannot go on: the trace so far, then the game's shutdown, no closing line.
-    int renderFailed(const char* why) {
+    // Ends a run that cannot go on (no drawing, no output): the trace so far, then the game's
+    // shutdown, no closing line.
+    int cannotGoOn(const char* why) {
         std::fflush(stdout);
-        stopSoundLog();
-        if (started_) shutDown();
+        shutDownGame();
         std::fprintf(stderr, "arena-sim: %s\n", why);
-        return kExitRenderFailed;
+        return kExitCannotGoOn;
     }
 
     // Shuts the game down (its sound calls unlisted) and writes the closing line.
     int finish(const std::string& closing) {
+        shutDownGame();
+        write(closing);
+        flushOutput();
+        return 0;
+    }
+
+    // The game's shutdown, once, with its sound calls unlisted.
+    void shutDownGame() {
         stopSoundLog();
         if (started_) shutDown();
-        write(closing);
-        std::fflush(stdout);
-        return 0;
+        started_ = false;
     }
 
     RunOptions options_;
     ScenarioHeader header_;
     bool started_ = false;
+    std::int64_t counterAdvance_ = 0;  // ticks of every line read so far, all its passes
     std::int64_t passNumber_ = 0;
     std::int32_t exitCode_ = 0;
 };
@@ -192,6 +230,8 @@ int main(int argc, char** argv) {
         std::fputs(helpText(), stdout);
         return 0;
     }
+    // A reader that went away shows as a write error (exit 1 and a line), not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/sim/sim_platform.h"
@@ -27,11 +28,16 @@ void makeImageFolder(const std::string& dir) {
 }
 
 void writePassImage(const std::string& dir, std::int64_t pass) {
-    const sim::ClientImage image = sim::readClientImage();
-    if (image.rgb.empty()) return;
     char name[32];
     std::snprintf(name, sizeof name, "pass-%06lld.png", static_cast<long long>(pass));
     const std::string path = (std::filesystem::path(dir) / name).string();
+    sim::ClientImage image;
+    try {
+        image = sim::readClientImage();
+    } catch (const std::bad_alloc&) {
+        throw ImageError("not enough memory for the pixels of " + path);
+    }
+    if (image.rgb.empty()) return;
     constexpr int kChannels = 3;
     if (stbi_write_png(path.c_str(), image.width, image.height, kChannels, image.rgb.data(),
                        image.width * kChannels) == 0) {

@@ -18,5 +18,6 @@ bool imageWanted(const RunOptions& options, std::int64_t pass);
 void makeImageFolder(const std::string& dir);
 
 // Writes the client area as last presented to `dir`/pass-NNNNNN.png (six digits at least). Does
-// nothing when the client area is empty. Throws ImageError when the file cannot be written.
+// nothing when the client area is empty. Throws ImageError when the file cannot be written or
+// the pixels cannot be held in memory.
 void writePassImage(const std::string& dir, std::int64_t pass);

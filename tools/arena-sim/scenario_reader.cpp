@@ -1,9 +1,11 @@
 // The scenario's lines, checked strictly: every field known, of its type and within its range.
 #include "scenario_reader.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "devices/sound_slots.h"
 
@@ -31,12 +33,47 @@ const char* const kSoundIdNames[kSoundRoleCount] = {
     throw ScenarioError(what);
 }
 
+// The JSON library's message without its "[json.exception...] " tag and without the line
+// number it counts itself (always 1 here: the scenario's line number is given instead).
+std::string parserMessage(const json::exception& error) {
+    std::string text = error.what();
+    const std::size_t tagEnd = text.find("] ");
+    if (tagEnd != std::string::npos) text.erase(0, tagEnd + 2);
+    const std::string ownLine = "parse error at line 1, ";
+    if (text.compare(0, ownLine.size(), ownLine) == 0) text.erase(0, ownLine.size());
+    return text;
+}
+
+// Refuses a key that an object of the line already holds: the library would keep only the
+// last of the two without a word.
+class DuplicateKeyCheck {
+   public:
+    bool operator()(int, json::parse_event_t event, const json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            keys_.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            keys_.pop_back();
+        } else if (event == json::parse_event_t::key) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!keys_.back().insert(key).second) fail("field \"" + key + "\" is given twice");
+        }
+        return true;
+    }
+
+   private:
+    std::vector<std::set<std::string>> keys_;  // the keys so far of each object still open
+};
+
 json parseObject(const std::string& line) {
+    // The JSON reader ends its input at a NUL: what follows would be dropped unseen.
+    if (line.find('\0') != std::string::npos) fail("a line must not hold a NUL byte");
     json value;
     try {
-        value = json::parse(line);
+        value = json::parse(line, DuplicateKeyCheck());
     } catch (const json::parse_error& error) {
-        fail(std::string("not valid JSON (") + error.what() + ")");
+        fail("not valid JSON (" + parserMessage(error) + ")");
+    } catch (const json::out_of_range& error) {
+        fail("a number is out of range (" + parserMessage(error) + ")");
     }
     if (!value.is_object()) fail("a line must be a JSON object");
     return value;
@@ -51,26 +88,36 @@ void refuseUnknownFields(const json& object, const std::vector<std::string>& kno
     }
 }
 
+[[noreturn]] void outOfRange(const std::string& name, std::int64_t least, std::int64_t most) {
+    fail("\"" + name + "\" is out of range (" + std::to_string(least) + ".." +
+         std::to_string(most) + ")");
+}
+
+// Whether a number the JSON library could only hold as a double is a whole number beyond 64
+// bits (it reads integers too long for 64 bits so): out of range, not "not an integer".
+bool isWholeBeyondInt64(const json& value) {
+    if (!value.is_number_float()) return false;
+    const double v = value.get<double>();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    return v == std::trunc(v) && (v >= kTwoTo63 || v < -kTwoTo63);
+}
+
 // An integer within [least, most]; a number with a fraction or a value of another type fails.
 std::int64_t integer(const json& value, const std::string& name, std::int64_t least,
                      std::int64_t most) {
     std::int64_t n = 0;
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(kInt64Max)) {
-            fail("\"" + name + "\" is out of range (" + std::to_string(least) + ".." +
-                 std::to_string(most) + ")");
-        }
+        if (u > static_cast<std::uint64_t>(kInt64Max)) outOfRange(name, least, most);
         n = static_cast<std::int64_t>(u);
     } else if (value.is_number_integer()) {
         n = value.get<std::int64_t>();
+    } else if (isWholeBeyondInt64(value)) {
+        outOfRange(name, least, most);
     } else {
         fail("\"" + name + "\" must be an integer");
     }
-    if (n < least || n > most) {
-        fail("\"" + name + "\" is out of range (" + std::to_string(least) + ".." +
-             std::to_string(most) + ")");
-    }
+    if (n < least || n > most) outOfRange(name, least, most);
     return n;
 }
 
@@ -225,7 +272,8 @@ ScenarioHeader readHeader(const std::string& line) {
     return header;
 }
 
-PassLine readPassLine(const std::string& line, std::int64_t counterFrequency) {
+PassLine readPassLine(const std::string& line, std::int64_t counterFrequency,
+                      std::int64_t ticksLeft) {
     const json value = parseObject(line);
     refuseUnknownFields(
         value, {"ticks", "message", "messages", "mouse", "joystick", "keys", "repeat"}, "");
@@ -247,5 +295,8 @@ PassLine readPassLine(const std::string& line, std::int64_t counterFrequency) {
         }
     }
     if (value.contains("repeat")) pass.repeat = integer(value["repeat"], "repeat", 1, kInt64Max);
+    if (pass.ticks > 0 && pass.repeat > ticksLeft / pass.ticks) {
+        fail("the counter would pass 2^63-1 ticks (counterStart and all passes' ticks together)");
+    }
     return pass;
 }

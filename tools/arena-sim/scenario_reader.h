@@ -51,6 +51,8 @@ bool looksLikeHeader(const std::string& line);
 // Reads a header line. Throws ScenarioError when it is not valid.
 ScenarioHeader readHeader(const std::string& line);
 
-// Reads a pass line; `counterFrequency` gives the default ticks. Throws ScenarioError when it
-// is not valid.
-PassLine readPassLine(const std::string& line, std::int64_t counterFrequency);
+// Reads a pass line; `counterFrequency` gives the default ticks, `ticksLeft` how far the counter
+// can still advance before it would pass 2^63-1. Throws ScenarioError when it is not valid, also
+// when its passes together would advance the counter further than that.
+PassLine readPassLine(const std::string& line, std::int64_t counterFrequency,
+                      std::int64_t ticksLeft);

@@ -1,0 +1,13 @@
+// Opening a file for reading only when it is a regular file: a FIFO, a device or a folder in its
+// place would block the reader or feed it endless bytes.
+#pragma once
+#include <cstdio>
+
+namespace platform {
+
+// Opens `name` for binary reading when it is a regular file; the caller closes it with
+// std::fclose. Null when it cannot be opened or is anything else (a FIFO, a device, a folder).
+// Never blocks on the open.
+std::FILE* openRegularFile(const char* name);
+
+}  // namespace platform
