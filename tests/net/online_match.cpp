@@ -38,8 +38,7 @@ void startScriptedMatch(RollbackSession& session, int localPlayer, FinalStateSin
     gameState.pointsToWin = 3;
     std::int32_t mixerSlots[kSoundRoleCount];
     for (std::int32_t id = 0; id < kSoundRoleCount; ++id) {
-        static const std::uint8_t kSilence[16] = {};
-        soundTable[id].buffer = platform::createSoundBuffer(kSilence, 16, "");
+        soundTable[id].buffer = platform::createSoundBuffer(std::vector<std::uint8_t>(16), "");
         soundTable[id].inUse = 1;
         gameState.soundSlots[id] = id;
         mixerSlots[id] = id;
