@@ -2,15 +2,14 @@
 #include "online_match.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/frame.h"
 #include "arena-net/input_script.h"
 #include "devices/sound_slots.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
-#include "platform/sim/sim_platform.h"
 #include "platform/sound_buffers.h"
+#include "scripted_logic.h"
 
 namespace {
 
@@ -29,20 +28,10 @@ void traceFinalState(std::int64_t, const Snapshot& after) {
 }  // namespace
 
 void startScriptedMatch(RollbackSession& session, int localPlayer, FinalStateSink finalState) {
-    sim::setCounter(0, kTicksPerSecond);
-    sim::resetSoundDevice(true);
-    platform::openSoundDevice();
-    std::memset(soundTable, 0, sizeof soundTable);
-    gameState = initialGameState();
-    gameState.counterFrequency = kTicksPerSecond;
+    startScriptedLogic(kTicksPerSecond);
     gameState.pointsToWin = 3;
     std::int32_t mixerSlots[kSoundRoleCount];
-    for (std::int32_t id = 0; id < kSoundRoleCount; ++id) {
-        soundTable[id].buffer = platform::createSoundBuffer(std::vector<std::uint8_t>(16), "");
-        soundTable[id].inUse = 1;
-        gameState.soundSlots[id] = id;
-        mixerSlots[id] = id;
-    }
+    for (std::int32_t id = 0; id < kSoundRoleCount; ++id) mixerSlots[id] = id;
     startStepSounds(kScriptLengths, mixerSlots);
     startRollback(session, localPlayer, finalState);
 }
