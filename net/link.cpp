@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::size_t kChannels = 2;
 
+// A peer that acknowledges nothing for this long (milliseconds) is gone: a connection attempt
+// nobody answers, a machine switched off. ENet's own limit is 30 s; a game says so sooner.
+constexpr enet_uint32 kPeerTimeoutMinimum = 3000;
+constexpr enet_uint32 kPeerTimeoutMaximum = 8000;
+
+void setPeerTimeout(ENetPeer* peer) {
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
+}
+
 // The link's ENet host, made by openHostLink or openJoinLink and destroyed by closeLink; only
 // this file touches it.
 ENetHost* host = nullptr;
@@ -61,11 +70,13 @@ bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) 
         return false;
     }
     host = enet_host_create(nullptr, 1, kChannels, 0, 0);
-    if (host == nullptr || enet_host_connect(host, &address, kChannels, 0) == nullptr) {
+    ENetPeer* peer = host != nullptr ? enet_host_connect(host, &address, kChannels, 0) : nullptr;
+    if (peer == nullptr) {
         closeLink();
         error = "No connection could be started.";
         return false;
     }
+    setPeerTimeout(peer);
     return true;
 }
 
@@ -76,6 +87,7 @@ bool nextLinkEvent(LinkEvent& event) {
         event.peer = static_cast<std::int32_t>(e.peer - host->peers);
         switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
+                setPeerTimeout(e.peer);
                 event.kind = LinkEvent::Kind::Connected;
                 return true;
             case ENET_EVENT_TYPE_DISCONNECT:

@@ -246,11 +246,14 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
 }
 
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
-    if (peer != session.peer) return;
-    session.peer = -1;
+    // The joiner's only connection never came up: nobody answered.
     if (session.phase == OnlinePhase::Connecting && !session.hosting) {
         end("No game answered.", news);
-    } else if (session.phase == OnlinePhase::Greeting && session.hosting) {
+        return;
+    }
+    if (peer != session.peer) return;
+    session.peer = -1;
+    if (session.phase == OnlinePhase::Greeting && session.hosting) {
         session.phase = OnlinePhase::Connecting;
     } else {
         end(session.peerQuit ? "The other player left the match."

@@ -2,7 +2,8 @@
 """Two arena-net machines play one scripted match on this machine, straight over loopback or
 through a UDP relay that delays, jitters, loses and repeats datagrams. Both must write the same
 final state for every step, and end with the same score. Hostile runs add damaged packets from
-the joiner, a flood of connection attempts and of stray datagrams at the host.
+the joiner, a flood of connection attempts and of stray datagrams at the host; and a machine
+alone must say why: its port taken, or no answer.
 
 usage: online_runs.py ARENA_NET CASE [--results FILE]
        online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
@@ -126,6 +127,31 @@ def flood(binary, host_port, out_dir):
     return outcomes
 
 
+# One machine alone, and the message it must end with: a host whose port is taken, a joiner
+# nobody answers.
+ALONE = {
+    "port-in-use": "is in use or cannot be opened.",
+    "no-answer": "No game answered.",
+}
+
+
+def alone(binary, case):
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+        taken.bind((LOOPBACK, 0))
+        port = taken.getsockname()[1]
+        if case == "port-in-use":
+            args = ["--host", str(port), "--bind", LOOPBACK]
+        else:
+            # A port bound by this socket, which answers nothing.
+            args = ["--join", f"{LOOPBACK}:{port}"]
+        run = subprocess.run([binary, *args, "--timeout", str(SPARE_SECONDS)], text=True,
+                             capture_output=True, timeout=SPARE_SECONDS + 10)
+    if run.returncode != 1 or ALONE[case] not in run.stderr:
+        print(f"FAIL: status {run.returncode}, {run.stderr.strip()!r}", file=sys.stderr)
+        return 1
+    return 0
+
+
 def read_trace(path):
     with open(path) as f:
         return f.read().splitlines()
@@ -151,9 +177,11 @@ def main():
         return table(sys.argv[2])
     parser = argparse.ArgumentParser()
     parser.add_argument("arena_net")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(CASES) + sorted(ALONE))
     parser.add_argument("--results", help="append the run's numbers to this JSON Lines file")
     a = parser.parse_args()
+    if a.case in ALONE:
+        return alone(a.arena_net, a.case)
     case = CASES[a.case]
     steps = case["steps"]
     failures = []
