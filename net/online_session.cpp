@@ -278,7 +278,10 @@ void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
     RollbackSession& r = session.rollback;
     const int me = session.localPlayer;
     bool first = true;
-    while (r.knownThrough[me] < lastStep) {
+    // An input the other player still lacks is never overwritten in the ring: past that the
+    // local inputs wait, and with them the steps.
+    const std::int64_t lastKept = session.peerAck + kInputSlots;
+    while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
         StepInput input = local;
         // A pause press belongs to one step, however many steps this frame covers.
         input.pause = local.pause && first;
@@ -303,7 +306,7 @@ void sendInputs() {
         first = session.peerAck + 1;
     }
     session.sendOldest = !session.sendOldest;
-    first = std::min(first, newest);
+    first = std::clamp(first, newest - kInputSlots + 1, newest);
     Message m{};
     m.kind = MessageKind::Inputs;
     m.ack = ack;

@@ -15,8 +15,9 @@ inline constexpr std::int32_t kPredictionWindow = 24;
 // after the newest step.
 inline constexpr std::int32_t kSnapshotSlots = kPredictionWindow + 2;
 
-// Inputs kept per player, by step: enough for the window, the input delay and what is in flight.
-inline constexpr std::int32_t kInputSlots = 64;
+// Inputs kept per player, by step: enough for the window, the input delay and what is in flight
+// unacknowledged on a long round trip (a second's worth).
+inline constexpr std::int32_t kInputSlots = 128;
 
 // "No step": no misprediction is pending.
 inline constexpr std::int64_t kNoStep = INT64_MAX;
