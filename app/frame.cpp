@@ -3,6 +3,7 @@
 // order.
 #include "app/frame.h"
 
+#include "app/pad_rumble.h"
 #include "app/seats.h"
 #include "app/shell_state.h"
 #include "cycles/steering.h"
@@ -46,6 +47,7 @@ void runFrame() {
     readSeats();
     // A view under one row high would have an infinite aspect ratio: nothing is drawn then.
     runUpdatesAndViews(shellState.drawing && gameState.viewportHalfHeight > 0);
+    rumbleNewCrashes();
 }
 
 void runStep() {

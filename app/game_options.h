@@ -7,7 +7,8 @@
 // What the command line asks of this run. Every field's default is the game as it plays with no
 // option given.
 struct GameOptions {
-    bool help = false;  // --help: print the help text and start nothing
+    bool help = false;        // --help: print the help text and start nothing
+    bool noSettings = false;  // --no-settings: start from the defaults and save nothing
 };
 
 // A command line the game cannot run with; what() says why, in one line.

@@ -3,6 +3,7 @@
 
 #include "app/game_options.h"
 #include "app/main_loop.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 
@@ -34,10 +35,12 @@ int main(int argc, char** argv) {
         shutDown();
         return kNoWindowStatus;
     }
+    if (!options.noSettings) openSettings();
     for (;;) {
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {
             shutDown();
+            closeSettings();
             return outcome.exitCode;
         }
     }

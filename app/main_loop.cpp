@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/controls_dialog.h"
 #include "app/frame.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
@@ -42,6 +43,9 @@ PassOutcome mainLoopPass() {
     }
     if (!shellState.renderContext) return {false, 0, false};
     runFrame();
+    watchControlsDialog();
+    // A paused game draws no faster than the display shows.
+    platform::paceFrame(gameState.paused);
     platform::swapBuffers();
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();

@@ -18,6 +18,11 @@ constexpr MenuEntry separator() {
 }
 
 template <std::size_t N>
+constexpr MenuEntry panel(const char* text, const MenuEntry (&entries)[N]) {
+    return {MenuEntryKind::Panel, text, 0, false, entries, static_cast<std::int32_t>(N)};
+}
+
+template <std::size_t N>
 constexpr MenuEntry popup(const char* text, const MenuEntry (&entries)[N]) {
     return {MenuEntryKind::Popup, text, 0, false, entries, static_cast<std::int32_t>(N)};
 }
@@ -74,6 +79,24 @@ MenuEntry playersMenu[] = {
     popup("Player 2 Camera", playerTwoCameraMenu),
 };
 
+MenuEntry volumeMenu[] = {
+    item("100 %", kCommandVolumeFull, true), item("75 %", kCommandVolumeThreeQuarters),
+    item("50 %", kCommandVolumeHalf),        item("25 %", kCommandVolumeQuarter),
+    item("Mute", kCommandVolumeMute),
+};
+
+MenuEntry frameRateMenu[] = {
+    item("Vsync", kCommandFrameRateVsync, true),
+    item("Unlimited", kCommandFrameRateUnlimited),
+};
+
+MenuEntry optionsMenu[] = {
+    popup("Volume", volumeMenu),
+    popup("Frame Rate", frameRateMenu),
+    separator(),
+    item("Controls...", kCommandControls),
+};
+
 // The control lines lay out a player-1 column and a player-2 column with blanks; the blanks
 // are part of the texts.
 // clang-format off
@@ -111,7 +134,9 @@ MenuEntry instructionsMenu[] = {
 // clang-format on
 
 MenuEntry helpMenu[] = {
-    popup("Instuctions", instructionsMenu),
+    // A panel, not a popup: its lines are wider than a small window and must stay open to be
+    // read.
+    panel("Instuctions", instructionsMenu),
 };
 
 MenuEntry creditsMenu[] = {
@@ -130,8 +155,8 @@ MenuEntry creditsMenu[] = {
 };
 
 MenuEntry menuBarEntries[kMenuPopupCount] = {
-    popup("&File", fileMenu), popup("Game", gameMenu),          popup("Players", playersMenu),
-    popup("Help", helpMenu),  popup("Credits...", creditsMenu),
+    popup("&File", fileMenu),      popup("Game", gameMenu), popup("Players", playersMenu),
+    popup("Options", optionsMenu), popup("Help", helpMenu), popup("Credits...", creditsMenu),
 };
 
 // Every popup's entries, so the check marks can be found and changed without casting away the
@@ -147,16 +172,18 @@ constexpr EntryList listOf(MenuEntry (&entries)[N]) {
 }
 
 const EntryList kEntryLists[] = {
-    listOf(fileMenu),    listOf(effectsMenu),         listOf(gameOptionsMenu),
-    listOf(gameMenu),    listOf(playerOneCameraMenu), listOf(playerTwoCameraMenu),
-    listOf(playersMenu), listOf(instructionsMenu),    listOf(helpMenu),
-    listOf(creditsMenu), listOf(menuBarEntries),
+    listOf(fileMenu),      listOf(effectsMenu),         listOf(gameOptionsMenu),
+    listOf(gameMenu),      listOf(playerOneCameraMenu), listOf(playerTwoCameraMenu),
+    listOf(playersMenu),   listOf(instructionsMenu),    listOf(helpMenu),
+    listOf(creditsMenu),   listOf(menuBarEntries),      listOf(volumeMenu),
+    listOf(frameRateMenu), listOf(optionsMenu),
 };
 
 // The identifiers that start checked.
 constexpr std::int32_t kStartChecked[] = {
     kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerOneSnapCamera,
     kCommandPlayerTwoSnapCamera,  kCommandFivePoints,           kCommandDarknessOff,
+    kCommandVolumeFull,           kCommandFrameRateVsync,
 };
 
 }  // namespace

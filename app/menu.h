@@ -21,6 +21,19 @@ inline constexpr std::int32_t kCommandFivePoints = 40044;
 inline constexpr std::int32_t kCommandTenPoints = 40045;
 inline constexpr std::int32_t kCommandDarknessOn = 40059;
 inline constexpr std::int32_t kCommandDarknessOff = 40060;
+inline constexpr std::int32_t kCommandVolumeFull = 40160;
+inline constexpr std::int32_t kCommandVolumeThreeQuarters = 40161;
+inline constexpr std::int32_t kCommandVolumeHalf = 40162;
+inline constexpr std::int32_t kCommandVolumeQuarter = 40163;
+inline constexpr std::int32_t kCommandVolumeMute = 40164;
+inline constexpr std::int32_t kCommandFrameRateVsync = 40165;
+inline constexpr std::int32_t kCommandFrameRateUnlimited = 40166;
+inline constexpr std::int32_t kCommandControls = 40167;
+// The Controls dialog's own choices: Restore defaults, and its action lines from the first on
+// (player 1's seven, then player 2's).
+inline constexpr std::int32_t kCommandControlsRestore = 40168;
+inline constexpr std::int32_t kCommandControlsFirstLine = 40170;
+inline constexpr std::int32_t kCommandControlsLineCount = 14;
 
 // Every command whose item carries a check mark, in identifier order.
 inline constexpr std::int32_t kCheckableCommands[] = {
@@ -40,7 +53,7 @@ inline constexpr std::int32_t kCheckableCommands[] = {
 };
 
 // Top-level popups of the menu bar.
-inline constexpr std::int32_t kMenuPopupCount = 5;
+inline constexpr std::int32_t kMenuPopupCount = 6;
 
 // The menu bar: kMenuPopupCount top-level popups, in order. Lives as long as the program; its
 // check marks change only through checkMenuItem and resetMenuChecks.
@@ -54,5 +67,5 @@ void checkMenuItem(std::int32_t id, bool checked);
 bool menuItemChecked(std::int32_t id);
 
 // Puts every check mark back to how the menu starts: third person and snap camera for both
-// players, 5 points, darkness off.
+// players, 5 points, darkness off, full volume, vsync.
 void resetMenuChecks();

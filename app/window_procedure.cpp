@@ -2,10 +2,15 @@
 // next frame sees them.
 #include "app/window_procedure.h"
 
+#include "app/controls_dialog.h"
 #include "app/menu.h"
+#include "app/options_menu.h"
 #include "app/pixel_format.h"
+#include "app/seats.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
+#include "devices/input_devices.h"
 #include "game/game_state.h"
 #include "platform/counter.h"
 #include "platform/cursor.h"
@@ -65,6 +70,21 @@ void togglePause() {
     }
 }
 
+// Pauses as Esc does, unless already paused: for the window losing the keyboard and for a
+// player's pad pulled out, so nobody crashes while away. Play resumes only by Esc.
+void pausePlay() {
+    if (shellState.cursorReleased == 0) togglePause();
+}
+
+void padLost(std::int32_t pad) {
+    const int player = padPlayer(pad);
+    if (player >= 0 && seatIsLocal(player)) pausePlay();
+}
+
+void toggleFullscreen() {
+    platform::setFullscreen(!platform::windowPlacement().fullscreen);
+}
+
 void postDestroy() {
     platform::postMessage({platform::MessageKind::Destroy, 0, 0, 0});
 }
@@ -80,6 +100,7 @@ void quitKey() {
 void keyDown(std::int32_t code) {
     if (code == platform::kKeyEscape) togglePause();
     if (code == platform::kKeyF1) quitKey();
+    if (code == platform::kKeyF11) toggleFullscreen();
 }
 
 // A camera-mode command: its item checked, the player's other two unchecked.
@@ -150,7 +171,9 @@ void setDarkness(bool on) {
 
 // Every other identifier (the explanation, help and credit lines) does nothing.
 void command(std::int32_t id) {
-    if (chooseCamera(id) || choosePoints(id)) return;
+    if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id)) {
+        return;
+    }
     switch (id) {
         case kCommandExit:
             platform::showCursor(true);
@@ -200,8 +223,16 @@ std::int32_t windowProcedure(const platform::Message& message) {
         case platform::MessageKind::Command:
             command(message.code);
             break;
+        case platform::MessageKind::FocusLost:
+            pausePlay();
+            break;
+        case platform::MessageKind::PadLost:
+            padLost(message.code);
+            break;
         case platform::MessageKind::Quit:
             break;
     }
+    // What the message changed of the player's choices and the window lasts to the next run.
+    saveSettings();
     return 0;
 }

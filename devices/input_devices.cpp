@@ -21,6 +21,25 @@ struct InputDevices {
 
 InputDevices inputDevices{};
 
+// The player each pad drives: the first pad player 2, as the joystick always has, the second
+// player 1.
+constexpr int kPadPlayers[platform::kPadCount] = {1, 0};
+
+// Rumble of a crash, milliseconds.
+constexpr std::int32_t kCrashRumbleMilliseconds = 400;
+
+void copyReading(const platform::JoystickReading& reading, JoystickState& state) {
+    state.x = reading.x;
+    state.y = reading.y;
+    state.z = reading.z;
+    state.rx = reading.rx;
+    state.ry = reading.ry;
+    state.rz = reading.rz;
+    std::memcpy(state.sliders, reading.sliders, sizeof state.sliders);
+    std::memcpy(state.pov, reading.pov, sizeof state.pov);
+    std::memcpy(state.buttons, reading.buttons, sizeof state.buttons);
+}
+
 }  // namespace
 
 std::int32_t createInput() {
@@ -74,22 +93,27 @@ std::int32_t pollMouse() {
     return 1;
 }
 
-// Unlike keyboard and mouse, a joystick that is not ready leaves its snapshot as it is: it
-// is all zero from program start when no joystick was ever set up.
+// Unlike keyboard and mouse, a joystick that cannot be read leaves its snapshot as it is: it
+// is all zero from program start when no joystick was ever read. Pads plugged in after the
+// set-up are read as soon as the platform has them; the second pad fills secondPadState.
 std::int32_t pollJoystick() {
-    if (!inputDevices.joystickReady) return 0;
+    if (!inputDevices.directInput) return 0;
     platform::JoystickReading reading{};
-    if (!platform::readJoystick(reading)) return 0;
-    joystickState.x = reading.x;
-    joystickState.y = reading.y;
-    joystickState.z = reading.z;
-    joystickState.rx = reading.rx;
-    joystickState.ry = reading.ry;
-    joystickState.rz = reading.rz;
-    std::memcpy(joystickState.sliders, reading.sliders, sizeof joystickState.sliders);
-    std::memcpy(joystickState.pov, reading.pov, sizeof joystickState.pov);
-    std::memcpy(joystickState.buttons, reading.buttons, sizeof joystickState.buttons);
-    return 1;
+    const bool read = platform::readJoystick(reading);
+    if (read) copyReading(reading, joystickState);
+    platform::JoystickReading second{};
+    if (platform::readPad(1, second)) copyReading(second, secondPadState);
+    return read ? 1 : 0;
+}
+
+int padPlayer(std::int32_t pad) {
+    return pad >= 0 && pad < platform::kPadCount ? kPadPlayers[pad] : -1;
+}
+
+void rumblePlayerPad(int player) {
+    for (std::int32_t pad = 0; pad < platform::kPadCount; ++pad) {
+        if (kPadPlayers[pad] == player) platform::rumblePad(pad, kCrashRumbleMilliseconds);
+    }
 }
 
 void releaseKeyboard() {

@@ -17,6 +17,12 @@ std::int32_t pollKeyboard();
 std::int32_t pollMouse();
 std::int32_t pollJoystick();
 
+// The player (0 or 1) pad `pad` drives; -1 for no such pad.
+int padPlayer(std::int32_t pad);
+
+// Shakes the pad of `player` (0 or 1), where it has one that can.
+void rumblePlayerPad(int player);
+
 void releaseKeyboard();
 void releaseMouse();
 void releaseJoystick();

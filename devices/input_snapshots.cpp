@@ -1,6 +1,7 @@
-// The three input snapshots.
+// The input snapshots.
 #include "devices/input_snapshots.h"
 
 KeyboardState keyboardState{};
 MouseState mouseState{};
 JoystickState joystickState{};
+JoystickState secondPadState{};

@@ -56,3 +56,7 @@ inline constexpr std::uint8_t kKeyPadPlus = 0x4E;
 extern KeyboardState keyboardState;
 extern MouseState mouseState;
 extern JoystickState joystickState;
+
+// The second pad, in the first joystick's layout, for player 1. All zero at program start and
+// while no second pad was ever read; written only by pollJoystick.
+extern JoystickState secondPadState;

@@ -1,5 +1,5 @@
-// Raw input from the keyboard, the mouse and the first joystick, read once per frame by
-// devices/input_devices.cpp into the game's snapshots.
+// Raw input from the keyboard, the mouse and up to two pads (gamepads or joysticks), read once
+// per frame by devices/input_devices.cpp into the game's snapshots.
 #pragma once
 #include <cstdint>
 
@@ -28,18 +28,40 @@ bool openKeyboard();
 void closeKeyboard();
 bool openMouse();
 void closeMouse();
-// Opens the first joystick found, its x and y axes reporting xMin..xMax and yMin..yMax.
+// Pads read at once: pad 0 (the first found) and pad 1.
+inline constexpr std::int32_t kPadCount = 2;
+
+// Starts reading pads, their x and y axes reporting xMin..xMax and yMin..yMax, and opens those
+// plugged in. True when pad 0 is there now; where the platform can, pads plugged in later are
+// taken as they come, into the first free pad number.
 bool openJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax);
 void closeJoystick();
 
+// Adds the gamepad mappings of a mapping file (one controller a line); a missing file adds
+// none. The number added, or -1 when the file cannot be read.
+std::int32_t addPadMappings(const char* path);
+
+// Shakes pad `pad` for `milliseconds` where it can; nothing where it cannot.
+void rumblePad(std::int32_t pad, std::int32_t milliseconds);
+
 // Fills `keys`, indexed by PC scan code (the DirectInput key codes): 0x80 for a key down now.
+// The name of the key with key code `code` as the keyboard shows it ("X", "Keypad +"); empty
+// for a code of no key.
+const char* keyName(std::uint8_t code);
+
 // False when the keyboard is not open (nothing written).
 bool readKeyboard(std::uint8_t (&keys)[256]);
 
 // False when the mouse is not open (nothing written).
 bool readMouse(MouseReading& reading);
 
-// False when no joystick is open or it was lost (nothing written).
+// Pad 0's reading. False when no pad 0 is open or it stopped answering (nothing written). A
+// gamepad reads as a joystick: stick or d-pad on x and y, A, B, X and the right shoulder on
+// buttons 0 to 3, the d-pad on pov 0. The first read after the pad was pulled out gives an idle
+// reading (centred, every button up) and posts a PadLost message.
 bool readJoystick(JoystickReading& reading);
+
+// The same for pad `pad`, 0 to kPadCount - 1.
+bool readPad(std::int32_t pad, JoystickReading& reading);
 
 }  // namespace platform

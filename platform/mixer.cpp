@@ -175,6 +175,10 @@ bool setMixerBufferFrequency(Mixer& mixer, SoundBuffer buffer, std::int32_t hert
     return true;
 }
 
+void setMixerMasterGain(Mixer& mixer, float gain) {
+    mixer.masterGain = std::clamp(gain, 0.0f, 1.0f);
+}
+
 void mixFrames(Mixer& mixer, std::int16_t* out, std::uint32_t frames) {
     float sums[2 * kChunkFrames];
     while (frames > 0) {
@@ -187,7 +191,7 @@ void mixFrames(Mixer& mixer, std::int16_t* out, std::uint32_t frames) {
         }
         for (std::uint32_t i = 0; i < 2 * chunk; ++i) {
             out[i] = static_cast<std::int16_t>(
-                std::lrint(std::clamp(sums[i], kOutputLowest, kOutputHighest)));
+                std::lrint(std::clamp(sums[i] * mixer.masterGain, kOutputLowest, kOutputHighest)));
         }
         out += 2 * chunk;
         frames -= chunk;

@@ -35,6 +35,7 @@ struct Mixer {
     std::array<MixerVoice, kMixerVoices> voices;
     std::int32_t deviceRate = 48000;  // output frames per second
     std::int32_t nextSerial = 0;      // makes every handle unique, so a stale one is refused
+    float masterGain = 1.0f;          // the player's volume over every voice, 0 (mute) to 1
 };
 
 // Frees every voice and sets the output rate in frames per second.
@@ -69,6 +70,9 @@ bool setMixerBufferPan(Mixer& mixer, SoundBuffer buffer, std::int32_t pan);
 
 // Playback rate in Hz, 100 to 100000; false outside or unknown.
 bool setMixerBufferFrequency(Mixer& mixer, SoundBuffer buffer, std::int32_t hertz);
+
+// Sets the master gain, clamped to 0 (mute) .. 1 (every voice as it is set).
+void setMixerMasterGain(Mixer& mixer, float gain);
 
 // Mixes `frames` stereo frames (left, right interleaved) of every playing voice into `out`,
 // overwriting it; sums beyond the 16-bit range are clipped. Allocates nothing.

@@ -53,4 +53,8 @@ bool setSoundBufferPan(SoundBuffer buffer, std::int32_t pan);
 // Playback rate in Hz, 100 to 100000, resampled to the device rate. False outside that range.
 bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz);
 
+// The player's volume over every buffer at once, 0 (mute) to 1 (each buffer as it is set);
+// kept across closing and opening the device.
+void setMasterGain(float gain);
+
 }  // namespace platform

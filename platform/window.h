@@ -5,16 +5,17 @@
 
 namespace platform {
 
-// One entry of a menu: an item, a separator or a popup with entries of its own. The menu is
-// the shell's data; the platform only draws it and posts a Command message when an item is
-// chosen.
-enum class MenuEntryKind : std::uint8_t { Item, Separator, Popup };
+// One entry of a menu: an item, a separator, a popup with entries of its own, or a panel: an
+// item that opens its entries' texts as lines in a panel of their own, which stays open until
+// it is closed. The menu is the shell's data; the platform only draws it and posts a Command
+// message when an item is chosen.
+enum class MenuEntryKind : std::uint8_t { Item, Separator, Popup, Panel };
 struct MenuEntry {
     MenuEntryKind kind;
     const char* text;          // shown exactly as written, blanks included
     std::int32_t id;           // command identifier (0 for separators and popups)
     bool checked;              // check mark, changed by the shell
-    const MenuEntry* entries;  // Popup only: its entries
+    const MenuEntry* entries;  // Popup and Panel only: its entries
     std::int32_t entryCount;
 };
 
@@ -60,5 +61,45 @@ void setWindowIcon(const std::uint8_t* rgba, std::int32_t size);
 ScreenRect windowRect();
 
 void destroyWindow();
+
+// One line of a dialog: its text, and the command choosing it posts (0: a line only shown).
+struct DialogLine {
+    const char* text;
+    std::int32_t id;
+};
+
+// Shows a dialog titled `title` over the game, in place of any shown, with `count` lines; the
+// texts must stay as they are until the next showDialog or closeDialog. Its close box and Esc
+// close it.
+void showDialog(const char* title, const DialogLine* lines, std::int32_t count);
+void closeDialog();
+
+// Whether a dialog is shown.
+bool dialogShown();
+
+// Where the window stands and how large it is, in screen units (the window's inner area, menu
+// bar included), and whether it fills its display.
+struct WindowPlacement {
+    std::int32_t x, y, width, height;
+    bool fullscreen;
+};
+
+// The window's placement now; all zero without a window. While fullscreen, x, y, width and
+// height are those it returns to.
+WindowPlacement windowPlacement();
+
+// Moves and sizes the window as `placement` says, kept on some display; a Size message follows
+// when the client area changes.
+void placeWindow(const WindowPlacement& placement);
+
+// Turns desktop fullscreen on or off; the window keeps its place to come back to.
+void setFullscreen(bool on);
+
+// Whether buffer swaps wait for the display's refresh (on from the start).
+void setVsync(bool on);
+
+// When `idle` (the game paused) or the window cannot be seen, waits until one refresh of the
+// display has passed since the previous frame, so an idle game draws no faster than it shows.
+void paceFrame(bool idle);
 
 }  // namespace platform

@@ -152,6 +152,13 @@ std::uint8_t keyCodeOf(std::int32_t scancode) {
     return kKeyCodes[static_cast<std::size_t>(scancode)];
 }
 
+std::int32_t scancodeOf(std::uint8_t keyCode) {
+    for (const KeyPair& pair : kKeyPairs) {
+        if (pair.keyCode == keyCode) return pair.scancode;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 void mapKeyboardState(const std::uint8_t* sdlState, std::int32_t count, std::uint8_t (&keys)[256]) {
     std::memset(keys, 0, sizeof keys);
     for (std::int32_t scancode = 0; scancode < count; ++scancode) {

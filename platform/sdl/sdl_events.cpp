@@ -1,5 +1,6 @@
-// The event pump: SDL's events become the few messages the window procedure acts on (Esc and
-// F1 key-downs, size, close); the rest goes to the input devices and the menu bar.
+// The event pump: SDL's events become the few messages the window procedure acts on (Esc, F1
+// and fullscreen key-downs, size, focus loss, close); the rest goes to the input devices and the
+// menu bar.
 #include <SDL.h>
 
 #include "platform/messages.h"
@@ -10,13 +11,18 @@
 namespace {
 
 // The virtual-key code of the keys the window procedure handles; 0 for every other key, which
-// it would ignore and so never reaches the queue.
-std::int32_t virtualKey(SDL_Keycode key) {
-    switch (key) {
+// it would ignore and so never reaches the queue. Alt+Enter is the desktop's other fullscreen
+// key and arrives as F11.
+std::int32_t virtualKey(const SDL_Keysym& key) {
+    switch (key.sym) {
         case SDLK_ESCAPE:
             return platform::kKeyEscape;
         case SDLK_F1:
             return platform::kKeyF1;
+        case SDLK_F11:
+            return platform::kKeyF11;
+        case SDLK_RETURN:
+            return (key.mod & KMOD_ALT) != 0 ? platform::kKeyF11 : 0;
         default:
             return 0;
     }
@@ -30,6 +36,9 @@ void postWindowEvent(const SDL_WindowEvent& event) {
             platform::postMessage(size);
             break;
         }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            platform::postMessage({platform::MessageKind::FocusLost, 0, 0, 0});
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             platform::postMessage({platform::MessageKind::Close, 0, 0, 0});
             break;
@@ -52,9 +61,14 @@ void pumpEvents() {
         switch (event.type) {
             case SDL_KEYDOWN: {
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
-                // The menu bar takes no keys, so these reach the game even with a menu open.
-                const std::int32_t code = virtualKey(event.key.keysym.sym);
-                if (code != 0) postMessage({MessageKind::KeyDown, code, 0, 0});
+                // Esc with a menu or the panel open only closes it, as on any desktop; the
+                // other keys reach the game with a menu open too.
+                const std::int32_t code = virtualKey(event.key.keysym);
+                if (code == kKeyEscape && sdl::menuBarOpen()) {
+                    sdl::closeMenuBarMenus();
+                } else if (code != 0) {
+                    postMessage({MessageKind::KeyDown, code, 0, 0});
+                }
                 break;
             }
             case SDL_WINDOWEVENT:

@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -23,7 +24,18 @@ constexpr float kFontPixels = 13.0f;
 // Longest text a label keeps; the longest in the game's menu is under 100 characters.
 constexpr int kLabelCapacity = 256;
 
+// The panel's inner margin from the window's edges and the bar, in pixels.
+constexpr float kPanelMargin = 8.0f;
+
+// The bar's state. Set by openMenuBar, cleared by closeMenuBar; the panel and the close request
+// are changed by the drawing and by closeMenuBarMenus.
 const platform::MenuEntry* menuEntries = nullptr;
+const platform::MenuEntry* openPanel = nullptr;  // the panel shown, or none
+bool closeRequested = false;
+// The dialog shown, or none (dialogTitle null): the shell's lines, kept by the shell.
+const char* dialogTitle = nullptr;
+const platform::DialogLine* dialogLines = nullptr;
+std::int32_t dialogLineCount = 0;
 std::int32_t menuCount = 0;
 std::int32_t barHeight = 0;
 bool imguiOpen = false;
@@ -62,6 +74,11 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
                     ImGui::EndMenu();
                 }
                 break;
+            case platform::MenuEntryKind::Panel:
+                if (ImGui::MenuItem(shownText(entry.text), nullptr, openPanel == &entry)) {
+                    openPanel = openPanel == &entry ? nullptr : &entry;
+                }
+                break;
             case platform::MenuEntryKind::Item:
                 if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
                     platform::postMessage({platform::MessageKind::Command, entry.id, 0, 0});
@@ -70,6 +87,62 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
         }
         ImGui::PopID();
     }
+}
+
+// The open panel below the bar, inside the window: its entries' texts as lines, blanks kept,
+// scrolling where they do not fit. It stays until its close box, its menu item or Esc.
+void drawPanel() {
+    if (openPanel == nullptr) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    const float top = static_cast<float>(barHeight) + kPanelMargin;
+    ImGui::SetNextWindowPos(ImVec2(kPanelMargin, top), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, io.DisplaySize.x - 2.0f * kPanelMargin),
+                                    std::max(1.0f, io.DisplaySize.y - top - kPanelMargin)),
+                             ImGuiCond_Always);
+    bool open = true;
+    if (ImGui::Begin(shownText(openPanel->text), &open,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar)) {
+        for (std::int32_t i = 0; i < openPanel->entryCount; ++i) {
+            const platform::MenuEntry& line = openPanel->entries[i];
+            if (line.kind == platform::MenuEntryKind::Separator) {
+                ImGui::Separator();
+            } else {
+                ImGui::TextUnformatted(shownText(line.text));
+            }
+        }
+    }
+    ImGui::End();
+    if (!open) openPanel = nullptr;
+}
+
+// The dialog, centred in the window: its plain lines as text, the others as choices.
+void drawDialog() {
+    if (dialogTitle == nullptr) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2.0f, io.DisplaySize.y / 2.0f),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(0.0f, 0.0f),
+        ImVec2(io.DisplaySize.x - 2.0f * kPanelMargin,
+               io.DisplaySize.y - static_cast<float>(barHeight) - 2.0f * kPanelMargin));
+    bool open = true;
+    if (ImGui::Begin(dialogTitle, &open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoCollapse)) {
+        for (std::int32_t i = 0; i < dialogLineCount; ++i) {
+            const platform::DialogLine& line = dialogLines[i];
+            ImGui::PushID(i);
+            if (line.id == 0) {
+                ImGui::TextUnformatted(line.text);
+            } else if (ImGui::Selectable(line.text)) {
+                platform::postMessage({platform::MessageKind::Command, line.id, 0, 0});
+            }
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+    if (!open) platform::closeDialog();
 }
 
 // Tells the shell the client area changed when the bar turns out taller or shorter than
@@ -116,6 +189,9 @@ void closeMenuBar() {
     ImGui::DestroyContext();
     imguiOpen = false;
     menuEntries = nullptr;
+    openPanel = nullptr;
+    platform::closeDialog();
+    closeRequested = false;
     menuCount = 0;
     barHeight = 0;
 }
@@ -153,6 +229,16 @@ void feedMenuBar(const SDL_Event& event) {
     }
 }
 
+bool menuBarOpen() {
+    if (!imguiOpen) return false;
+    return openPanel != nullptr || dialogTitle != nullptr ||
+           ImGui::GetCurrentContext()->OpenPopupStack.Size > 0;
+}
+
+void closeMenuBarMenus() {
+    closeRequested = true;
+}
+
 void setMenuBarMouse(bool enabled) {
     mouseEnabled = enabled;
 }
@@ -183,14 +269,19 @@ void drawMenuBar() {
         io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
     ImGui::NewFrame();
-    if (!mouseEnabled && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
+    if ((closeRequested || !mouseEnabled) && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
         ImGui::ClosePopupToLevel(0, false);
     }
+    if (closeRequested || !mouseEnabled) openPanel = nullptr;
+    if (closeRequested || !mouseEnabled) platform::closeDialog();
+    closeRequested = false;
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
         ImGui::EndMainMenuBar();
     }
+    drawPanel();
+    drawDialog();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 
@@ -205,3 +296,23 @@ void drawMenuBar() {
 }
 
 }  // namespace platform::sdl
+
+namespace platform {
+
+void showDialog(const char* title, const DialogLine* lines, std::int32_t count) {
+    dialogTitle = title;
+    dialogLines = lines;
+    dialogLineCount = count;
+}
+
+void closeDialog() {
+    dialogTitle = nullptr;
+    dialogLines = nullptr;
+    dialogLineCount = 0;
+}
+
+bool dialogShown() {
+    return dialogTitle != nullptr;
+}
+
+}  // namespace platform

@@ -30,6 +30,12 @@ void feedMenuBar(const SDL_Event& event);
 // While the cursor is confined for play the bar ignores the mouse and keeps its menus shut.
 void setMenuBarMouse(bool enabled);
 
+// Whether one of the bar's menus, its panel or a dialog is open.
+bool menuBarOpen();
+
+// Closes every open menu, the panel and the dialog at the next drawing of the bar.
+void closeMenuBarMenus();
+
 // Draws the bar over the current frame; every piece of GL state is as it was afterwards.
 void drawMenuBar();
 

@@ -22,6 +22,7 @@ constexpr int kBytesPerFrame = 2 * static_cast<int>(sizeof(std::int16_t));
 // are written by the control operations under the device lock and by the callback.
 SDL_AudioDeviceID device = 0;
 platform::Mixer mixer;
+float masterGain = 1.0f;  // the player's volume, set at any time, given to every mixer
 
 void SDLCALL mixIntoStream(void*, Uint8* stream, int bytes) {
     platform::mixFrames(mixer, reinterpret_cast<std::int16_t*>(stream),
@@ -57,6 +58,7 @@ bool openSoundDevice() {
         return false;
     }
     resetMixer(mixer, obtained.freq);
+    setMixerMasterGain(mixer, masterGain);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -118,6 +120,13 @@ bool setSoundBufferPan(SoundBuffer buffer, std::int32_t pan) {
     if (device == 0) return false;
     DeviceLock lock;
     return setMixerBufferPan(mixer, buffer, pan);
+}
+
+void setMasterGain(float gain) {
+    masterGain = gain;
+    if (device == 0) return;
+    DeviceLock lock;
+    setMixerMasterGain(mixer, masterGain);
 }
 
 bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {

@@ -19,8 +19,17 @@ namespace {
 // Bits of each colour component: the game's 32-bit true-colour format is RGB 8-8-8.
 constexpr int kComponentBits = 8;
 
+// Refresh rate assumed where the display reports none, in Hz.
+constexpr int kFallbackRefreshRate = 60;
+
+// The window, its context and how its frames are paced. Set by createWindow and
+// createRenderContext, cleared by destroyWindow; vsync is on unless the shell turns it off.
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
+bool vsync = true;
+Uint64 lastFrameEnd = 0;  // performance counter when paceFrame last returned
+// Where the window stood when last seen out of fullscreen: where fullscreen returns it to.
+platform::WindowPlacement windowed{};
 
 // The attributes the context is made with. They are set before the window is made too: X11
 // picks the window's visual from them, and the context must match it.
@@ -119,8 +128,9 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
         return windowFailed();
     }
     setContextAttributes(kGameRequest);
-    window = SDL_CreateWindow(title, 0, 0, width, height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    window = SDL_CreateWindow(
+        title, 0, 0, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "cycle-arena: cannot open the window: %s\n", SDL_GetError());
         return windowFailed();
@@ -158,8 +168,8 @@ bool createRenderContext(const ContextRequest& request) {
     SDL_GL_MakeCurrent(window, context);
     // The context stands: from here on X errors are handled as Xlib handles them.
     sdl::stopReportingXErrors();
-    // Frames follow one another as fast as the machine allows.
-    SDL_GL_SetSwapInterval(0);
+    // With vsync, frames follow the display; without, as fast as the machine allows.
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     sdl::startMenuBarDrawing();
     return true;
 }
@@ -229,6 +239,71 @@ ScreenRect windowRect() {
     rect.right = x + width + right;
     rect.bottom = y + height + bottom;
     return rect;
+}
+
+WindowPlacement windowPlacement() {
+    WindowPlacement placement{};
+    if (!window) return placement;
+    placement.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (placement.fullscreen) {
+        placement = windowed;
+        placement.fullscreen = true;
+        return placement;
+    }
+    SDL_GetWindowPosition(window, &placement.x, &placement.y);
+    SDL_GetWindowSize(window, &placement.width, &placement.height);
+    windowed = placement;
+    return placement;
+}
+
+void placeWindow(const WindowPlacement& placement) {
+    if (!window) return;
+    if (placement.width > 0 && placement.height > 0) {
+        SDL_SetWindowSize(window, placement.width, placement.height);
+    }
+    // A place off every display (a screen unplugged since) leaves the window where it is.
+    const SDL_Rect corner{placement.x, placement.y, 1, 1};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_HasIntersection(&corner, &bounds)) {
+            SDL_SetWindowPosition(window, placement.x, placement.y);
+            break;
+        }
+    }
+    setFullscreen(placement.fullscreen);
+}
+
+void setFullscreen(bool on) {
+    if (!window) return;
+    // Noted before the window fills the display, so that it comes back to where it was.
+    windowPlacement();
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void setVsync(bool on) {
+    vsync = on;
+    if (context) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+void paceFrame(bool idle) {
+    if (!window) return;
+    const bool hidden =
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    if (idle || hidden) {
+        SDL_DisplayMode mode{};
+        int rate = kFallbackRefreshRate;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate > 0) {
+            rate = mode.refresh_rate;
+        }
+        const Uint64 due = lastFrameEnd + frequency / static_cast<Uint64>(rate);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+    }
+    lastFrameEnd = SDL_GetPerformanceCounter();
 }
 
 void destroyWindow() {

@@ -20,6 +20,7 @@ ScriptedDevice keyboard, mouse, joystick{.present = false};
 std::uint8_t keyboardKeys[256] = {};
 platform::MouseReading mouseReading{};
 platform::JoystickReading joystickReading{};
+std::int32_t rumbles[platform::kPadCount] = {};  // counted since the last resetInput
 
 }  // namespace
 
@@ -34,6 +35,11 @@ void resetInput(bool available, bool keyboardPresent, bool mousePresent, bool jo
     std::memset(keyboardKeys, 0, sizeof keyboardKeys);
     mouseReading = {};
     joystickReading = {};
+    for (std::int32_t& count : rumbles) count = 0;
+}
+
+std::int32_t padRumbles(std::int32_t pad) {
+    return pad >= 0 && pad < platform::kPadCount ? rumbles[pad] : 0;
 }
 
 void setKeyboard(const std::uint8_t (&keys)[256]) {
@@ -96,6 +102,11 @@ bool readKeyboard(std::uint8_t (&keys)[256]) {
     return true;
 }
 
+// The scripted keyboard has no key caps: keys are known by their codes alone.
+const char* keyName(std::uint8_t) {
+    return "";
+}
+
 bool readMouse(MouseReading& reading) {
     if (!mouse.readable()) return false;
     reading = mouseReading;
@@ -106,6 +117,19 @@ bool readJoystick(JoystickReading& reading) {
     if (!joystick.readable()) return false;
     reading = joystickReading;
     return true;
+}
+
+// The scripted input has one pad, the joystick; it cannot be pulled out, only fail.
+bool readPad(std::int32_t pad, JoystickReading& reading) {
+    return pad == 0 && readJoystick(reading);
+}
+
+std::int32_t addPadMappings(const char*) {
+    return 0;
+}
+
+void rumblePad(std::int32_t pad, std::int32_t) {
+    if (pad >= 0 && pad < kPadCount) rumbles[pad] += 1;
 }
 
 }  // namespace platform

@@ -64,6 +64,8 @@ void resetInput(bool available, bool keyboard, bool mouse, bool joystick);
 void setKeyboard(const std::uint8_t (&keys)[256]);
 void setMouse(const platform::MouseReading& reading);
 void setJoystick(const platform::JoystickReading& reading);
+// How many times pad `pad` was told to rumble since the last resetInput.
+std::int32_t padRumbles(std::int32_t pad);
 // Makes the reads of open devices fail (a device lost during the run) or work again.
 void setInputFailing(bool keyboard, bool mouse, bool joystick);
 

@@ -128,6 +128,9 @@ bool setSoundBufferPan(SoundBuffer buffer, std::int32_t pan) {
     return true;
 }
 
+// The model device keeps no samples: a master gain has nothing to scale.
+void setMasterGain(float) {}
+
 bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {
     ModelBuffer* b = find(buffer);
     if (!b || hertz < 100 || hertz > 100000) return false;

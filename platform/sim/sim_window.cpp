@@ -27,6 +27,7 @@ std::int32_t clientWidth = 640;
 std::int32_t clientHeight = 460;
 bool renderMode = false;
 bool realContext = false;  // an offscreen context exists (render mode only)
+bool dialogOpen = false;
 // The size of the offscreen surface as made, in pixels: what a read-back can hold.
 std::int32_t surfaceWidth = 0;
 std::int32_t surfaceHeight = 0;
@@ -142,6 +143,28 @@ ScreenRect windowRect() {
 
 void destroyWindow() {
     dropRealContext();
+}
+
+WindowPlacement windowPlacement() {
+    return {kWindowRect.left, kWindowRect.top, kWindowRect.right - kWindowRect.left,
+            kWindowRect.bottom - kWindowRect.top, false};
+}
+
+// The model window stays where it stands, and its frames take no time of their own.
+void placeWindow(const WindowPlacement&) {}
+void setFullscreen(bool) {}
+void setVsync(bool) {}
+void paceFrame(bool) {}
+
+// The model dialog is only a flag: nothing can be chosen in it.
+void showDialog(const char*, const DialogLine*, std::int32_t) {
+    dialogOpen = true;
+}
+void closeDialog() {
+    dialogOpen = false;
+}
+bool dialogShown() {
+    return dialogOpen;
 }
 
 void pumpEvents() {}

@@ -130,13 +130,15 @@ MENU_BAR = (0, 0, WIDTH, BAR)
 class Game:
     """The game running on a display, in a folder with the given data files."""
 
-    def __init__(self, display, game, folder, extra_env=None):
+    def __init__(self, display, game, folder, extra_env=None, args=()):
         self.display = display
         # SDL's silent audio driver unless a case asks for another: the machine's own sound
         # libraries may talk on stderr where there is no sound card.
-        env = dict(display.env(), SDL_AUDIODRIVER="dummy")
+        # A settings folder of its own: a run must neither read nor change the user's settings.
+        env = dict(display.env(), SDL_AUDIODRIVER="dummy",
+                   XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"))
         env.update(extra_env or {})
-        self.process = subprocess.Popen([game], cwd=folder, env=env,
+        self.process = subprocess.Popen([game] + list(args), cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = self.find_window()
         self.display.run("xdotool", "windowfocus", "--sync", self.window)
@@ -592,16 +594,27 @@ def main():
     args = parser.parse_args()
     args.game = os.path.abspath(args.game)
     args.assets = os.path.abspath(args.assets)
+    if args.case == "no-display":
+        return run_checked(lambda: case_no_display(args))
+    return run_on_display(CASES[args.case], args)
+
+
+def run_checked(run):
+    """Runs a case; 0 when every check held, 1 (with the failure said) otherwise."""
     try:
-        if args.case == "no-display":
-            case_no_display(args)
-        else:
-            with Display() as display:
-                CASES[args.case](display, args)
+        run()
     except (Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure)
         return 1
     return 0
+
+
+def run_on_display(case, args):
+    """Runs case(display, args) on a private X server of its own."""
+    def run():
+        with Display() as display:
+            case(display, args)
+    return run_checked(run)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input_source.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -31,10 +32,11 @@ class SdlJoystickTest : public ::testing::Test {
         platform::closeInput();
     }
 
-    // Attaches a virtual joystick and opens it for the test to move.
+    // Attaches a virtual joystick and opens it for the test to move. Of no known kind, SDL has
+    // no gamepad mapping for it: it is read raw.
     SDL_Joystick* attach() {
         const int index =
-            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, kHats);
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, kAxes, kButtons, kHats);
         EXPECT_GE(index, 0) << SDL_GetError();
         SDL_Joystick* handle = SDL_JoystickOpen(index);
         EXPECT_NE(handle, nullptr) << SDL_GetError();
@@ -153,7 +155,7 @@ TEST_F(SdlJoystickTest, ButtonsReadAsDownOrUp) {
     EXPECT_EQ(r.buttons[0], 0x80);
 }
 
-TEST_F(SdlJoystickTest, OnlyTheFirstJoystickIsRead) {
+TEST_F(SdlJoystickTest, TheFirstJoystickIsPadZeroAndTheSecondPadOne) {
     SDL_Joystick* first = attach();
     SDL_Joystick* second = attach();
     ASSERT_TRUE(platform::openJoystick(-kRange, kRange, -kRange, kRange));
@@ -163,17 +165,41 @@ TEST_F(SdlJoystickTest, OnlyTheFirstJoystickIsRead) {
     const platform::JoystickReading r = read();
     EXPECT_EQ(r.x, -kRange);
     EXPECT_EQ(r.buttons[0], 0);
+    platform::JoystickReading padOne{};
+    ASSERT_TRUE(platform::readPad(1, padOne));
+    EXPECT_EQ(padOne.x, kRange);
+    EXPECT_EQ(padOne.buttons[0], 0x80);
+}
+
+TEST_F(SdlJoystickTest, AJoystickPluggedInAfterTheStartIsTaken) {
+    EXPECT_FALSE(platform::openJoystick(-kRange, kRange, -kRange, kRange));
+    platform::JoystickReading reading{};
+    EXPECT_FALSE(platform::readJoystick(reading));
+    SDL_Joystick* stick = attach();
+    SDL_JoystickSetVirtualButton(stick, 1, SDL_PRESSED);
+    EXPECT_EQ(read().buttons[1], 0x80);
 }
 
 // A joystick pulled out during the run: reads fail from then on, nothing crashes, and it can
 // be given back as usual.
-TEST_F(SdlJoystickTest, AJoystickPulledOutReadsAsAbsent) {
+TEST_F(SdlJoystickTest, AJoystickPulledOutReadsIdleOnceThenAsAbsent) {
     SDL_Joystick* stick = attach();
     ASSERT_TRUE(platform::openJoystick(-kRange, kRange, -kRange, kRange));
     SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+    SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
     EXPECT_EQ(read().x, kRange);
+    platform::Message message;
+    while (platform::takeMessage(message)) {
+    }
 
     ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
+    const platform::JoystickReading released = read();
+    EXPECT_EQ(released.x, 0);
+    EXPECT_EQ(released.buttons[0], 0) << "no button stays held after the pull";
+    EXPECT_EQ(released.pov[0], 0xFFFFFFFFu);
+    ASSERT_TRUE(platform::takeMessage(message));
+    EXPECT_EQ(message.kind, platform::MessageKind::PadLost);
+    EXPECT_EQ(message.code, 0);
     platform::JoystickReading reading{};
     for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(platform::readJoystick(reading));
     SDL_PumpEvents();

@@ -64,6 +64,24 @@ TEST_F(SdlMouseTest, WheelMotionIsSummedUntilTheNextRead) {
     EXPECT_EQ(read().dz, 0);
 }
 
+// A press and release between two reads (a click shorter than a frame) reads as down once.
+TEST_F(SdlMouseTest, AClickBetweenTwoReadsCountsAsHeldForOneRead) {
+    ASSERT_TRUE(platform::openMouse());
+    const Uint8 sdlButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
+                                SDL_BUTTON_X1};
+    for (int i = 0; i < 4; ++i) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = sdlButtons[i];
+        platform::sdl::handleInputEvent(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        platform::sdl::handleInputEvent(event);
+        const platform::MouseReading clicked = read();
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(clicked.buttons[j], i == j ? 0x80 : 0) << i << j;
+        EXPECT_EQ(read().buttons[i], 0) << "button " << i << " is up at the next read";
+    }
+}
+
 TEST_F(SdlMouseTest, AFloodOfWheelMotionStopsAtTheLimit) {
     ASSERT_TRUE(platform::openMouse());
     for (int i = 0; i < 4; ++i) platform::sdl::handleInputEvent(wheel(1e8f));

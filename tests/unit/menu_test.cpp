@@ -25,7 +25,8 @@ void flatten(const MenuEntry* entries, std::int32_t count, int depth, std::vecto
     for (std::int32_t i = 0; i < count; ++i) {
         const MenuEntry& e = entries[i];
         out.push_back({depth, e.kind, e.text ? e.text : "", e.id, e.checked});
-        if (e.kind == MenuEntryKind::Popup) flatten(e.entries, e.entryCount, depth + 1, out);
+        if (e.kind == MenuEntryKind::Popup || e.kind == MenuEntryKind::Panel)
+            flatten(e.entries, e.entryCount, depth + 1, out);
     }
 }
 
@@ -89,8 +90,20 @@ TEST_F(MenuTest, EveryEntryUpToTheRulesIsExact) {
         item(2, "Snap Camera", kCommandPlayerTwoSnapCamera, true),
         item(2, " ( When your cycle turns, this feature quickly", 40040),
         item(2, blanks(4) + "rotates your camera in the new direction. )", 40041),
+        popup(0, "Options"),
+        popup(1, "Volume"),
+        item(2, "100 %", 40160, true),
+        item(2, "75 %", 40161),
+        item(2, "50 %", 40162),
+        item(2, "25 %", 40163),
+        item(2, "Mute", 40164),
+        popup(1, "Frame Rate"),
+        item(2, "Vsync", 40165, true),
+        item(2, "Unlimited", 40166),
+        separator(1),
+        item(1, "Controls...", 40167),
         popup(0, "Help"),
-        popup(1, "Instuctions"),
+        {1, MenuEntryKind::Panel, "Instuctions", 0, false},
         item(2, blanks(4), 40016),
         item(2, "PLAYER 1 CONTROLS" + blanks(22) + "PLAYER 2 CONTROLS", 40016),
         item(2,

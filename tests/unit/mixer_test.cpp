@@ -89,6 +89,29 @@ TEST_F(MixerTest, VolumeAndPanAreHundredthsOfADecibel) {
     EXPECT_EQ(out[1], 0);
 }
 
+// The player's volume scales the whole mix, so every voice keeps its level against the others.
+TEST_F(MixerTest, MasterGainScalesEveryVoiceAlike) {
+    // Levels whose sum stays below clipping, so the scaling shows whole.
+    const platform::SoundBuffer loud = add(std::vector<std::uint8_t>(4000, 178));
+    const platform::SoundBuffer soft = add(std::vector<std::uint8_t>(4000, 178));
+    ASSERT_TRUE(platform::setMixerBufferVolume(mixer, soft, -600));
+    ASSERT_TRUE(platform::setMixerBufferPan(mixer, soft, 10000));
+    ASSERT_TRUE(platform::playMixerBuffer(mixer, loud, true));
+    ASSERT_TRUE(platform::playMixerBuffer(mixer, soft, true));
+    const std::vector<std::int16_t> full = mix(10);
+    struct GainCase {
+        float gain;
+        float expected;  // of the full mix
+    };
+    for (const GainCase c : {GainCase{0.75f, 0.75f}, GainCase{0.25f, 0.25f}, GainCase{0.0f, 0.0f},
+                             GainCase{2.0f, 1.0f}, GainCase{-1.0f, 0.0f}}) {
+        platform::setMixerMasterGain(mixer, c.gain);
+        const std::vector<std::int16_t> out = mix(10);
+        EXPECT_NEAR(out[0], full[0] * c.expected, 1.0) << c.gain;
+        EXPECT_NEAR(out[1], full[1] * c.expected, 1.0) << c.gain;
+    }
+}
+
 TEST_F(MixerTest, LowerFrequencyPlaysLongerInProportion) {
     // The bounce plays at 8000 Hz from an 11025 Hz recording.
     const std::vector<std::uint8_t> bounce(4410, 200);

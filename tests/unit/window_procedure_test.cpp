@@ -6,6 +6,7 @@
 
 #include "app/menu.h"
 #include "app/pixel_format.h"
+#include "app/seats.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
@@ -199,6 +200,44 @@ struct QuitCase {
     Message message;
     std::int32_t cursorReleasedAfter;
 };
+
+// A seat away from the local controls: its player never asks for anything.
+PlayerCommand remoteSeat(int) {
+    return {};
+}
+
+// Losing the keyboard or a playing player's pad pauses as Esc would; already paused, or a pad
+// whose player's seat is not at the local controls, nothing changes. Only Esc resumes.
+TEST_F(WindowProcedureTest, FocusLossAndALostPadPauseALocalPlayer) {
+    struct PauseCase {
+        const char* what;
+        Message message;
+        bool playerTwoRemote;
+        bool pauses;
+    };
+    const PauseCase cases[] = {
+        {"focus lost", {MessageKind::FocusLost, 0, 0, 0}, false, true},
+        {"player 2's pad", {MessageKind::PadLost, 0, 0, 0}, false, true},
+        {"player 1's pad", {MessageKind::PadLost, 1, 0, 0}, false, true},
+        {"a remote player 2's pad", {MessageKind::PadLost, 0, 0, 0}, true, false},
+        {"a pad of no player", {MessageKind::PadLost, 7, 0, 0}, false, false},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSeatSource(1, c.playerTwoRemote ? remoteSeat : nullptr);
+        key(platform::kKeyEscape);
+        ASSERT_FALSE(gameState.paused);
+        windowProcedure(c.message);
+        EXPECT_EQ(gameState.paused, c.pauses);
+        EXPECT_EQ(shellState.cursorReleased, c.pauses ? 1 : 0);
+        EXPECT_EQ(sim::cursorClipped(), !c.pauses);
+        windowProcedure(c.message);
+        EXPECT_EQ(gameState.paused, c.pauses) << "a second one changes nothing";
+        if (!c.pauses) key(platform::kKeyEscape);
+    }
+    setSeatSource(1, nullptr);
+    EXPECT_EQ(sim::cursorCount(), 0);
+}
 
 TEST_F(WindowProcedureTest, F1AndExitFreeTheCursorAndPostDestroy) {
     const QuitCase cases[] = {

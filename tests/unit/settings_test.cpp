@@ -1,0 +1,169 @@
+// The settings file on the scripted platform: the choices made through the menu's commands
+// survive a restart, a missing file changes nothing, and a damaged one or one with values out of
+// range is reported once, set aside and read as far as it goes.
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/menu.h"
+#include "app/options_menu.h"
+#include "app/window_procedure.h"
+#include "devices/controls.h"
+#include "logic_fixture.h"
+#include "platform/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public LogicTest {
+   protected:
+    void SetUp() override {
+        LogicTest::SetUp();
+        folder = fs::path(::testing::TempDir()) / ("settings-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        path = folder / "cycle-arena" / "settings.json";
+        startFresh();
+    }
+
+    void TearDown() override {
+        // The other tests run without settings, as the scenario runner does.
+        closeSettings();
+        fs::remove_all(folder);
+        unsetenv("XDG_CONFIG_HOME");
+        startFresh();
+        LogicTest::TearDown();
+    }
+
+    // The state a new run starts in, before its settings are read.
+    void startFresh() {
+        resetMenuChecks();
+        restoreDefaultBindings();
+        gameState = initialGameState();
+        desktopChoices = {};
+    }
+
+    static void command(std::int32_t id) {
+        windowProcedure({platform::MessageKind::Command, id, 0, 0});
+    }
+
+    void write(const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    nlohmann::json saved() {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
+    }
+
+    // Opens the settings and returns what was said on stderr.
+    static std::string open() {
+        ::testing::internal::CaptureStderr();
+        openSettings();
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    fs::path folder;
+    fs::path path;
+};
+
+TEST_F(SettingsTest, SettingsPathFollowsXdgConfigHomeOrHome) {
+    EXPECT_EQ(settingsPath(), path.string());
+    setenv("XDG_CONFIG_HOME", "relative/folder", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(settingsPath(), std::string(home) + "/.config/cycle-arena/settings.json");
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+TEST_F(SettingsTest, WithoutAFileNothingChangesAndNothingIsWrittenUntilAChoice) {
+    EXPECT_EQ(open(), "");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(menuItemChecked(kCommandFivePoints));
+    EXPECT_EQ(gameState.pointsToWin, 5);
+    command(kCommandTenPoints);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(saved()["pointsToWin"], 10);
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp")) << "written whole, then renamed";
+}
+
+TEST_F(SettingsTest, EveryChoiceSurvivesARestart) {
+    open();
+    command(kCommandTenPoints);
+    command(kCommandDarknessOn);
+    command(kCommandPlayerOneSkyCam);
+    command(kCommandPlayerTwoFirstPerson);
+    command(kCommandPlayerTwoSnapCamera);
+    command(kCommandVolumeQuarter);
+    command(kCommandFrameRateUnlimited);
+    ASSERT_EQ(rebindControl(1, ControlAction::TurnLeft, InputDevice::Key, 0x2D), kRebound);
+    saveSettings();
+
+    startFresh();
+    EXPECT_EQ(open(), "");
+    EXPECT_EQ(gameState.pointsToWin, 10);
+    EXPECT_TRUE(gameState.darkness);
+    EXPECT_EQ(gameState.players[0].cameraDistance, -kSkyCamDistance);
+    EXPECT_EQ(gameState.players[1].cameraDistance, kFirstPersonDistance);
+    EXPECT_TRUE(gameState.players[0].snapCamera);
+    EXPECT_FALSE(gameState.players[1].snapCamera);
+    EXPECT_TRUE(menuItemChecked(kCommandPlayerOneSkyCam));
+    EXPECT_FALSE(menuItemChecked(kCommandPlayerTwoSnapCamera));
+    EXPECT_EQ(desktopChoices.volumePercent, 25);
+    EXPECT_FALSE(desktopChoices.vsync);
+    keyboardState[0x2D] = 0x80;
+    EXPECT_TRUE(readControls(1).turnLeft);
+    EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+}
+
+TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
+    struct DamageCase {
+        const char* what;
+        std::string text;
+        const char* reason;  // in the stderr line
+        bool skyCamApplies;  // the valid player1Camera in it still applies
+    };
+    const std::string skyCam = R"("player1Camera": "sky cam")";
+    const DamageCase cases[] = {
+        {"cut short", "{" + skyCam + ", \"volume\": 5", "not a JSON object", false},
+        {"not an object", "[1, 2]", "not a JSON object", false},
+        {"an unknown key", "{" + skyCam + ", \"speed\": 3}", "\"speed\"", true},
+        {"points not offered", "{" + skyCam + ", \"pointsToWin\": 4}", "\"pointsToWin\"", true},
+        {"a volume not offered", "{" + skyCam + ", \"volume\": 33}", "\"volume\"", true},
+        {"a window of no size",
+         "{" + skyCam +
+             R"(, "window": {"x": 0, "y": 0, "width": 0, "height": 480, "fullscreen": false}})",
+         "\"window\"", true},
+        {"a snap camera of the wrong type", "{" + skyCam + R"(, "player2SnapCamera": 1})",
+         "\"player2SnapCamera\"", true},
+        {"bindings cut short", "{" + skyCam + R"(, "bindings": []})", "\"bindings\"", true},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        startFresh();
+        write(c.text);
+        const std::string said = open();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(path)) << "moved aside";
+        std::ifstream bad(path.string() + ".bad");
+        std::stringstream kept;
+        kept << bad.rdbuf();
+        EXPECT_EQ(kept.str(), c.text) << "kept as it was";
+        EXPECT_EQ(menuItemChecked(kCommandPlayerOneSkyCam), c.skyCamApplies);
+        EXPECT_EQ(gameState.pointsToWin, 5);
+        EXPECT_EQ(desktopChoices.volumePercent, 100);
+    }
+}
+
+}  // namespace
