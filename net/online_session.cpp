@@ -47,6 +47,18 @@ void refuse(std::int32_t peer, RefusalReason reason) {
     session.stats.refusedPeers += 1;
 }
 
+const char* refusalText(RefusalReason reason) {
+    switch (reason) {
+        case RefusalReason::Version:
+            return "The other machine plays another version of the game.";
+        case RefusalReason::Fingerprint:
+            return "The other machine's game computes differently (another build).";
+        case RefusalReason::Full:
+            break;
+    }
+    return "The game is full.";
+}
+
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
     session.phase = OnlinePhase::Ended;
@@ -76,6 +88,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.malformedFromPeer = 0;
     session.endMessage.clear();
     session.notice.clear();
+    session.fingerprint = logicFingerprint();
     session.stats = {};
 }
 
@@ -133,7 +146,7 @@ void sendHello(std::int32_t peer) {
     Message m{};
     m.kind = MessageKind::Hello;
     m.version = kProtocolVersion;
-    m.fingerprint = logicFingerprint();
+    m.fingerprint = session.fingerprint;
     send(peer, LinkChannel::Control, m);
 }
 
@@ -150,11 +163,11 @@ void onConnected(std::int32_t peer) {
 
 void onHello(const Message& m, OnlineNews& news) {
     const bool sameVersion = m.version == kProtocolVersion;
-    if (!sameVersion || m.fingerprint != logicFingerprint()) {
-        const std::string why =
-            sameVersion ? "The other machine's game computes differently (another build)."
-                        : "The other machine plays another version of the game.";
-        refuse(session.peer, sameVersion ? RefusalReason::Fingerprint : RefusalReason::Version);
+    if (!sameVersion || m.fingerprint != session.fingerprint) {
+        const RefusalReason reason =
+            sameVersion ? RefusalReason::Fingerprint : RefusalReason::Version;
+        const std::string why = refusalText(reason);
+        refuse(session.peer, reason);
         if (session.hosting) {
             // The host keeps waiting for a player it can play with.
             session.notice = why;
@@ -206,10 +219,7 @@ void onMessage(const Message& m, OnlineNews& news) {
             }
             break;
         case MessageKind::Refusal:
-            end(m.refusal == RefusalReason::Full
-                    ? "The game is full."
-                    : "The other machine plays another version of the game.",
-                news);
+            end(refusalText(m.refusal), news);
             break;
         case MessageKind::StateHash:
             if (session.phase == OnlinePhase::Playing) {

@@ -49,6 +49,7 @@ struct OnlineSession {
     bool peerQuit;             // the other player said it leaves
     OnlineSettings settings;   // the host's; the joiner's once they arrive
     OnlineSounds sounds;
+    std::uint64_t fingerprint;  // announced and required of the peer: the logic's own
     std::int32_t inputDelay;    // steps the local input is applied after it was read
     std::int64_t peerAck;       // the last of our steps the other player has, -1 none
     std::int64_t peerAhead;     // steps the other machine last said it runs past our inputs

@@ -3,7 +3,8 @@
 through a UDP relay that delays, jitters, loses and repeats datagrams. Both must write the same
 final state for every step, and end with the same score. Hostile runs add damaged packets from
 the joiner, a flood of connection attempts and of stray datagrams at the host; and a machine
-alone must say why: its port taken, or no answer.
+alone must say why: its port taken, or no answer. A joiner of another build is refused, and a
+machine whose state drifts stops the match on both.
 
 usage: online_runs.py ARENA_NET CASE [--results FILE]
        online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
@@ -152,6 +153,41 @@ def alone(binary, case):
     return 0
 
 
+def handshake_and_alarm(binary, case):
+    """other-build: a joiner of another logic build is refused, and the host then plays the next
+    joiner as if nothing had happened. drift: a joiner whose state drifts from step 240 on; the
+    hash of the next second must stop the match on both machines."""
+    port = free_port()
+    steps = 600 if case == "other-build" else 1200
+    common = ["--steps", str(steps), "--timeout", "20"]
+    host = subprocess.Popen([binary, "--host", str(port), "--bind", LOOPBACK, *common],
+                            stderr=subprocess.PIPE, text=True)
+    time.sleep(0.2)
+    join = [binary, "--join", f"{LOOPBACK}:{port}", *common]
+    failures = []
+    if case == "other-build":
+        other = subprocess.run([*join, "--announce-fingerprint", "1"], capture_output=True,
+                               text=True, timeout=30)
+        if other.returncode != 1 or "computes differently" not in other.stderr:
+            failures.append(f"another build was let in: {other.returncode} {other.stderr!r}")
+        fine = subprocess.run(join, capture_output=True, text=True, timeout=30)
+        outcomes = [(fine.returncode, fine.stderr)]
+        expected = 0
+    else:
+        drifting = subprocess.run([*join, "--corrupt-from", "240"], capture_output=True,
+                                  text=True, timeout=30)
+        outcomes = [(drifting.returncode, drifting.stderr)]
+        expected = 1
+    _, host_err = host.communicate(timeout=30)
+    outcomes.append((host.returncode, host_err))
+    for code, err in outcomes:
+        if code != expected or (expected == 1 and "matches differ" not in err):
+            failures.append(f"status {code}, {err.strip()!r}")
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
 def read_trace(path):
     with open(path) as f:
         return f.read().splitlines()
@@ -177,11 +213,13 @@ def main():
         return table(sys.argv[2])
     parser = argparse.ArgumentParser()
     parser.add_argument("arena_net")
-    parser.add_argument("case", choices=sorted(CASES) + sorted(ALONE))
+    parser.add_argument("case", choices=sorted(CASES) + sorted(ALONE) + ["other-build", "drift"])
     parser.add_argument("--results", help="append the run's numbers to this JSON Lines file")
     a = parser.parse_args()
     if a.case in ALONE:
         return alone(a.arena_net, a.case)
+    if a.case in ("other-build", "drift"):
+        return handshake_and_alarm(a.arena_net, a.case)
     case = CASES[a.case]
     steps = case["steps"]
     failures = []

@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--timeout SECONDS] [--points 3|5|10]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
-    "                 [--send-garbage N]\n";
+    "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n";
 
 // The scripted counter's ticks per second (the match's steps do not read it).
 constexpr std::int64_t kTicksPerSecond = 1000000;
@@ -55,6 +55,8 @@ struct Options {
     std::int32_t points = 3;
     bool darkness = false;
     std::int64_t garbage = 0;           // malformed packets this machine sends during the match
+    std::int64_t fingerprint = -1;      // announced instead of the logic's own (negative: its own)
+    std::int64_t corruptFrom = -1;      // from this step on the live state is disturbed every frame
     InputScript script = {-1, -1, -1};  // an online match starts in play: no resume press
 };
 
@@ -100,6 +102,10 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.points = static_cast<std::int32_t>(n);
         } else if (a == "--pause-at" && readNumber(v, n)) {
             o.script.pauseStep = n;
+        } else if (a == "--announce-fingerprint" && readNumber(v, n)) {
+            o.fingerprint = n;
+        } else if (a == "--corrupt-from" && readNumber(v, n)) {
+            o.corruptFrom = n;
         } else if (a == "--send-garbage" && readNumber(v, n)) {
             o.garbage = n;
         } else if (a == "--straight-after" && readNumber(v, n)) {
@@ -195,6 +201,9 @@ void sendGarbage(std::int64_t index) {
     sendOnLink(onlineSession.peer, channel, bytes, size);
 }
 
+// How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
+constexpr float kCorruption = 0.001f;
+
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
     const RollbackSession& r = onlineSession.rollback;
@@ -228,6 +237,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-net: %s\n", error.c_str());
         return kExitMatchLost;
     }
+    // A build that would compute differently, for the tests.
+    if (o.fingerprint >= 0) onlineSession.fingerprint = static_cast<std::uint64_t>(o.fingerprint);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -252,6 +263,10 @@ int main(int argc, char** argv) {
             const int me = onlineSession.localPlayer;
             const StepInput input = scriptedInput(o.script, me, r.knownThrough[me] + 1);
             playOnlineFrame(input, clockStep, runStep);
+            // A machine whose state drifts, for the tests: the state hashes must catch it.
+            if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
+                gameState.players[0].wallHeight += kCorruption;
+            }
             const std::int64_t due = (r.nextStep - kGarbageFrom) / kGarbageEvery;
             while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
                 sendGarbage(garbageSent++);
