@@ -11,27 +11,32 @@
 #include "game/game_state.h"
 #include "game/match_flow.h"
 #include "render/frame_drawing.h"
+#include "render/overlays.h"
 
 namespace {
 
-// View k (0 upper, player 1; 1 lower, player 2): its scene, player k's crash step, the
-// explosions with player k's growth, the overlays with the winner step when player k has won.
-void runView(int k, bool draw) {
-    if (draw) drawPlayerView(k);
-    crashStep(k);
+// View `view` (0 upper, player 1; 1 lower, player 2): its scene, that player's crash step, the
+// explosions with that player's growth, the overlays with the winner step when that player has
+// won.
+void runView(int view, bool draw) {
+    if (draw) drawPlayerView(view);
+    crashStep(view);
     // Whether each explosion shows is decided before this view's growth step.
     const bool shown[2] = {explosionShown(0), explosionShown(1)};
-    growExplosion(k);
-    if (draw) drawCrashEffects(k, shown);
-    if (draw) drawOverlaysUpToWinner(k);
-    if (gameState.players[k].hasWon) winnerStep();
-    if (draw) drawOverlaysFromWinner(k);
+    growExplosion(view);
+    if (draw) drawExplosions(view, shown);
+    if (draw) drawPausedSign(view);
+    if (gameState.players[view].hasWon) winnerStep();
+    if (draw) drawWinnerSignAndScore(view);
 }
 
-// The player updates and both views, drawn or not.
-void runUpdatesAndViews(bool draw) {
+void updatePlayers() {
     updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
     updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
+}
+
+// Both views, drawn or not.
+void runBothViews(bool draw) {
     if (draw) beginViews();
     runView(0, draw);
     runView(1, draw);
@@ -39,18 +44,28 @@ void runUpdatesAndViews(bool draw) {
 
 }  // namespace
 
-void runFrame() {
+void updateFrameState() {
     updateMatch();
     pollKeyboard();
     pollMouse();
     pollJoystick();
     readSeats();
+    updatePlayers();
+}
+
+void runViews() {
     // A view under one row high would have an infinite aspect ratio: nothing is drawn then.
-    runUpdatesAndViews(shellState.drawing && gameState.viewportHalfHeight > 0);
+    runBothViews(shellState.drawing && gameState.viewportHalfHeight > 0);
     rumbleNewCrashes();
+}
+
+void runFrame() {
+    updateFrameState();
+    runViews();
 }
 
 void runStep() {
     updateMatch();
-    runUpdatesAndViews(false);
+    updatePlayers();
+    runBothViews(false);
 }

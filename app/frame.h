@@ -1,9 +1,17 @@
 // The frame: one pass of the game, run once per main-loop pass while the rendering context
-// exists.
+// exists. Its two halves are exported so the tests and the benchmarks run the game's own steps.
 #pragma once
 
-// Match flow, input polls, both players' updates, then both views with the round's state steps
-// at their places in the drawing. The state steps run whether or not anything is drawn.
+// The frame's state update: match flow, the three input polls, then both players' steering,
+// cameras and collisions.
+void updateFrameState();
+
+// Both views, player 1's (upper) first, with the round's state steps at their places in the
+// drawing. The state steps run whether or not anything is drawn; the GL steps only while
+// shellState.drawing is on and the views have pixels.
+void runViews();
+
+// One whole frame: updateFrameState, then runViews.
 void runFrame();
 
 // One step of the logic alone, as a frame with nothing drawn and no input polled: match flow,

@@ -1,9 +1,6 @@
 // The game's start-up and shutdown of devices, sounds and models.
 #include "app/game_init.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include "app/shell_state.h"
 #include "devices/input_devices.h"
 #include "devices/load_tables.h"
@@ -18,9 +15,6 @@ namespace {
 constexpr std::int32_t kJoystickAxisMin = -256;
 constexpr std::int32_t kJoystickAxisMax = 256;
 
-// The models are compiled into two consecutive display lists, player 1's first.
-constexpr GLsizei kModelListCount = 2;
-
 void loadSounds() {
     for (const SoundLoad& load : kSoundLoads) {
         const std::int32_t slot = loadSound(load.fileName);
@@ -28,19 +22,6 @@ void loadSounds() {
         setSoundFrequency(slot, load.frequency);
         setSoundVolume(slot, load.volume);
         setSoundPan(slot, load.pan);
-    }
-}
-
-void buildModels() {
-    gameState.quadric = gluNewQuadric();
-    gluQuadricDrawStyle(gameState.quadric, GLU_FILL);
-    gluQuadricNormals(gameState.quadric, GLU_SMOOTH);
-    const GLuint base = glGenLists(kModelListCount);
-    for (int player = 0; player < 2; ++player) {
-        gameState.players[player].modelList = base + static_cast<GLuint>(player);
-        glNewList(gameState.players[player].modelList, GL_COMPILE);
-        buildCycleModel(kPlayerColour[player], kPlayerDarkColour[player]);
-        glEndList();
     }
 }
 
@@ -53,7 +34,7 @@ std::int32_t initGame() {
     setupMouse();
     setupJoystick(kJoystickAxisMin, kJoystickAxisMax, kJoystickAxisMin, kJoystickAxisMax);
     loadSounds();
-    if (shellState.drawing && shellState.renderContext) buildModels();
+    if (shellState.drawing && shellState.renderContext) createCycleModels();
     return 1;
 }
 
@@ -68,12 +49,6 @@ std::int32_t shutdownGame() {
     // The lists live as long as the rendering context. On the normal way out the window's
     // destruction has already deleted the context, and the lists went with it: GL must not be
     // called without a current context.
-    if (shellState.drawing && shellState.renderContext) {
-        glDeleteLists(gameState.players[0].modelList, kModelListCount);
-    }
-    if (gameState.quadric) {
-        gluDeleteQuadric(gameState.quadric);
-        gameState.quadric = nullptr;
-    }
+    deleteCycleModels(shellState.drawing && shellState.renderContext);
     return 1;
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 // Sound device, input devices, the nine sounds with their settings and, when frames draw, the
-// quadric and the two cycle-model display lists. Checks nothing: a missing device or sound
+// two cycle models. Checks nothing: a missing device or sound
 // stays idle or silent. Always 1.
 std::int32_t initGame();
 
 // Stops and releases the sounds and the sound device, releases the input devices and, when
-// frames draw, deletes the display lists. Always 1.
+// frames draw, deletes the cycle models. Always 1.
 std::int32_t shutdownGame();

@@ -31,7 +31,7 @@ constexpr SceneCase kScenes[] = {
 };
 
 // Full trails may cost at most this many round-start frames.
-constexpr double kFullTrailsRatioBudget = 2.0;
+constexpr double kFullTrailsRatioBudget = 1.3;
 
 constexpr std::int32_t kFullTrail = 999;
 

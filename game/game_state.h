@@ -5,8 +5,6 @@
 #include "devices/sound_slots.h"
 #include "game/world.h"
 
-struct GLUquadric;  // the GLU quadric the cycle models are built with; opaque to the logic
-
 // Travel direction of a cycle: 0 toward -z, 1 toward +x, 2 toward +z, 3 toward -x. A left
 // turn subtracts 1, a right turn adds 1, modulo 4.
 using Direction = std::int32_t;
@@ -53,45 +51,58 @@ struct Trail {
 };
 
 struct PlayerState {
+    // The round: resetRound sets them, the steering, collisions and round flow move them.
     CycleBody cycle;
-    CameraRig camera;
-    float viewMatrix[16];  // camera rotation, column order as glMultMatrixf reads it
+    CameraRig camera;      // angles reset by resetRound, the point placed every frame
+    float viewMatrix[16];  // camera rotation, column order as glMultMatrixf reads it; every frame
     Direction direction;
     Trail trail;
     bool crashed;              // hit a wall this round; set by collision, cleared by resetRound
-    std::int32_t score;        // points in the current match
     bool hasWon;               // score reached pointsToWin; only resetRound clears it
     float timeSinceCrash;      // seconds since crashed was set, unpaused time only
     float wallHeight;          // top edge of this player's trail walls (y); sinks after a crash
     float explosionTop;        // top edge of the crash billboard (y), above kExplosionBottom
     float explosionHalfWidth;  // the billboard shows while this is below 150
-    float fieldOfView;         // vertical field of view, degrees, about 5..50
-    float cameraDistance;      // camera mode: 0 first person, magnitude 100 third, 500 sky cam
-    bool snapCamera;           // a turn snaps the yaw to the new direction
-    bool turnLatchLeft;        // left-turn control was up since the last left turn
-    bool turnLatchRight;       // likewise for the right-turn control
-    std::uint32_t modelList;   // display list of this player's cycle model
+
+    // The match: counted by the round flow, cleared when a won match restarts.
+    std::int32_t score;  // points in the current match
+
+    // The player's own settings, kept across rounds and matches: menu, zoom and the controls.
+    float fieldOfView;     // vertical field of view, degrees, about 5..50
+    float cameraDistance;  // camera mode: 0 first person, magnitude 100 third, 500 sky cam
+    bool snapCamera;       // a turn snaps the yaw to the new direction
+    bool turnLatchLeft;    // left-turn control was up since the last left turn
+    bool turnLatchRight;   // likewise for the right-turn control
 };
 
 struct GameState {
-    PlayerState players[2];    // [0] player 1: upper view, mouse; [1] player 2: lower, joystick
+    PlayerState players[2];  // [0] player 1: upper view, mouse; [1] player 2: lower, joystick
+
+    // Options, set by the menu and kept for the run.
     std::int32_t pointsToWin;  // 3, 5 or 10
     bool darkness;             // fog on for the frame
+
+    // The round and the match: the round flow and resetRound write them; Esc pauses.
     bool paused;
-    bool newRoundRequested;         // the next updateMatch resets the round
-    bool roundOpen;                 // the round's crash has not been scored yet
-    bool winnerVisible;             // blink phase of the winner sign
-    float winnerBlinkTimer;         // thirds of a second since the match was won
-    bool jinglePending;             // the match-end jingle has not started in this match
-    bool secondCycleStepPending;    // player 2 may still move once in the frame of player 1's crash
+    bool newRoundRequested;       // the next updateMatch resets the round
+    bool roundOpen;               // the round's crash has not been scored yet
+    bool winnerVisible;           // blink phase of the winner sign
+    float winnerBlinkTimer;       // thirds of a second since the match was won
+    bool jinglePending;           // the match-end jingle has not started in this match
+    bool secondCycleStepPending;  // player 2 may still move once in the frame of player 1's crash
+
+    // Frame timing: the counter's frequency from start-up, the rest every unpaused frame.
     float frameDelta;               // seconds between the last two unpaused frames
     std::int64_t lastFrameCounter;  // counter ticks at the last frame
     std::int64_t counterFrequency;  // counter ticks per second
-    std::uint32_t farPlane;         // far clipping distance of both views
-    std::int32_t viewportWidth;     // client width in pixels = width of each view
-    std::int32_t viewportHalfHeight;           // client height / 2, truncated = height of each view
+
+    // The window: written by the shell's window procedure at start-up and on each resize.
+    std::uint32_t farPlane;           // far clipping distance of both views
+    std::int32_t viewportWidth;       // client width in pixels = width of each view
+    std::int32_t viewportHalfHeight;  // client height / 2, truncated = height of each view
+
+    // The sounds: loaded once at start-up.
     std::int32_t soundSlots[kSoundRoleCount];  // slot of each SoundId, kNoSound when not loaded
-    GLUquadric* quadric;
 };
 
 // The game record. Holds its start values from program start; resetRound sets the per-round

@@ -63,15 +63,11 @@ void setMatchState(const GameState& from) {
     const std::int32_t halfHeight = g.viewportHalfHeight;
     const std::uint32_t farPlane = g.farPlane;
     const std::int64_t frequency = g.counterFrequency;
-    GLUquadric* const quadric = g.quadric;
-    const std::uint32_t models[2] = {g.players[0].modelList, g.players[1].modelList};
     g = from;
     g.viewportWidth = width;
     g.viewportHalfHeight = halfHeight;
     g.farPlane = farPlane;
     g.counterFrequency = frequency;
-    g.quadric = quadric;
-    for (int k = 0; k < 2; ++k) g.players[k].modelList = models[k];
 }
 
 void restoreSnapshot(const Snapshot& from) {

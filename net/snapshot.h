@@ -16,13 +16,13 @@ struct Snapshot {
 // Copies the live match state into `into`. Allocates nothing.
 void saveSnapshot(Snapshot& into);
 
-// Makes `from` the live game record, but for its window's and drawing's fields (viewport size,
-// far plane, counter frequency, quadric, model lists), which stay as they are live.
+// Makes `from` the live game record, but for its window's fields and the counter's frequency
+// (viewport size, far plane), which stay as they are live.
 void setMatchState(const GameState& from);
 
 // Makes `from` the live match state, the game record as setMatchState sets it.
 void restoreSnapshot(const Snapshot& from);
 
 // A 64-bit hash of the snapshot's match state: every field the steps read or write, the trails
-// up to their open segment; the window's and the drawing's fields left out.
+// up to their open segment; the window's fields and the counter's frequency left out.
 std::uint64_t snapshotHash(const Snapshot& snapshot);

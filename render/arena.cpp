@@ -30,13 +30,17 @@ void wall(GLint x0, GLint z0, GLint x1, GLint z1) {
 
 }  // namespace
 
-void drawArena(int k) {
+void drawArena(int view) {
+    // The arena and the cycles are opaque: RGB images and colours of alpha exactly 1, so
+    // blending would only give back what is drawn. It stays off until the trails, sparing the
+    // blend of every floor and wall pixel.
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);  // front face GL_CW here: the walls show from inside only
     // Deliberate: only player 2's view turns texturing on here; player 1's relies on the last
     // overlay pass having left it on, so the very first frame draws player 1's walls plain.
-    if (k == 1) glEnable(GL_TEXTURE_2D);
+    if (view == 1) glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textures.characters);
-    if (k == 0) {
+    if (view == 0) {
         glColor4f(1, 1, 1, 1);
     } else {
         glColor3f(1, 1, 1);

@@ -7,9 +7,12 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
+#include "render/player_colours.h"
 
 namespace {
+
+// The colour of one part of the model.
+using ModelColour = Rgb;
 
 constexpr ModelColour kGrey = {0.8f, 0.8f, 0.8f};
 constexpr GLfloat kDesignScale = 0.35f;  // design units to world units
@@ -42,6 +45,8 @@ constexpr double kArcEnd = 4.1887902047863905;
 constexpr float kArcRadius = 34.0f;
 constexpr GLfloat kTopDepth = -10.0f;  // the top strip joins the two fins' planes, 10 apart
 
+// Each colour is given once, where it changes: with colour material on, every glColor is a
+// change of the material the GL must take in before the next part.
 void colour(ModelColour c) {
     glColor3f(c.r, c.g, c.b);
 }
@@ -52,8 +57,7 @@ void moveAlongAxle(GLfloat& at, GLfloat to) {
     at = to;
 }
 
-void buildWheel(const WheelShape& w, ModelColour body, ModelColour dark) {
-    GLUquadric* q = gameState.quadric;
+void buildWheel(GLUquadric* q, const WheelShape& w, ModelColour body, ModelColour dark) {
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, w.centreZ);
     glTranslatef(0.0f, kWheelRadius, 0.0f);
@@ -62,7 +66,6 @@ void buildWheel(const WheelShape& w, ModelColour body, ModelColour dark) {
     colour(body);
     moveAlongAxle(at, -w.treadHalf);
     gluCylinder(q, kWheelRadius, kWheelRadius, 2 * w.treadHalf, kRimSlices, 1);
-    colour(body);
     moveAlongAxle(at, w.treadHalf);
     gluCylinder(q, kWheelRadius, w.faceRadius, w.sidewallOuter - w.treadHalf, kRimSlices, 1);
     colour(kGrey);
@@ -78,7 +81,6 @@ void buildWheel(const WheelShape& w, ModelColour body, ModelColour dark) {
     moveAlongAxle(at, -w.facePosition);
     gluDisk(q, 0.0, w.faceRadius, w.faceSlices, 1);
     glFrontFace(GL_CCW);
-    colour(dark);
     moveAlongAxle(at, w.facePosition);
     gluDisk(q, 0.0, w.faceRadius, w.faceSlices, 1);
     glDisable(GL_CULL_FACE);
@@ -147,18 +149,17 @@ void centrePlate() {
     glPopMatrix();
 }
 
-}  // namespace
-
-// Normals are never renormalised: the scale lengthens them and so brightens the model and
-// widens its highlights; deliberate, part of its look.
-void buildCycleModel(ModelColour body, ModelColour dark) {
+// Issues the model's commands into the display list being compiled. Normals are never
+// renormalised: the scale lengthens them and so brightens the model and widens its highlights;
+// deliberate, part of its look.
+void buildCycleModel(GLUquadric* q, ModelColour body, ModelColour dark) {
     glPushMatrix();
     glTranslatef(0.0f, -20.0f, 0.0f);  // the wheels stand 20 units below the cycle's position
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glPushMatrix();
     glScalef(kDesignScale, kDesignScale, kDesignScale);
-    buildWheel(kLeadingWheel, body, dark);
-    buildWheel(kTrailingWheel, body, dark);
+    buildWheel(q, kLeadingWheel, body, dark);
+    buildWheel(q, kTrailingWheel, body, dark);
     glEnable(GL_CULL_FACE);
     glPushMatrix();
     placeFin(5.0f, 90.0f);
@@ -171,10 +172,41 @@ void buildCycleModel(ModelColour body, ModelColour dark) {
     finFan();
     topStrip();
     glFrontFace(GL_CCW);
-    colour(body);
     glPopMatrix();
     glDisable(GL_CULL_FACE);
     centrePlate();
     glPopMatrix();
     glPopMatrix();
+}
+
+// The models are compiled into two consecutive display lists, player 1's first.
+constexpr GLsizei kModelListCount = 2;
+
+// The first of the two model lists; 0 while there are none. Set by createCycleModels, cleared
+// by deleteCycleModels; lives as long as the rendering context it was made in.
+GLuint firstModelList = 0;
+
+}  // namespace
+
+void createCycleModels() {
+    // The quadric is needed only while the lists are compiled.
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricDrawStyle(quadric, GLU_FILL);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    firstModelList = glGenLists(kModelListCount);
+    for (int player = 0; player < kModelListCount; ++player) {
+        glNewList(firstModelList + static_cast<GLuint>(player), GL_COMPILE);
+        buildCycleModel(quadric, kPlayerColour[player], kPlayerDarkColour[player]);
+        glEndList();
+    }
+    gluDeleteQuadric(quadric);
+}
+
+void deleteCycleModels(bool contextCurrent) {
+    if (contextCurrent && firstModelList != 0) glDeleteLists(firstModelList, kModelListCount);
+    firstModelList = 0;
+}
+
+void drawCycleModel(int player) {
+    if (firstModelList != 0) glCallList(firstModelList + static_cast<GLuint>(player));
 }

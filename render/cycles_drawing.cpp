@@ -4,9 +4,11 @@
 #include <GL/gl.h>
 
 #include "game/game_state.h"
+#include "render/cycle_model.h"
 
 void drawCycles() {
-    for (const PlayerState& player : gameState.players) {
+    for (int p = 0; p < 2; ++p) {
+        const PlayerState& player = gameState.players[p];
         if (player.crashed) continue;
         glDisable(GL_TEXTURE_2D);
         const Trail& trail = player.trail;
@@ -15,7 +17,7 @@ void drawCycles() {
         // The model is built facing its +z; this turns it to travel along the heading.
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
         glRotatef(-player.cycle.heading, 0.0f, 1.0f, 0.0f);
-        glCallList(player.modelList);
+        drawCycleModel(p);
         glPopMatrix();
     }
 }

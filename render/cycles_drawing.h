@@ -1,6 +1,6 @@
 // Both players' cycle models in one view.
 #pragma once
 
-// Calls each riding player's model list at its cycle, turned to its heading; a crashed cycle is
+// Draws each riding player's model at its cycle, turned to its heading; a crashed cycle is
 // not drawn. Expects lighting and the depth test on; leaves texturing off when a model is drawn.
 void drawCycles();

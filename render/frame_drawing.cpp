@@ -26,15 +26,15 @@ void beginViews() {
     }
 }
 
-void drawPlayerView(int k) {
+void drawPlayerView(int view) {
     if (!viewsHaveArea()) return;
-    const PlayerState& player = gameState.players[k];
+    const PlayerState& player = gameState.players[view];
     const GLsizei width = gameState.viewportWidth;
     const GLsizei height = gameState.viewportHalfHeight;
     glDisable(GL_LIGHTING);
     // Player 1 on top (window y grows upward); with an odd client height the top row is in
     // neither view.
-    glViewport(0, k == 0 ? height : 0, width, height);
+    glViewport(0, view == 0 ? height : 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(player.fieldOfView, viewAspect(), kNearPlane, gameState.farPlane);
@@ -42,12 +42,12 @@ void drawPlayerView(int k) {
     glLoadIdentity();
     glPushMatrix();  // popped before the view's overlays
     // Player 2's camera angles are stored half turned; this turns its view back.
-    if (k == 1) glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    if (view == 1) glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, 0.0f, player.cameraDistance);
     glMultMatrixf(player.viewMatrix);
     glTranslatef(-player.camera.x, -player.camera.y, -player.camera.z);
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);  // fixed in the world
-    drawArena(k);
+    drawArena(view);
     drawCycles();
-    drawTrails(k);
+    drawTrails(view);
 }

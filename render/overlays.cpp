@@ -1,10 +1,11 @@
 // What lies over each view: the crossed explosion billboards of crashed cycles, and the flat
 // overlays fixed to the view (the paused sign, the blinking winner sign, the two score digits).
+#include "render/overlays.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "game/game_state.h"
-#include "render/frame_drawing.h"
 #include "render/player_colours.h"
 #include "render/render_state.h"
 #include "render/view_geometry.h"
@@ -122,14 +123,14 @@ void drawExplosion(int p) {
 
 }  // namespace
 
-void drawCrashEffects(int, const bool shown[2]) {
+void drawExplosions(int, const bool shown[2]) {
     if (!viewsHaveArea()) return;
-    for (int p = 0; p < 2; ++p) {
-        if (shown[p]) drawExplosion(p);
+    for (int player = 0; player < 2; ++player) {
+        if (shown[player]) drawExplosion(player);
     }
 }
 
-void drawOverlaysUpToWinner(int k) {
+void drawPausedSign(int view) {
     if (!viewsHaveArea()) return;
     glPopMatrix();  // the view's camera
     glMatrixMode(GL_PROJECTION);
@@ -141,13 +142,13 @@ void drawOverlaysUpToWinner(int k) {
     // sees them at eye depth 0: unfogged.
     glTranslatef(0, 0, -kOverlayScale * kOverlayLayoutDistance);
     glScalef(kOverlayScale, kOverlayScale, 1);
-    if (gameState.paused) sign(textures.pausedSign, kPlayerColour[k]);
+    if (gameState.paused) sign(textures.pausedSign, kPlayerColour[view]);
 }
 
-void drawOverlaysFromWinner(int k) {
+void drawWinnerSignAndScore(int view) {
     if (!viewsHaveArea()) return;
-    const PlayerState& player = gameState.players[k];
-    const Rgb& c = kPlayerColour[k];
+    const PlayerState& player = gameState.players[view];
+    const Rgb& c = kPlayerColour[view];
     if (player.hasWon && !gameState.paused && gameState.winnerVisible) {
         sign(textures.winnerSign, c);
     }

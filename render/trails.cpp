@@ -39,12 +39,12 @@ void vertex(GLfloat x, GLfloat y, GLfloat z) {
     glVertex3f(x, y, z);
 }
 
-// Player k's trail quads, inside the caller's glBegin(GL_QUADS), starting in its trail colour.
-void drawTrail(int k) {
-    const PlayerState& player = gameState.players[k];
+// Player p's trail quads, inside the caller's glBegin(GL_QUADS), starting in its trail colour.
+void drawTrail(int p) {
+    const PlayerState& player = gameState.players[p];
     const Trail& trail = player.trail;
     const GLfloat h = player.wallHeight;
-    const Rgba& c = kTrailColour[k];
+    const Rgba& c = kTrailColour[p];
     const int n = trail.headIndex;
     const Direction direction = player.direction & 3;
     const GLfloat dx = kStepX[direction];
@@ -92,9 +92,10 @@ void drawTrail(int k) {
 
 }  // namespace
 
-void drawTrails(int k) {
+void drawTrails(int view) {
+    glEnable(GL_BLEND);  // off for the opaque arena and cycles
     // The two views issue the same four calls in different orders; the order is kept as is.
-    if (k == 0) {
+    if (view == 0) {
         glDisable(GL_LIGHTING);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_TEXTURE_2D);

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the
 # frame and mixer benchmarks (arena-bench), the allocations and start-up of the game's own
-# shell (arena-shell-bench), a minute of the real game under Xvfb for its peak memory and the
-# online runs over loopback and a lossy relay.
+# shell (arena-shell-bench), a minute of the real game under Xvfb for its peak memory, the real
+# window's frame rate against GLtron's when it is installed (bench/window_frames.sh), where a
+# frame's CPU goes (bench/frame_breakdown.sh) and the online runs over loopback and a lossy
+# relay. Given the build folder of an earlier version (say, of main), its window and breakdown
+# figures are measured too, as "before".
 # Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
 # --update-results to the committed bench/RESULTS.md; exits non-zero when a budget was missed.
+# Usage: scripts/bench.sh [--update-results] [BEFORE_BUILD_DIR]
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-bench"
 results="$build/RESULTS.md"
-case "${1:-}" in
-  "") ;;
-  --update-results) results="$top/bench/RESULTS.md" ;;
-  *) echo "usage: bench.sh [--update-results]" >&2; exit 2 ;;
-esac
+before=""
+for argument in "$@"; do
+  case "$argument" in
+    --update-results) results="$top/bench/RESULTS.md" ;;
+    -*) echo "usage: bench.sh [--update-results] [BEFORE_BUILD_DIR]" >&2; exit 2 ;;
+    *) before=$(cd "$argument" && pwd) || exit 2 ;;
+  esac
+done
 play_seconds=60
 
 mkdir -p "$build"
@@ -67,6 +74,17 @@ peak_memory() {
   echo "  (VmRSS): $((rss / 1024)) MiB ($rss KiB)."
 }
 memory=$(peak_memory)
+"$top/bench/window_frames.sh" "$build" > "$build/window.md" || status=1
+"$top/bench/frame_breakdown.sh" "$build" > "$build/breakdown.md"
+: > "$build/before.md"
+if [ -n "$before" ]; then
+  {
+    echo "# Before: $before"
+    echo ""
+    PRESENT_COUNTER="$build/libpresent_counter.so" "$top/bench/window_frames.sh" "$before"
+    "$top/bench/frame_breakdown.sh" "$before"
+  } > "$build/before.md"
+fi
 
 # Online play: the three network runs of the online tests, one after the other so they do not
 # share the machine, their numbers as a table.
@@ -108,7 +126,10 @@ mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
   echo ""
   echo "$online"
   echo ""
+  cat "$build/window.md" "$build/breakdown.md"
   if [ "$status" -eq 0 ]; then echo "Every budget was met."; else echo "**A budget was missed.**"; fi
+  echo ""
+  cat "$build/before.md"
 } > "$results"
 echo "bench: wrote $results"
 exit "$status"

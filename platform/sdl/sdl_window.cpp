@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window_state.h"
 #include "platform/sdl/x_error_report.h"
+#include "platform/sdl/x11_visual.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,11 +31,17 @@ bool vsync = true;
 Uint64 lastFrameEnd = 0;  // performance counter when paceFrame last returned
 // Where the window stood when last seen out of fullscreen: where fullscreen returns it to.
 platform::WindowPlacement windowed{};
+// The window was made on a visual with exactly the depth bits asked for. Set by createWindow.
+bool exactVisual = false;
 
 // The attributes the context is made with. They are set before the window is made too: X11
 // picks the window's visual from them, and the context must match it.
 void setContextAttributes(const platform::ContextRequest& request) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // On a chosen visual the context must be made from that visual, which SDL does for a
+    // context of no particular profile (the GL gives it the compatibility profile all the
+    // same); for one with a profile it picks a config of its own, with a deeper depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        exactVisual ? 0 : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, kComponentBits);
@@ -127,6 +134,8 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
                      displayProblem().c_str());
         return windowFailed();
     }
+    exactVisual = sdl::chooseExactDepthVisual(kGameRequest.depthBits, kComponentBits,
+                                              kGameRequest.doubleBuffer);
     setContextAttributes(kGameRequest);
     window = SDL_CreateWindow(
         title, 0, 0, width, height,

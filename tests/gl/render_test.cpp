@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/shell_state.h"
 #include "cycles/camera.h"
 #include "cycles/steering.h"
 #include "game/game_state.h"
-#include "game/match_flow.h"
 #include "platform/sim/sim_platform.h"
 #include "render/cycle_model.h"
 #include "render/frame_drawing.h"
+#include "render/overlays.h"
+#include "render/player_colours.h"
 #include "render/render_state.h"
 #include "tests/gl/png_capture.h"
 
@@ -96,22 +99,6 @@ void setClientSize(int width, int height) {
     gameState.viewportHalfHeight = height / 2;
 }
 
-// One frame's drawing in the frame's order, with the game's own steps between its parts: the
-// crash timer, the explosion's growth in its own view, the winner's blink.
-void drawFrame() {
-    beginViews();
-    for (int k = 0; k < 2; ++k) {
-        drawPlayerView(k);
-        crashStep(k);
-        const bool shown[2] = {explosionShown(0), explosionShown(1)};
-        growExplosion(k);
-        drawCrashEffects(k, shown);
-        drawOverlaysUpToWinner(k);
-        if (gameState.players[k].hasWon) winnerStep();
-        drawOverlaysFromWinner(k);
-    }
-}
-
 // Camera distance of each mode for player k (player 1's are stored negative).
 float modeDistance(int k, float magnitude) {
     return k == 0 ? -magnitude : magnitude;
@@ -121,36 +108,24 @@ class RenderTest : public ::testing::Test {
    public:
     static void SetUpTestSuite() {
         initRenderState();
-        quadric = gluNewQuadric();
-        gluQuadricDrawStyle(quadric, GLU_FILL);
-        gluQuadricNormals(quadric, GLU_SMOOTH);
-        firstList = glGenLists(2);
-        gameState.quadric = quadric;
-        for (int k = 0; k < 2; ++k) {
-            glNewList(firstList + k, GL_COMPILE);
-            buildCycleModel(kPlayerColour[k], kPlayerDarkColour[k]);
-            glEndList();
-        }
+        createCycleModels();
+        shellState.drawing = true;
     }
 
-    static void TearDownTestSuite() {
-        glDeleteLists(firstList, 2);
-        gluDeleteQuadric(quadric);
-    }
+    static void TearDownTestSuite() { deleteCycleModels(true); }
 
     void SetUp() override {
         sim::setCounter(0, 1000000);
         gameState = initialGameState();
-        gameState.quadric = quadric;
-        for (int k = 0; k < 2; ++k) gameState.players[k].modelList = firstList + k;
         resetRound();
         gameState.paused = false;
         gameState.frameDelta = 0.01f;
         setClientSize(kClientWidth, kClientHeight);
         rideForward(0, 200.0f);
         rideForward(1, 200.0f);
-        // A first frame leaves the overlay state the steady frames start from.
-        drawFrame();
+        // A first frame leaves the overlay state the steady frames start from. The views run the
+        // game's own steps between their parts: the crash timer, the explosion's growth, the blink.
+        runViews();
     }
 
     // Moves player k `distance` units straight ahead from its start and places its camera.
@@ -200,8 +175,8 @@ class RenderTest : public ::testing::Test {
         glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
-        drawOverlaysUpToWinner(k);
-        drawOverlaysFromWinner(k);
+        drawPausedSign(k);
+        drawWinnerSignAndScore(k);
         GLdouble wx, wy, wz;
         gluProject(x, y, z, modelView, projection, viewport, &wx, &wy, &wz);
         const double eyeZ = modelView[2] * x + modelView[6] * y + modelView[10] * z + modelView[14];
@@ -216,9 +191,6 @@ class RenderTest : public ::testing::Test {
         return onScreen(k, player.cycle.x + ahead * std::sin(r), player.cycle.y - 12.0,
                         player.cycle.z - ahead * std::cos(r));
     }
-
-    static inline GLUquadric* quadric = nullptr;
-    static inline GLuint firstList = 0;
 };
 
 // A 16 x 16 tile, dark with bright edges, repeating: stands in for the floor and wall images so
@@ -261,7 +233,7 @@ TEST_F(RenderTest, CapturesTheLookOfTheGame) {
                   {"sky_cam", kSkyCamDistance}};
     for (const auto& shot : kShots) {
         setMode(shot.mode);
-        drawFrame();
+        runViews();
         captureFrame(shot.name);
     }
     setMode(kThirdPersonDistance);
@@ -269,10 +241,10 @@ TEST_F(RenderTest, CapturesTheLookOfTheGame) {
     gameState.players[1].crashed = true;
     gameState.players[1].explosionHalfWidth = 60.0f;
     gameState.players[1].explosionTop = 40.0f;
-    drawFrame();
+    runViews();
     captureFrame("crash");
     gameState.paused = true;
-    drawFrame();
+    runViews();
     captureFrame("paused");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     if (standIns) {
@@ -301,17 +273,17 @@ TEST_F(RenderTest, EachViewInItsHalfShowsBothCyclesAndBothTrails) {
                 EXPECT_GE(spot.y, k == 0 ? kHalf : 0);
                 EXPECT_LT(spot.y, k == 0 ? kClientHeight : kHalf);
             }
-            drawFrame();
+            runViews();
             const int modelTint = tintAround(p, model.x, model.y, 8);
             const int trailTint = tintAround(p, trail.x, trail.y, 4);
 
             player.crashed = true;
             player.explosionHalfWidth = 150.0f;  // no explosion either
-            drawFrame();
+            runViews();
             EXPECT_GT(modelTint, tintAround(p, model.x, model.y, 8) + 500);
             player.crashed = false;
             player.wallHeight = kFloorHeight;  // the walls flat on the floor
-            drawFrame();
+            runViews();
             EXPECT_GT(trailTint, tintAround(p, trail.x, trail.y, 4) + 200);
             player.wallHeight = 13.0f;
         }
@@ -350,10 +322,10 @@ TEST_F(RenderTest, TrailsAreTranslucentOverTheFloorAndTheirHeadsShadeToWhite) {
         const Spot head = onScreen(v, trail.endX[1] - towardX * 3.0f, 1.5, 0.0);
 
         gameState.players[o].wallHeight = kFloorHeight;
-        drawFrame();
+        runViews();
         const Pixel floor = readPixel(plain.x, plain.y);
         gameState.players[o].wallHeight = 13.0f;
-        drawFrame();
+        runViews();
         const Pixel wall = readPixel(plain.x, plain.y);
         const Pixel glow = readPixel(head.x, head.y);
 
@@ -372,12 +344,12 @@ TEST_F(RenderTest, CrashedCycleIsGoneFromBothViewsAndItsExplosionAddsOntoThem) {
     Spot model[2];
     std::vector<unsigned char> riding[2];
     for (int k = 0; k < 2; ++k) model[k] = modelSpot(k, 1);
-    drawFrame();
+    runViews();
     for (int k = 0; k < 2; ++k) riding[k] = readRegion(model[k].x - 8, model[k].y - 8, 17, 17);
 
     two.crashed = true;
     two.explosionHalfWidth = 150.0f;  // grown past its size: gone
-    drawFrame();
+    runViews();
     std::vector<unsigned char> before[2];
     int left[2], bottom[2], width[2], height[2];
     for (int k = 0; k < 2; ++k) {
@@ -406,10 +378,10 @@ TEST_F(RenderTest, CrashedCycleIsGoneFromBothViewsAndItsExplosionAddsOntoThem) {
         ASSERT_GT(height[k], 10);
     }
     two.explosionHalfWidth = 150.0f;
-    drawFrame();
+    runViews();
     for (int k = 0; k < 2; ++k) before[k] = readRegion(left[k], bottom[k], width[k], height[k]);
     two.explosionHalfWidth = 60.0f;
-    drawFrame();
+    runViews();
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE("view " + std::to_string(k));
         const std::vector<unsigned char> after =
@@ -428,11 +400,11 @@ TEST_F(RenderTest, CrashedCycleIsGoneFromBothViewsAndItsExplosionAddsOntoThem) {
 
 TEST_F(RenderTest, PausedSignCoversTheMiddleOfBothViewsInEachPlayersColour) {
     const Pixel centre[2] = {overlayPixel(0, 0, 0), overlayPixel(1, 0, 0)};
-    drawFrame();
+    runViews();
     const int playing[2] = {tintAround(0, centre[0].r, centre[0].g, 30),
                             tintAround(1, centre[1].r, centre[1].g, 30)};
     gameState.paused = true;
-    drawFrame();
+    runViews();
     for (int k = 0; k < 2; ++k) {
         EXPECT_GT(tintAround(k, centre[k].r, centre[k].g, 30), playing[k] + 5000) << "view " << k;
     }
@@ -445,7 +417,7 @@ TEST_F(RenderTest, WinnerSignShowsOnlyInTheWinnersViewWhileUnpausedAndBlinking) 
         float blinkTimer;  // thirds of a second since the match was won; odd units show the sign
         bool shows;
     } kCases[] = {{0, 1.2f, true}, {0, 0.2f, false}, {1, 3.5f, true}, {1, 2.5f, false}};
-    drawFrame();
+    runViews();
     const int plain[2] = {tintAround(0, centre[0].r, centre[0].g, 30),
                           tintAround(1, centre[1].r, centre[1].g, 30)};
     for (const auto& c : kCases) {
@@ -453,7 +425,7 @@ TEST_F(RenderTest, WinnerSignShowsOnlyInTheWinnersViewWhileUnpausedAndBlinking) 
         SetUp();
         gameState.players[c.winner].hasWon = true;
         gameState.winnerBlinkTimer = c.blinkTimer;
-        drawFrame();
+        runViews();
         for (int k = 0; k < 2; ++k) {
             const int tint = tintAround(k, centre[k].r, centre[k].g, 30);
             if (c.shows && k == c.winner) {
@@ -464,10 +436,10 @@ TEST_F(RenderTest, WinnerSignShowsOnlyInTheWinnersViewWhileUnpausedAndBlinking) 
         }
         gameState.paused = true;
         gameState.players[c.winner].hasWon = false;
-        drawFrame();
+        runViews();
         const int pausedOnly = tintAround(c.winner, centre[c.winner].r, centre[c.winner].g, 30);
         gameState.players[c.winner].hasWon = true;
-        drawFrame();
+        runViews();
         EXPECT_EQ(tintAround(c.winner, centre[c.winner].r, centre[c.winner].g, 30), pausedOnly);
     }
 }
@@ -483,7 +455,7 @@ TEST_F(RenderTest, ScoreShowsTwoDigitsOfTheViewsOwnPlayer) {
             SCOPED_TRACE("score " + std::to_string(c.score) + " in view " + std::to_string(k));
             gameState.players[k].score = c.score;
             gameState.players[1 - k].score = 3;
-            drawFrame();
+            runViews();
             // Over the black sky a digit shows its grey in the player's colour.
             const Pixel tens = overlayPixel(k, -0.002, 0.04);
             const Pixel units = overlayPixel(k, 0.006, 0.04);
@@ -507,10 +479,10 @@ TEST_F(RenderTest, DarknessFadesTheFarWallsToBlackButNotWhatIsJustInFront) {
             onScreen(k, player.cycle.x + 40.0, kFloorHeight, player.cycle.z + ahead * 20.0);
         ASSERT_LT(nearFloor.eyeDepth, 120.0);
         gameState.darkness = false;
-        drawFrame();
+        runViews();
         const Pixel clear = readPixel(nearFloor.x, nearFloor.y);
         gameState.darkness = true;
-        drawFrame();
+        runViews();
         const Pixel fogged = readPixel(nearFloor.x, nearFloor.y);
         const double d = 0.005 * nearFloor.eyeDepth;
         const double kept = std::exp(-d * d);
@@ -543,7 +515,7 @@ TEST_F(RenderTest, WithEveryImageMissingSurfacesArePlainWhiteAndSignsPlainRectan
     two.explosionHalfWidth = 60.0f;
     two.explosionTop = 100.0f;
     const Spot explosionTop = onScreen(0, two.cycle.x, two.cycle.y + 90.0, two.cycle.z + 40.0);
-    drawFrame();
+    runViews();
     for (const Spot& s : {wall, floor, explosionTop}) {
         const Pixel p = readPixel(s.x, s.y);
         EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << "at " << s.x << ", " << s.y;
@@ -551,7 +523,7 @@ TEST_F(RenderTest, WithEveryImageMissingSurfacesArePlainWhiteAndSignsPlainRectan
 
     gameState.paused = true;
     two.crashed = false;
-    drawFrame();
+    runViews();
     constexpr double kInside = 0.077, kOutside = 0.083;  // the sign's half width is 0.08
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE("view " + std::to_string(k));
@@ -583,7 +555,7 @@ TEST_F(RenderTest, VeryFirstFrameDrawsPlayerOnesArenaUntextured) {
                           onScreen(1, 0.0, 60.0, kArenaHalfSize)};
     glDisable(GL_TEXTURE_2D);  // as the render state leaves it before any frame
     for (int frame = 0; frame < 2; ++frame) {
-        drawFrame();
+        runViews();
         EXPECT_EQ(readPixel(wall[0].x, wall[0].y).g, frame == 0 ? 255 : 100) << "frame " << frame;
         EXPECT_EQ(readPixel(wall[1].x, wall[1].y).g, 100) << "frame " << frame;
     }
@@ -599,7 +571,7 @@ TEST_F(RenderTest, OddClientHeightLeavesTheTopRowToNeitherView) {
     for (int height : {460, 459}) {
         SCOPED_TRACE("height " + std::to_string(height));
         setClientSize(kClientWidth, height);
-        drawFrame();
+        runViews();
         const int half = height / 2;
         auto rowSum = [](int y) {
             const std::vector<unsigned char> row = readRegion(0, y, kClientWidth, 1);
@@ -625,7 +597,7 @@ TEST_F(RenderTest, ClientBelowTwoPixelsHighDrawsNothing) {
         glClearColor(0, 0, 0, 1);
         setClientSize(kClientWidth, height);
         gameState.paused = true;
-        drawFrame();
+        runViews();
         const Pixel p = readPixel(0, 0);
         EXPECT_EQ(p.g, 255);
         EXPECT_EQ(p.r + p.b, 0);
