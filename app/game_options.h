@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/drivers.h"
+
 // What the command line asks of this run. Every field's default is the game as it plays with no
 // option given.
 struct GameOptions {
     bool help = false;        // --help: print the help text and start nothing
     bool noSettings = false;  // --no-settings: start from the defaults and save nothing
+    // --computer PLAYER:SKILL: who drives each seat ([0] player 1); Human unless given.
+    Driver drivers[2] = {Driver::Human, Driver::Human};
 };
 
 // A command line the game cannot run with; what() says why, in one line.

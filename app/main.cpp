@@ -1,6 +1,7 @@
 // The game's entry: the command line, start-up, the main loop until the quit message, shutdown.
 #include <cstdio>
 
+#include "app/drivers.h"
 #include "app/game_options.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
         return kNoWindowStatus;
     }
     if (!options.noSettings) openSettings();
+    for (int player = 0; player < 2; ++player) {
+        if (options.drivers[player] != Driver::Human) chooseDriver(player, options.drivers[player]);
+    }
     for (;;) {
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) {

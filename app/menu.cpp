@@ -28,7 +28,8 @@ constexpr MenuEntry popup(const char* text, const MenuEntry (&entries)[N]) {
 }
 
 // The menu, from program start to its end. The check marks start at third person, snap camera,
-// 5 points and darkness off; the window procedure changes them through checkMenuItem.
+// 5 points, darkness off and both drivers human; the window procedure changes them through
+// checkMenuItem.
 MenuEntry fileMenu[] = {
     item("E&xit", kCommandExit),
 };
@@ -73,10 +74,24 @@ MenuEntry playerTwoCameraMenu[] = {
     item("    rotates your camera in the new direction. )", 40041),
 };
 
+MenuEntry playerOneDriverMenu[] = {
+    item("Human", kCommandPlayerOneHuman, true),
+    item("Computer: Easy", kCommandPlayerOneComputerEasy),
+    item("Computer: Normal", kCommandPlayerOneComputerNormal),
+    item("Computer: Hard", kCommandPlayerOneComputerHard),
+};
+
+MenuEntry playerTwoDriverMenu[] = {
+    item("Human", kCommandPlayerTwoHuman, true),
+    item("Computer: Easy", kCommandPlayerTwoComputerEasy),
+    item("Computer: Normal", kCommandPlayerTwoComputerNormal),
+    item("Computer: Hard", kCommandPlayerTwoComputerHard),
+};
+
 MenuEntry playersMenu[] = {
-    popup("Player 1 Camera", playerOneCameraMenu),
-    separator(),
-    popup("Player 2 Camera", playerTwoCameraMenu),
+    popup("Player 1 Camera", playerOneCameraMenu), separator(),
+    popup("Player 2 Camera", playerTwoCameraMenu), separator(),
+    popup("Player 1 Driver", playerOneDriverMenu), popup("Player 2 Driver", playerTwoDriverMenu),
 };
 
 MenuEntry volumeMenu[] = {
@@ -172,18 +187,30 @@ constexpr EntryList listOf(MenuEntry (&entries)[N]) {
 }
 
 const EntryList kEntryLists[] = {
-    listOf(fileMenu),      listOf(effectsMenu),         listOf(gameOptionsMenu),
-    listOf(gameMenu),      listOf(playerOneCameraMenu), listOf(playerTwoCameraMenu),
-    listOf(playersMenu),   listOf(instructionsMenu),    listOf(helpMenu),
-    listOf(creditsMenu),   listOf(menuBarEntries),      listOf(volumeMenu),
-    listOf(frameRateMenu), listOf(optionsMenu),
+    listOf(fileMenu),
+    listOf(effectsMenu),
+    listOf(gameOptionsMenu),
+    listOf(gameMenu),
+    listOf(playerOneCameraMenu),
+    listOf(playerTwoCameraMenu),
+    listOf(playersMenu),
+    listOf(instructionsMenu),
+    listOf(helpMenu),
+    listOf(creditsMenu),
+    listOf(menuBarEntries),
+    listOf(volumeMenu),
+    listOf(frameRateMenu),
+    listOf(optionsMenu),
+    listOf(playerOneDriverMenu),
+    listOf(playerTwoDriverMenu),
 };
 
 // The identifiers that start checked.
 constexpr std::int32_t kStartChecked[] = {
     kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerOneSnapCamera,
     kCommandPlayerTwoSnapCamera,  kCommandFivePoints,           kCommandDarknessOff,
-    kCommandVolumeFull,           kCommandFrameRateVsync,
+    kCommandVolumeFull,           kCommandFrameRateVsync,       kCommandPlayerOneHuman,
+    kCommandPlayerTwoHuman,
 };
 
 }  // namespace

@@ -21,6 +21,14 @@ inline constexpr std::int32_t kCommandFivePoints = 40044;
 inline constexpr std::int32_t kCommandTenPoints = 40045;
 inline constexpr std::int32_t kCommandDarknessOn = 40059;
 inline constexpr std::int32_t kCommandDarknessOff = 40060;
+inline constexpr std::int32_t kCommandPlayerOneHuman = 40100;
+inline constexpr std::int32_t kCommandPlayerOneComputerEasy = 40101;
+inline constexpr std::int32_t kCommandPlayerOneComputerNormal = 40102;
+inline constexpr std::int32_t kCommandPlayerOneComputerHard = 40103;
+inline constexpr std::int32_t kCommandPlayerTwoHuman = 40104;
+inline constexpr std::int32_t kCommandPlayerTwoComputerEasy = 40105;
+inline constexpr std::int32_t kCommandPlayerTwoComputerNormal = 40106;
+inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
 inline constexpr std::int32_t kCommandVolumeFull = 40160;
 inline constexpr std::int32_t kCommandVolumeThreeQuarters = 40161;
 inline constexpr std::int32_t kCommandVolumeHalf = 40162;
@@ -67,5 +75,5 @@ void checkMenuItem(std::int32_t id, bool checked);
 bool menuItemChecked(std::int32_t id);
 
 // Puts every check mark back to how the menu starts: third person and snap camera for both
-// players, 5 points, darkness off, full volume, vsync.
+// players, 5 points, darkness off, full volume, vsync, both seats human.
 void resetMenuChecks();

@@ -3,6 +3,7 @@
 #include "app/window_procedure.h"
 
 #include "app/controls_dialog.h"
+#include "app/drivers.h"
 #include "app/menu.h"
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
@@ -171,7 +172,8 @@ void setDarkness(bool on) {
 
 // Every other identifier (the explanation, help and credit lines) does nothing.
 void command(std::int32_t id) {
-    if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id)) {
+    if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
+        driverCommand(id)) {
         return;
     }
     switch (id) {

@@ -1,6 +1,8 @@
 // The median collector and the results page.
 #include "bench/bench_results.h"
 
+#include <cstring>
+
 #include <cstdio>
 #include <fstream>
 
@@ -77,4 +79,14 @@ std::string fixed(double value, int digits) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", digits, value);
     return text;
+}
+
+std::string resultsOption(int argc, char** argv, const std::string& fallback) {
+    constexpr const char* kFlag = "--results=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0) {
+            return argv[i] + std::strlen(kFlag);
+        }
+    }
+    return fallback;
 }

@@ -56,5 +56,8 @@ class ResultsPage {
     std::vector<std::string> missed_;
 };
 
+// The value of a program's --results=FILE argument, or `fallback` when it has none.
+std::string resultsOption(int argc, char** argv, const std::string& fallback);
+
 // `value` with `digits` decimals.
 std::string fixed(double value, int digits);

@@ -9,9 +9,6 @@ constexpr float kNarrowestZoomTest = 5.0f;  // zooming in stops once below this
 constexpr float kZoomRate = 50.0f;          // degrees per second
 constexpr float kEyeLead = 30.0f;           // camera point ahead of the cycle, world units
 
-// The look divisor: each unit of look input turns the view by 1/k radians per second.
-constexpr float kLookDivisor[2] = {5.0f, 100.0f};
-
 // Snap yaw by new direction 0..3. The extra degree (1, not 0) is deliberate: it is the yaw a
 // round starts with too. Player 2's are player 1's plus 180 degrees (its view has a half turn).
 constexpr float kSnapYaw[2][4] = {

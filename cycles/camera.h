@@ -4,6 +4,10 @@
 #include "game/game_state.h"
 #include "game/player_command.h"
 
+// The look divisor of each player: each unit of look input turns the view by 1/k radians per
+// second.
+inline constexpr float kLookDivisor[2] = {5.0f, 100.0f};
+
 // Narrows (zoom held in the command) or widens back to exactly 50 (released) the field of view,
 // at 50 degrees per second.
 void updateZoom(int player, const PlayerCommand& command);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the
-# frame and mixer benchmarks (arena-bench), the allocations and start-up of the game's own
-# shell (arena-shell-bench), a minute of the real game under Xvfb for its peak memory, the real
-# window's frame rate against GLtron's when it is installed (bench/window_frames.sh), where a
-# frame's CPU goes (bench/frame_breakdown.sh) and the online runs over loopback and a lossy
-# relay. Given the build folder of an earlier version (say, of main), its window and breakdown
-# figures are measured too, as "before".
+# Builds cycle-arena in Release into build-bench/ and runs every benchmark from there: the frame
+# and mixer benchmarks (arena-bench), the allocations and start-up of the game's own shell
+# (arena-shell-bench), the computer players' decision per frame (arena-computer-bench) and their
+# 200-match tournament (arena-duel), a minute of the real game under Xvfb for its peak memory, the
+# real window's frame rate against GLtron's when it is installed (bench/window_frames.sh), where a
+# frame's CPU goes (bench/frame_breakdown.sh) and the online runs over loopback and a lossy relay.
+# Given the build folder of an earlier version (say, of main), its window and breakdown figures
+# are measured too, as "before".
 # Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
 # --update-results to the committed bench/RESULTS.md; exits non-zero when a budget was missed.
 # Usage: scripts/bench.sh [--update-results] [BEFORE_BUILD_DIR]
@@ -31,6 +32,34 @@ cd "$build" || exit 2
 status=0
 ./arena-bench --results="$build/frames.md" || status=1
 ./arena-shell-bench --results="$build/shell.md" || status=1
+
+# The computer players: their decision per frame at full trails, and the tournament of the
+# skill ladder, its three pairings side by side.
+./arena-computer-bench --results="$build/computer.md" || status=1
+duel_matches=200
+for pairing in hard:normal normal:easy easy:baseline; do
+  ./arena-duel --matches "$duel_matches" "$pairing" > "$build/duel-$pairing.md" &
+done
+wait
+{
+  echo "## Computer players: the tournament"
+  echo ""
+  echo "\`arena-duel --matches $duel_matches\`: each pairing plays $duel_matches matches to 5 points headless, the"
+  echo "first driver as player 1 in every other match, frames of 10 to 25 ms drawn from seed 1."
+  echo "\`baseline\` turns only when a wall is within 100 units ahead, toward the longer free road."
+  echo "Wins and losses are the first driver's; the interval is Wilson's at 95 %."
+  echo ""
+  head -2 "$build/duel-hard:normal.md"
+  for pairing in hard:normal normal:easy easy:baseline; do tail -n +3 "$build/duel-$pairing.md"; done
+  echo ""
+} > "$build/duel.md"
+# Each first driver must win at least 75 % of its matches: fields 3 and 4 are matches and wins.
+if awk -F'|' '$3 + 0 > 0 && $4 / $3 < 0.75 { bad = 1 } END { exit bad }' "$build/duel.md"; then
+  printf -- '- Budget met: every first driver won at least 75 %% of its matches\n\n' >> "$build/duel.md"
+else
+  printf -- '- **Budget missed**: a first driver won less than 75 %% of its matches\n\n' >> "$build/duel.md"
+  status=1
+fi
 
 # Peak memory: the real game on a private X server, Esc to play, a minute of riding (the
 # cycles run into the boundary and new rounds start by themselves), its VmHWM, then F1 to quit.
@@ -117,7 +146,7 @@ mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
   echo "- OpenGL: ${mesa:-unknown}"
   echo "- Kernel: $(uname -r)"
   echo ""
-  cat "$build/frames.md" "$build/shell.md"
+  cat "$build/frames.md" "$build/shell.md" "$build/computer.md" "$build/duel.md"
   echo "## Peak memory during a minute of play"
   echo ""
   echo "$memory"

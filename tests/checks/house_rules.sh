@@ -8,7 +8,7 @@ set -u
 cd "$(dirname "$0")/../.."
 
 # The layers of the game's code.
-layers="app game cycles render devices platform net"
+layers="app game cycles computer render devices platform net"
 
 # The only files outside render/ that may include GL or call it: the texture loader, the
 # window's context creation and its visual, the menu bar's GL state save and restore, the
@@ -19,8 +19,9 @@ gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visua
 
 # What each layer may include, by folder, or by file where only one or two headers are allowed.
 # A layer always includes its own headers; nothing but app/ includes app/.
-allowed_app="game cycles render devices platform"
+allowed_app="game cycles computer render devices platform"
 allowed_cycles="game devices platform"
+allowed_computer="game cycles"
 allowed_game="devices platform"
 allowed_render="game devices/texture.h devices/load_tables.h"
 allowed_devices="platform game/player_command.h"
@@ -35,7 +36,7 @@ project_includes() {
 
 rule_sdl() {
     grep -rnE '#include *[<"](SDL|imgui|backends/)' --include='*.cpp' --include='*.h' \
-        app game cycles render devices net
+        app game cycles computer render devices net
     grep -rnE '#include *[<"](SDL|imgui|backends/)' platform/*.h
 }
 describe_sdl="SDL and ImGui belong to platform/ implementation files:"
@@ -43,7 +44,7 @@ describe_sdl="SDL and ImGui belong to platform/ implementation files:"
 rule_gl() {
     local hits
     hits=$(grep -rnE '#include *<GL/|\bglu?[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' --include='*.h' \
-        app game cycles devices platform net)
+        app game cycles computer devices platform net)
     for file in $gl_files; do hits=$(echo "$hits" | grep -v "^$file:"); done
     [ -z "$hits" ] || echo "$hits"
 }
@@ -72,28 +73,33 @@ devices -> platform and the player command; net -> game, devices, platform; noth
 app/):"
 
 rule_snapshots() {
-    grep -rnE '#include *"devices/input_snapshots\.h"' game cycles
+    grep -rnE '#include *"devices/input_snapshots\.h"' game cycles computer
 }
 describe_snapshots="The game logic reads a player's command, never a device snapshot:"
 
 rule_rand() {
-    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles render devices \
+    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles computer render devices \
         platform tools
 }
 describe_rand="rand( is not used in the game:"
 
 rule_extern() {
-    grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles render devices platform |
+    grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles computer render devices platform |
         grep -v 'extern "C"'
 }
 describe_extern="extern belongs in headers only:"
+
+rule_chance() {
+    grep -rnE 'random_device|chrono|time\(|clock\(|counter\.h' computer
+}
+describe_chance="The computer players draw chance from their seeded generator only and read no clock:"
 
 rule_globs() {
     find . -name CMakeLists.txt -not -path './build*' -exec grep -nH 'file *( *GLOB' {} +
 }
 describe_globs="CMakeLists.txt files list their sources by name, not by file(GLOB):"
 
-all_rules="sdl gl includes snapshots rand extern globs"
+all_rules="sdl gl includes snapshots rand extern chance globs"
 rules="${*:-$all_rules}"
 status=0
 for rule in $rules; do

@@ -570,7 +570,99 @@ def case_glx_failure(display, args):
     check("X Error of failed request" not in errors, "Xlib's raw report is not printed")
 
 
+def pure(pixels, channel):
+    """How many pixels show nothing but `channel` (0 red, 1 green, 2 blue) at full strength: the
+    texels of an overlay sign in its player's colour, which nothing else in a view is."""
+    return sum(1 for p in pixels
+               if p[channel] >= 245 and all(p[c] <= 20 for c in range(3) if c != channel))
+
+
+# The middle of a view, where the signs are drawn.
+def middle(view):
+    left, top, right, bottom = view
+    w, h = right - left, bottom - top
+    return (left + w // 5, top + h // 4, right - w // 5, bottom - h // 4)
+
+
+MATCH_TIMEOUT = 110  # seconds: five rounds of about 15 s, with room for a slow machine
+
+
+def case_computer(display, args):
+    """--computer 2:normal: player 1, never touched, rides straight into the boundary every
+    round; player 2 turns by itself, outlives it and wins the match: the winner sign shows in
+    the lower view only."""
+    game = Game(display, args.game, data_folder(args.assets), args=["--computer", "2:normal"])
+    try:
+        game.key("Escape")
+        game.settle(0.5)
+        first = display.screenshot()
+        alike = difference(first.region(*UPPER), first.region(*LOWER))
+        apart, blue_signs, red_signs = 0.0, 0, 0
+        start = time.time()
+        while time.time() - start < MATCH_TIMEOUT and blue_signs < 2:
+            shot = display.screenshot()
+            if time.time() - start < 12:
+                apart = max(apart, difference(shot.region(*UPPER), shot.region(*LOWER)))
+            blue = pure(shot.region(*middle(LOWER), step=2), 2)
+            red = pure(shot.region(*middle(UPPER), step=2), 0)
+            blue_signs += blue > SIGN_PIXELS
+            red_signs += red > SIGN_PIXELS
+            time.sleep(0.2)
+        print("upper against lower view: at the start %.2f, most in the first round %.2f"
+              % (alike, apart))
+        print("shots with a winner sign: lower view %d, upper view %d after %.0f s"
+              % (blue_signs, red_signs, time.time() - start))
+        check(game.process.poll() is None, "the game is still running")
+        check(apart > 2 * alike + 1, "player 2 turns by itself: its view leaves player 1's")
+        check(blue_signs >= 2, "player 2 wins the match: its winner sign blinks")
+        check(red_signs == 0, "player 1 never wins")
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+
+
+# Players > Player 2 Driver and its rows, in the 640 x 480 window; the check marks stand at the
+# right end of the rows.
+PLAYER2_DRIVER = (130, 92, "hover")
+PLAYER2_HUMAN_ROW, PLAYER2_COMPUTER_HARD_ROW = 92, 143
+DRIVER_CHECK_COLUMN = 370
+
+
+def check_mark_at(image, row):
+    """Whether a check mark shows at the right end of a popup row: light pixels there."""
+    return sum(1 for x in range(DRIVER_CHECK_COLUMN - 8, DRIVER_CHECK_COLUMN + 8)
+               for y in range(row - 6, row + 6) if min(image.pixel(x, y)) > 180) >= 6
+
+
+def case_computer_menu(display, args):
+    """Players > Player 2 Driver > Computer: Hard moves the popup's check mark from Human."""
+    game = Game(display, args.game, data_folder(args.assets))
+    try:
+        game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
+        before = display.screenshot()
+        game.choose((290, PLAYER2_COMPUTER_HARD_ROW, "click"))
+        game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
+        after = display.screenshot()
+        check(check_mark_at(before, PLAYER2_HUMAN_ROW), "Human is checked at the start")
+        check(not check_mark_at(before, PLAYER2_COMPUTER_HARD_ROW), "Computer: Hard is not")
+        check(check_mark_at(after, PLAYER2_COMPUTER_HARD_ROW), "Computer: Hard is checked now")
+        check(not check_mark_at(after, PLAYER2_HUMAN_ROW), "and Human is not")
+        game.choose(PLAYERS_MENU)  # closes the menu
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+
+
+# Sampled pixels (every second one each way) of pure overlay colour that make a sign: the
+# sign covers about 64 % of a view's middle; a trail's blend never reaches the pure colour.
+SIGN_PIXELS = 150
+
+
 CASES = {
+    "computer": case_computer,
+    "computer-menu": case_computer_menu,
     "window": case_window,
     "close": case_close,
     "resize": case_resize,

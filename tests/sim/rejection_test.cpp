@@ -45,6 +45,12 @@ TEST(ArenaSimRejects, InvalidLinesWithTheirLineNumber) {
         {"{\"header\": {\"devices\": {\"keyboard\": 1}}}\n", 1, "\"keyboard\" must be true", 0},
         {"{\"header\": {\"clientSize\": [640, 70000]}}\n", 1, "\"clientSize\" is out of range", 0},
         {"{\"header\": {\"speed\": 2}}\n", 1, "unknown field \"speed\" in the header", 0},
+        {"{\"header\": {\"seats\": [\"human\"]}}\n", 1, "[player 1, player 2]", 0},
+        {"{\"header\": {\"seats\": [\"human\", \"expert\"]}}\n", 1, "\"seats\" entries", 0},
+        {"{\"header\": {\"seats\": \"hard\"}}\n", 1, "\"seats\" must be a list", 0},
+        {"{\"header\": {\"seed\": -1}}\n", 1, "\"seed\" is out of range", 0},
+        {"{\"header\": {\"seed\": 1.5}}\n", 1, "\"seed\" must be an integer", 0},
+        {"{\"header\": {\"seed\": 18446744073709551616}}\n", 1, "\"seed\"", 0},
         {"{}\n{\"header\": {}}\n", 2, "unknown field \"header\"", 1},
         {"\n\n{\"repeat\": 2}\n   \n{\"x\": 1}\n", 5, "unknown field \"x\"", 2},
         // Numbers beyond a double, known field or not: refused like any bad value.

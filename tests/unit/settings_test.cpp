@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/drivers.h"
 #include "app/menu.h"
 #include "app/options_menu.h"
 #include "app/window_procedure.h"
@@ -46,6 +47,7 @@ class SettingsTest : public LogicTest {
     // The state a new run starts in, before its settings are read.
     void startFresh() {
         resetMenuChecks();
+        for (int player = 0; player < 2; ++player) chooseDriver(player, Driver::Human);
         restoreDefaultBindings();
         gameState = initialGameState();
         desktopChoices = {};
@@ -105,6 +107,7 @@ TEST_F(SettingsTest, EveryChoiceSurvivesARestart) {
     command(kCommandPlayerTwoSnapCamera);
     command(kCommandVolumeQuarter);
     command(kCommandFrameRateUnlimited);
+    command(kCommandPlayerTwoComputerHard);
     ASSERT_EQ(rebindControl(1, ControlAction::TurnLeft, InputDevice::Key, 0x2D), kRebound);
     saveSettings();
 
@@ -120,6 +123,9 @@ TEST_F(SettingsTest, EveryChoiceSurvivesARestart) {
     EXPECT_FALSE(menuItemChecked(kCommandPlayerTwoSnapCamera));
     EXPECT_EQ(desktopChoices.volumePercent, 25);
     EXPECT_FALSE(desktopChoices.vsync);
+    EXPECT_EQ(seatDriver(0), Driver::Human);
+    EXPECT_EQ(seatDriver(1), Driver::Hard);
+    EXPECT_TRUE(menuItemChecked(kCommandPlayerTwoComputerHard));
     keyboardState[0x2D] = 0x80;
     EXPECT_TRUE(readControls(1).turnLeft);
     EXPECT_FALSE(fs::exists(path.string() + ".bad"));

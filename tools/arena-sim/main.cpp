@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/drivers.h"
 #include "app/main_loop.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "command_line.h"
+#include "computer/computer_seat.h"
 #include "devices/load_tables.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
@@ -157,6 +159,10 @@ class Run {
         startSoundLog();
         if (!startUp()) return false;
         if (options_.drawing && !shellState.renderContext) throw RenderError(offscreenReason());
+        seedComputerPlayers(header_.seed);
+        for (int player = 0; player < 2; ++player) {
+            if (header_.seats[player] != Driver::Human) chooseDriver(player, header_.seats[player]);
+        }
         return true;
     }
 
@@ -181,6 +187,9 @@ class Run {
             }
             ++passNumber_;
         }
+        // A program at the other end of a pipe reads what this line did before it writes the
+        // next one.
+        std::fflush(stdout);
         return false;
     }
 

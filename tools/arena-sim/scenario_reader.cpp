@@ -207,6 +207,27 @@ std::int32_t soundIdByName(const json& value) {
     fail("\"failSounds\" names no SoundId: \"" + name + "\"");
 }
 
+// The seats: two of "human", "easy", "normal", "hard".
+void readSeats(const json& value, Driver (&seats)[2]) {
+    const json& list = array(value, "seats", 2);
+    if (list.size() != 2) fail("\"seats\" must be [player 1, player 2]");
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!list[i].is_string() || !driverNamed(list[i].get<std::string>().c_str(), seats[i])) {
+            fail("\"seats\" entries must be \"human\", \"easy\", \"normal\" or \"hard\"");
+        }
+    }
+}
+
+// Any integer from 0 to 2^64 - 1.
+std::uint64_t seedValue(const json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    }
+    if (value.is_number_integer()) fail("\"seed\" is out of range (0..18446744073709551615)");
+    fail("\"seed\" must be an integer");
+}
+
 }  // namespace
 
 bool isBlankLine(const std::string& line) {
@@ -224,7 +245,7 @@ ScenarioHeader readHeader(const std::string& line) {
     const json& fields = object(value["header"], "header");
     refuseUnknownFields(fields,
                         {"counterFrequency", "counterStart", "clientSize", "devices", "soundDevice",
-                         "failSounds", "soundSeconds"},
+                         "failSounds", "soundSeconds", "seats", "seed"},
                         " in the header");
     ScenarioHeader header;
     if (fields.contains("counterFrequency")) {
@@ -269,6 +290,8 @@ ScenarioHeader readHeader(const std::string& line) {
             header.soundSeconds[file] = value;
         }
     }
+    if (fields.contains("seats")) readSeats(fields["seats"], header.seats);
+    if (fields.contains("seed")) header.seed = seedValue(fields["seed"]);
     return header;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drivers.h"
 #include "platform/input_source.h"
 #include "platform/messages.h"
 
@@ -25,6 +26,8 @@ struct ScenarioHeader {
         {"turn2.WAV", 0.25}, {"boom2.WAV", 1.5}, {"bounce11.WAV", 0.4},
         {"cyc4.WAV", 1.0},   {"inv1.WAV", 3.0},
     };  // seconds one play of a sound made from the file lasts
+    Driver seats[2] = {Driver::Human, Driver::Human};  // who drives each cycle
+    std::uint64_t seed = 1;                            // seeds the computer seats' choices
 };
 
 // One pass line: what the passes it stands for deliver.

@@ -1,0 +1,78 @@
+// The seats' drivers: the local controls or a computer mind, with the menu's check marks.
+#include "app/drivers.h"
+
+#include <cstring>
+
+#include "app/menu.h"
+#include "app/seats.h"
+#include "computer/computer_seat.h"
+
+namespace {
+
+struct DriverItem {
+    std::int32_t id;
+    int player;
+    Driver driver;
+};
+constexpr DriverItem kDriverItems[] = {
+    {kCommandPlayerOneHuman, 0, Driver::Human},
+    {kCommandPlayerOneComputerEasy, 0, Driver::Easy},
+    {kCommandPlayerOneComputerNormal, 0, Driver::Normal},
+    {kCommandPlayerOneComputerHard, 0, Driver::Hard},
+    {kCommandPlayerTwoHuman, 1, Driver::Human},
+    {kCommandPlayerTwoComputerEasy, 1, Driver::Easy},
+    {kCommandPlayerTwoComputerNormal, 1, Driver::Normal},
+    {kCommandPlayerTwoComputerHard, 1, Driver::Hard},
+};
+
+constexpr const char* kHumanName = "human";
+
+// A computer driver's skill, and back; Human stands before the three skills.
+Skill skillOf(Driver driver) {
+    return static_cast<Skill>(static_cast<int>(driver) - 1);
+}
+Driver driverOf(Skill skill) {
+    return static_cast<Driver>(static_cast<int>(skill) + 1);
+}
+
+// Each seat's driver. Human from program start; changed by chooseDriver alone.
+Driver seatDrivers[2] = {Driver::Human, Driver::Human};
+
+}  // namespace
+
+void chooseDriver(int player, Driver driver) {
+    seatDrivers[player] = driver;
+    for (const DriverItem& item : kDriverItems) {
+        if (item.player == player) checkMenuItem(item.id, item.driver == driver);
+    }
+    if (driver == Driver::Human) {
+        setSeatSource(player, nullptr);
+        return;
+    }
+    setComputerSkill(player, skillOf(driver));
+    setSeatSource(player, computerCommand);
+}
+
+Driver seatDriver(int player) {
+    return seatDrivers[player];
+}
+
+bool driverCommand(std::int32_t id) {
+    for (const DriverItem& item : kDriverItems) {
+        if (item.id != id) continue;
+        chooseDriver(item.player, item.driver);
+        return true;
+    }
+    return false;
+}
+
+bool driverNamed(const char* name, Driver& driver) {
+    if (std::strcmp(name, kHumanName) == 0) {
+        driver = Driver::Human;
+        return true;
+    }
+    Skill skill = Skill::Normal;
+    if (!skillNamed(name, skill)) return false;
+    driver = driverOf(skill);
+    return true;
+}

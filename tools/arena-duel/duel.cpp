@@ -1,0 +1,138 @@
+// A duel: the seats given to the two drivers, New Game, frames until a match is won.
+#include "duel.h"
+
+#include <cstring>
+#include <random>
+
+#include "app/drivers.h"
+#include "app/main_loop.h"
+#include "app/menu.h"
+#include "app/seats.h"
+#include "app/shell_state.h"
+#include "app/startup.h"
+#include "baseline_seat.h"
+#include "computer/computer_seat.h"
+#include "computer/skills.h"
+#include "game/game_state.h"
+#include "platform/messages.h"
+#include "platform/sim/sim_platform.h"
+
+namespace {
+
+// The scripted counter: microsecond ticks.
+constexpr std::int64_t kTicksPerSecond = 1000000;
+
+// Frame lengths of a busy real machine, in ticks.
+constexpr std::int64_t kShortestFrame = 10000;
+constexpr std::int64_t kLongestFrame = 25000;
+
+// A match not won in this much game time counts as a draw, so every duel ends.
+constexpr double kLongestMatchSeconds = 4.0 * 3600.0;
+
+// The client size of the game's window as it opens.
+constexpr std::int32_t kClientWidth = 640;
+constexpr std::int32_t kClientHeight = 460;
+
+// Told apart from the computers' seed in the frames' generator's seed.
+constexpr std::uint64_t kFrameStream = 0x6672616d6573;  // "frames"
+
+constexpr const char* kBaselineName = "baseline";
+
+void seat(int player, DuelDriver driver) {
+    if (driver != DuelDriver::Baseline) {
+        Driver computer = Driver::Human;
+        driverNamed(duelDriverName(driver), computer);
+        chooseDriver(player, computer);
+        return;
+    }
+    chooseDriver(player, Driver::Human);
+    setSeatSource(player, baselineCommand);
+}
+
+// One pass of the main loop after a frame of `ticks`.
+void pass(std::int64_t ticks) {
+    sim::advanceCounter(ticks);
+    sim::advanceSounds(ticks);
+    mainLoopPass();
+}
+
+// Plays one match from New Game on; the index of the player who won it, or -1 for a draw.
+int playMatch(std::mt19937_64& frames, double& gameSeconds) {
+    std::uniform_int_distribution<std::int64_t> frameLength(kShortestFrame, kLongestFrame);
+    platform::postMessage({platform::MessageKind::Command, kCommandNewGame, 0, 0});
+    double seconds = 0.0;
+    while (seconds < kLongestMatchSeconds) {
+        const std::int64_t ticks = frameLength(frames);
+        pass(ticks);
+        seconds += static_cast<double>(ticks) / kTicksPerSecond;
+        const bool one = gameState.players[0].hasWon, two = gameState.players[1].hasWon;
+        if (one || two) {
+            gameSeconds += seconds;
+            return one && two ? -1 : (one ? 0 : 1);
+        }
+    }
+    gameSeconds += seconds;
+    return -1;
+}
+
+}  // namespace
+
+bool duelDriverNamed(const char* name, DuelDriver& driver) {
+    Skill skill = Skill::Normal;
+    if (std::strcmp(name, kBaselineName) == 0) {
+        driver = DuelDriver::Baseline;
+    } else if (skillNamed(name, skill)) {
+        driver = static_cast<DuelDriver>(skill);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* duelDriverName(DuelDriver driver) {
+    if (driver == DuelDriver::Baseline) return kBaselineName;
+    return kSkillRules[static_cast<int>(driver)].name;
+}
+
+bool startDuelGame() {
+    sim::setRenderMode(false);
+    sim::setCounter(0, kTicksPerSecond);
+    sim::resetSoundDevice(true);
+    sim::resetInput(true, true, true, false);
+    sim::resetWindow(kClientWidth, kClientHeight);
+    sim::resetCursor();
+    sim::resetDataFiles();
+    shellState.drawing = false;
+    if (!startUp()) return false;
+    platform::postMessage({platform::MessageKind::KeyDown, platform::kKeyEscape, 0, 0});
+    pass(kShortestFrame);
+    return !gameState.paused;
+}
+
+void stopDuelGame() {
+    shutDown();
+}
+
+DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed) {
+    // The frames and the computers draw from generators of their own, so a change in how often
+    // one draws leaves the other's sequence as it was; the frames' is seeded apart, or the two
+    // would run the same sequence.
+    std::seed_seq frameSeed = {seed, kFrameStream};
+    std::mt19937_64 frames(frameSeed);
+    seedComputerPlayers(seed);
+    DuelResult result = {0, 0, 0, 0.0};
+    for (int match = 0; match < matches; ++match) {
+        const int firstPlayer = match % 2;
+        seat(firstPlayer, first);
+        seat(1 - firstPlayer, second);
+        const int winner = playMatch(frames, result.gameSeconds);
+        if (winner < 0) {
+            ++result.draws;
+        } else if (winner == firstPlayer) {
+            ++result.wins;
+        } else {
+            ++result.losses;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,33 @@
+// Matches between two kinds of driver, played headless on the game's own start-up, main loop
+// and frames over the scripted platform, with frame lengths drawn like a real machine's.
+#pragma once
+#include <cstdint>
+
+// The computer's skills in their order (Skill's values), then the yardstick.
+enum class DuelDriver : std::uint8_t { Easy, Normal, Hard, Baseline };
+
+// The kind named `name` ("easy", "normal", "hard", "baseline"); false when there is none.
+bool duelDriverNamed(const char* name, DuelDriver& driver);
+
+// The name of `driver`, as duelDriverNamed takes it.
+const char* duelDriverName(DuelDriver driver);
+
+// What a run of matches gave the first driver.
+struct DuelResult {
+    int wins;
+    int losses;
+    int draws;           // both reached the points in the same frame, or the match ran too long
+    double gameSeconds;  // game time of all the matches
+};
+
+// Starts the game on the scripted platform, drawing off, and takes it out of the pause. Once per
+// process, before any duel; false when the start-up failed.
+bool startDuelGame();
+
+// Shuts the game down after the duels.
+void stopDuelGame();
+
+// Plays `matches` matches to the game's points between `first` and `second`, `first` riding as
+// player 1 in the even-numbered matches and as player 2 in the others. The frame lengths (10 to
+// 25 ms) and the computer players' choices are drawn from generators seeded with `seed`.
+DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed);

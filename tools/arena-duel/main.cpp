@@ -1,0 +1,104 @@
+// arena-duel: the tournament. Plays matches between pairs of drivers headless and prints, per
+// pairing, the first driver's wins and losses with a 95 % interval, and the time it took.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "duel.h"
+#include "duel_table.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kDefaultMatches = 200;
+
+// The pairings of the skill ladder: each driver against the one below it.
+const char* const kLadder[] = {"hard:normal", "normal:easy", "easy:baseline"};
+
+const char* usage() {
+    return "usage: arena-duel [--matches N] [--seed S] [FIRST:SECOND]...\n"
+           "  FIRST, SECOND: easy, normal, hard or baseline (turns only with a wall within\n"
+           "  100 units ahead). Without pairings: hard:normal normal:easy easy:baseline.\n"
+           "  N matches per pairing (200 unless given), to 5 points, the first driver as\n"
+           "  player 1 in every other match; frames of 10-25 ms drawn from seed S (1).\n";
+}
+
+struct Pairing {
+    DuelDriver first;
+    DuelDriver second;
+};
+
+bool readPairing(const std::string& text, Pairing& pairing) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    return duelDriverNamed(text.substr(0, colon).c_str(), pairing.first) &&
+           duelDriverNamed(text.substr(colon + 1).c_str(), pairing.second);
+}
+
+bool readCount(const char* text, unsigned long long& value) {
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return *text != '\0' && *text != '-' && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned long long matches = kDefaultMatches;
+    unsigned long long seed = 1;
+    std::vector<Pairing> pairings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(usage(), stdout);
+            return 0;
+        }
+        Pairing pairing;
+        const bool valued = arg == "--matches" || arg == "--seed";
+        if (valued && i + 1 < argc && readCount(argv[i + 1], arg == "--seed" ? seed : matches)) {
+            ++i;
+        } else if (valued || !readPairing(arg, pairing)) {
+            std::fprintf(stderr, "arena-duel: cannot read \"%s\"\n%s", argv[i], usage());
+            return kUsageStatus;
+        } else {
+            pairings.push_back(pairing);
+        }
+    }
+    if (matches == 0 || matches > 100000) {
+        std::fprintf(stderr, "arena-duel: --matches takes 1 to 100000\n");
+        return kUsageStatus;
+    }
+    if (pairings.empty()) {
+        for (const char* text : kLadder) {
+            Pairing pairing;
+            readPairing(text, pairing);
+            pairings.push_back(pairing);
+        }
+    }
+    if (!startDuelGame()) {
+        std::fprintf(stderr, "arena-duel: the game did not start\n");
+        return 1;
+    }
+    std::printf(
+        "| pairing | matches | wins | losses | draws | win share | 95 %% interval | "
+        "game time | took |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---|---:|---:|\n");
+    for (const Pairing& pairing : pairings) {
+        const auto start = std::chrono::steady_clock::now();
+        const DuelResult r =
+            playDuel(pairing.first, pairing.second, static_cast<int>(matches), seed);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const int played = static_cast<int>(matches);
+        const ShareInterval interval = wilsonInterval(r.wins, played);
+        std::printf(
+            "| %s against %s | %d | %d | %d | %d | %.1f %% | %.1f-%.1f %% | %.1f h | %.1f s |\n",
+            duelDriverName(pairing.first), duelDriverName(pairing.second), played, r.wins, r.losses,
+            r.draws, 100.0 * r.wins / played, 100.0 * interval.low, 100.0 * interval.high,
+            r.gameSeconds / 3600.0, took.count());
+        std::fflush(stdout);
+    }
+    stopDuelGame();
+    return 0;
+}
