@@ -6,6 +6,7 @@
 #include "app/menu.h"
 #include "app/seats.h"
 #include "computer/computer_seat.h"
+#include "computer/skills.h"
 
 namespace {
 
@@ -75,4 +76,30 @@ bool driverNamed(const char* name, Driver& driver) {
     if (!skillNamed(name, skill)) return false;
     driver = driverOf(skill);
     return true;
+}
+
+const char* driverName(Driver driver) {
+    if (driver == Driver::Human) return kHumanName;
+    return kSkillRules[static_cast<int>(skillOf(driver))].name;
+}
+
+bool driverNamesKnown(const std::string (&names)[2]) {
+    Driver driver = Driver::Human;
+    return driverNamed(names[0].c_str(), driver) && driverNamed(names[1].c_str(), driver);
+}
+
+bool chooseNamedDrivers(const std::string (&names)[2]) {
+    Driver drivers[2] = {Driver::Human, Driver::Human};
+    for (int player = 0; player < 2; ++player) {
+        if (!driverNamed(names[player].c_str(), drivers[player])) return false;
+    }
+    for (int player = 0; player < 2; ++player) {
+        if (drivers[player] != Driver::Human) chooseDriver(player, drivers[player]);
+    }
+    return true;
+}
+
+std::string driversJson() {
+    return std::string("[\"") + driverName(seatDrivers[0]) + "\", \"" + driverName(seatDrivers[1]) +
+           "\"]";
 }

@@ -2,6 +2,7 @@
 // the command line and the Players menu choose it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Human, then the computer's skills in their order (Skill's values plus one).
 enum class Driver : std::uint8_t { Human, Easy, Normal, Hard };
@@ -18,3 +19,17 @@ bool driverCommand(std::int32_t id);
 
 // The driver named `name` ("human", "easy", "normal", "hard"); false when there is none.
 bool driverNamed(const char* name, Driver& driver);
+
+// The name of `driver` as the menu, the command line and a scenario's "seats" give it.
+const char* driverName(Driver driver);
+
+// Whether both names are drivers' names ("human", "easy", "normal", "hard").
+bool driverNamesKnown(const std::string (&names)[2]);
+
+// Puts the drivers named in `names` ([0] player 1) in the seats: a recording's or a scenario's
+// "seats". False, and nothing changed, when a name is none of "human", "easy", "normal" or
+// "hard".
+bool chooseNamedDrivers(const std::string (&names)[2]);
+
+// Both seats' drivers as a JSON list of their names, as a recording's header keeps them.
+std::string driversJson();

@@ -15,6 +15,14 @@ void readComputerSeat(const std::string& value, GameOptions& options) {
     options.drivers[value[0] - '1'] = driver;
 }
 
+// The value after an option that takes one; throws when there is none.
+const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        throw GameOptionsError("option \"" + arguments[i] + "\" needs a file name");
+    }
+    return arguments[++i];
+}
+
 }  // namespace
 
 GameOptions readGameOptions(const std::vector<std::string>& arguments) {
@@ -34,20 +42,37 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             readComputerSeat(arguments[++i], options);
             continue;
         }
+        if (option == "--no-record") {
+            options.record = false;
+            continue;
+        }
+        if (option == "--trace") {
+            options.tracePath = valueOf(arguments, i);
+            continue;
+        }
+        if (option == "--replay") {
+            options.replayPath = valueOf(arguments, i);
+            continue;
+        }
         throw GameOptionsError("unknown option \"" + option + "\"");
     }
     return options;
 }
 
 const char* gameUsageText() {
-    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n";
+    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
+           "                   [--no-record] [--trace FILE] [--replay FILE]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
+           "                   [--no-record] [--trace FILE] [--replay FILE]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
+           "\n"
+           "Every run is recorded as a replay in $XDG_DATA_HOME/cycle-arena/replays\n"
+           "(~/.local/share/cycle-arena/replays by default); the newest 50 are kept.\n"
            "\n"
            "options:\n"
            "  --computer PLAYER:SKILL\n"
@@ -56,11 +81,17 @@ const char* gameHelpText() {
            "                  changes the drivers during play.\n"
            "  -h, --help      print this help and exit\n"
            "  --no-settings   start from the default choices and save none of them\n"
+           "  --no-record     record no replay of this run\n"
+           "  --trace FILE    write the game state after every pass to FILE (JSON Lines, as\n"
+           "                  arena-sim writes it)\n"
+           "  --replay FILE   watch the replay FILE instead of playing: Esc pauses, the right\n"
+           "                  arrow steps a frame while paused, 1, 2 and 4 set the speed, F1\n"
+           "                  quits\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"
            "mappings of your own go in gamecontrollerdb.txt beside it.\n"
            "\n"
            "exit status: 0 when the game was quit, 1 when its window could not be opened,\n"
-           "2 for a command line it cannot run with.\n";
+           "2 for a command line it cannot run with or a trace file it cannot write.\n";
 }

@@ -13,6 +13,9 @@ struct GameOptions {
     bool noSettings = false;  // --no-settings: start from the defaults and save nothing
     // --computer PLAYER:SKILL: who drives each seat ([0] player 1); Human unless given.
     Driver drivers[2] = {Driver::Human, Driver::Human};
+    bool record = true;      // false with --no-record: this run leaves no replay
+    std::string tracePath;   // --trace FILE: the per-pass trace goes there; empty: none
+    std::string replayPath;  // --replay FILE: watch this replay; empty: play
 };
 
 // A command line the game cannot run with; what() says why, in one line.

@@ -31,6 +31,7 @@ constexpr MenuEntry popup(const char* text, const MenuEntry (&entries)[N]) {
 // 5 points, darkness off and both drivers human; the window procedure changes them through
 // checkMenuItem.
 MenuEntry fileMenu[] = {
+    item("Watch Replay...", kCommandWatchReplay),
     item("E&xit", kCommandExit),
 };
 

@@ -29,6 +29,7 @@ inline constexpr std::int32_t kCommandPlayerTwoHuman = 40104;
 inline constexpr std::int32_t kCommandPlayerTwoComputerEasy = 40105;
 inline constexpr std::int32_t kCommandPlayerTwoComputerNormal = 40106;
 inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
+inline constexpr std::int32_t kCommandWatchReplay = 40120;
 inline constexpr std::int32_t kCommandVolumeFull = 40160;
 inline constexpr std::int32_t kCommandVolumeThreeQuarters = 40161;
 inline constexpr std::int32_t kCommandVolumeHalf = 40162;

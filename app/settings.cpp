@@ -115,6 +115,7 @@ struct SettingsFile {
     std::string path;
     json saved;
     bool writeFailed = false;  // said once; later failures stay quiet
+    json applied;              // what was read and applied at the open; null when nothing
 };
 SettingsFile settingsFile;
 
@@ -361,7 +362,10 @@ void openSettings() {
     const bool keep = settingsFile.open;
     settingsFile.open = false;
     std::vector<std::string> rejected;
-    if (read) applySettings(settings, rejected);
+    if (read) {
+        applySettings(settings, rejected);
+        settingsFile.applied = settings;
+    }
     settingsFile.open = keep;
     settingsFile.saved = currentSettings();
     if (rejected.empty()) return;
@@ -369,6 +373,18 @@ void openSettings() {
     for (const std::string& key : rejected) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
     setAside(settingsFile.path, "unknown or out-of-range " + keys);
     // What was read stands; the next change writes a fresh file.
+}
+
+std::string appliedSettingsText() {
+    return settingsFile.applied.is_object() ? settingsFile.applied.dump() : "";
+}
+
+bool applySettingsText(const std::string& text) {
+    const json settings = json::parse(text, nullptr, false);
+    if (!settings.is_object()) return false;
+    std::vector<std::string> rejected;
+    applySettings(settings, rejected);
+    return true;
 }
 
 void closeSettings() {

@@ -14,6 +14,14 @@ std::string settingsPath();
 // without this call (the scenario runner, the tests, --no-settings) nothing is read or written.
 void openSettings();
 
+// The settings openSettings read and applied, as JSON text (a replay records them); empty when
+// it read none.
+std::string appliedSettingsText();
+
+// Applies settings given as JSON text (a replay's) as openSettings applies a file's, reading and
+// writing no file. False when the text is not a JSON object.
+bool applySettingsText(const std::string& text);
+
 // Stops reading and writing the settings until the next openSettings (the run's end).
 void closeSettings();
 

@@ -7,6 +7,7 @@
 #include "app/menu.h"
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
+#include "app/replay_menu.h"
 #include "app/seats.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
@@ -181,6 +182,9 @@ void command(std::int32_t id) {
             platform::showCursor(true);
             platform::clipCursor(nullptr);
             postDestroy();
+            break;
+        case kCommandWatchReplay:
+            askForReplayList();
             break;
         case kCommandNewGame:
             gameState.newRoundRequested = true;

@@ -13,6 +13,7 @@
 #include "bench/drawing_bench.h"
 #include "bench/logic_bench.h"
 #include "bench/mixer_bench.h"
+#include "bench/recording_bench.h"
 #include "bench/rollback_bench.h"
 #include "bench/sim_game.h"
 #include "platform/offscreen_context.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     registerLogicBenchmarks();
     registerDrawingBenchmarks();
     registerMixerBenchmarks();
+    registerRecordingBenchmarks();
     registerRollbackBenchmarks();
     MedianCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
@@ -84,6 +86,10 @@ int main(int argc, char** argv) {
     page.line("### Mixer");
     page.line("");
     summariseMixer(results, page);
+    page.line("");
+    page.line("### Recording a replay");
+    page.line("");
+    summariseRecording(results, page);
     page.line("");
     page.line("### Online rollback");
     page.line("");

@@ -138,8 +138,6 @@ Skill computerSkill(int player) {
 
 void seedComputerPlayers(std::uint64_t seed) {
     computer.chance.engine.seed(seed);
-    startAfresh(computer.minds[0]);
-    startAfresh(computer.minds[1]);
 }
 
 PlayerCommand computerCommand(int player) {

@@ -12,7 +12,9 @@ void setComputerSkill(int player, Skill skill);
 // The skill of player `player`'s computer mind (Normal until set).
 Skill computerSkill(int player);
 
-// Seeds the one generator both computer players draw from and starts both minds afresh.
+// Seeds the one generator both computer players draw from. Draws nothing: a mind draws its
+// first reaction when it takes a seat, so a run seeded with the start value (1) draws as one
+// never seeded.
 void seedComputerPlayers(std::uint64_t seed);
 
 // Player `player`'s command for this frame, made by its computer mind; a seat's command source.

@@ -15,4 +15,10 @@ std::int32_t showCursor(bool show);
 // Confines the cursor to `rect`, or frees it when `rect` is null.
 void clipCursor(const ScreenRect* rect);
 
+// The display count as showCursor last left it (0 at program start).
+std::int32_t cursorDisplayCount();
+
+// Whether the cursor is confined now.
+bool cursorConfined();
+
 }  // namespace platform

@@ -28,4 +28,8 @@ bool takeMessage(Message& message) {
     return true;
 }
 
+bool messagesWaiting() {
+    return count > 0;
+}
+
 }  // namespace platform

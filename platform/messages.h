@@ -37,6 +37,9 @@ void postMessage(const Message& message);
 // Removes the oldest message into `message`. False when the queue is empty.
 bool takeMessage(Message& message);
 
+// Whether any message waits in the queue.
+bool messagesWaiting();
+
 // Moves what the window system delivered since the last call into the queue and the input
 // state. Does nothing where there is no window system.
 void pumpEvents();

@@ -1,6 +1,8 @@
 // The one window: its menu bar, its GL rendering context, caption and buffer swap.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "platform/cursor.h"
 
 namespace platform {
@@ -48,10 +50,28 @@ void deleteRenderContext();
 // The pixel format of the window's context.
 PixelFormatInfo describePixelFormat();
 
-// Draws the menu bar over the frame and presents it.
+// Draws the menu bar over the frame and presents it; does nothing while presenting is off.
 void swapBuffers();
 
+// Turns presenting on or off (on from the start): a watched replay that runs behind its pace
+// skips drawing some frames, and those are not presented.
+void setPresenting(bool on);
+
 void setWindowTitle(const char* title);
+
+// The caption as last set; empty before the window is made.
+const char* windowTitle();
+
+// Shows a list to choose one row from, in a popup over the window titled `title` (rows as
+// written; none: the popup says so), until a row is chosen or the popup is closed.
+void offerChoice(const char* title, const std::vector<std::string>& rows);
+
+// The row chosen from the last offerChoice since the previous call (0 the first row). False
+// when none was.
+bool takeChoice(std::int32_t& row);
+
+// Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
+void showNotice(const char* text);
 
 // Gives the window the icon a desktop shows for it: `size` x `size` pixels of 8-bit RGBA,
 // straight alpha, rows from the top. Nothing happens when it cannot be set.

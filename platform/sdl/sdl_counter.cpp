@@ -1,16 +1,16 @@
-// The performance counter on SDL's high-resolution clock.
-#include <SDL.h>
-
+// The performance counter on SDL's high-resolution clock, read once a pass (the pass boundary
+// keeps the reading).
 #include "platform/counter.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 
 namespace platform {
 
 std::int64_t readCounter() {
-    return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+    return sdl::passCounter();
 }
 
 std::int64_t readCounterFrequency() {
-    return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    return sdl::passCounterFrequency();
 }
 
 }  // namespace platform

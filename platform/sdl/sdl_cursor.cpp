@@ -11,6 +11,9 @@ namespace {
 // The display count: 0 at program start, the cursor shown while it is 0 or more.
 std::int32_t displayCount = 0;
 
+// Whether clipCursor last confined the cursor.
+bool confined = false;
+
 }  // namespace
 
 namespace platform {
@@ -23,10 +26,19 @@ std::int32_t showCursor(bool show) {
 
 void clipCursor(const ScreenRect* rect) {
     const SDL_bool confine = rect ? SDL_TRUE : SDL_FALSE;
+    confined = rect != nullptr;
     if (SDL_Window* window = sdl::gameWindow()) SDL_SetWindowGrab(window, confine);
     SDL_SetRelativeMouseMode(confine);
     // While play holds the mouse, clicks are turns, not menu choices.
     sdl::setMenuBarMouse(!rect);
+}
+
+std::int32_t cursorDisplayCount() {
+    return displayCount;
+}
+
+bool cursorConfined() {
+    return confined;
 }
 
 }  // namespace platform

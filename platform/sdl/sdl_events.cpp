@@ -6,9 +6,13 @@
 #include "platform/messages.h"
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
+
+// How long a watched replay sleeps between looks at its clock and the window's events.
+constexpr Uint32 kWatchWaitMilliseconds = 1;
 
 // The virtual-key code of the keys the window procedure handles; 0 for every other key, which
 // it would ignore and so never reaches the queue. Alt+Enter is the desktop's other fullscreen
@@ -33,41 +37,36 @@ void postWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             platform::Message size{platform::MessageKind::Size, 0, 0, 0};
             platform::sdl::clientSize(size.width, size.height);
-            platform::postMessage(size);
+            platform::sdl::deliverMessage(size);
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            platform::postMessage({platform::MessageKind::FocusLost, 0, 0, 0});
+            platform::sdl::deliverMessage({platform::MessageKind::FocusLost, 0, 0, 0});
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            platform::postMessage({platform::MessageKind::Close, 0, 0, 0});
+            platform::sdl::deliverMessage({platform::MessageKind::Close, 0, 0, 0});
             break;
         default:
             break;
     }
 }
 
-}  // namespace
-
-namespace platform {
-
-void pumpEvents() {
-    SDL_Window* window = sdl::gameWindow();
-    if (!window) return;
+void drainEvents(SDL_Window* window) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        sdl::feedMenuBar(event);
-        sdl::handleInputEvent(event);
+        platform::sdl::feedMenuBar(event);
+        platform::sdl::handleInputEvent(event);
         switch (event.type) {
             case SDL_KEYDOWN: {
+                if (platform::sdl::watchKey(event.key.keysym.sym)) break;
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
                 // Esc with a menu or the panel open only closes it, as on any desktop; the
                 // other keys reach the game with a menu open too.
                 const std::int32_t code = virtualKey(event.key.keysym);
-                if (code == kKeyEscape && sdl::menuBarOpen()) {
-                    sdl::closeMenuBarMenus();
+                if (code == platform::kKeyEscape && platform::sdl::menuBarOpen()) {
+                    platform::sdl::closeMenuBarMenus();
                 } else if (code != 0) {
-                    postMessage({MessageKind::KeyDown, code, 0, 0});
+                    platform::sdl::deliverMessage({platform::MessageKind::KeyDown, code, 0, 0});
                 }
                 break;
             }
@@ -77,12 +76,27 @@ void pumpEvents() {
             case SDL_QUIT:
                 // Only an interrupt or a session ending sends this (the close box is a window
                 // event): it closes the window like the close box.
-                postMessage({MessageKind::Close, 0, 0, 0});
+                platform::sdl::deliverMessage({platform::MessageKind::Close, 0, 0, 0});
                 break;
             default:
                 break;
         }
     }
+}
+
+}  // namespace
+
+namespace platform {
+
+void pumpEvents() {
+    if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+    // A watched replay waits for its recorded time (or for the end of a pause) here, with the
+    // window answering all the while.
+    while (sdl::passMustWait()) {
+        SDL_Delay(kWatchWaitMilliseconds);
+        if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+    }
+    sdl::beginPass();
 }
 
 }  // namespace platform

@@ -12,8 +12,10 @@
 
 #include "platform/input_source.h"
 #include "platform/messages.h"
+#include "platform/replay_recorder.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_input_events.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ void followPlugging() {
         if (pad.joystick == nullptr || SDL_JoystickGetAttached(pad.joystick)) continue;
         closePad(pad);
         pad.lost = true;
-        platform::postMessage({platform::MessageKind::PadLost, number, 0, 0});
+        platform::sdl::deliverMessage({platform::MessageKind::PadLost, number, 0, 0});
     }
     const int devices = SDL_NumJoysticks();
     for (int device = 0; device < devices; ++device) {
@@ -219,7 +221,7 @@ void closeInput() {
 // SDL always keeps a keyboard and a mouse state (the window system's), so both are there
 // whenever the input subsystem started.
 bool openKeyboard() {
-    keyboardOpen = inputOpen;
+    keyboardOpen = sdl::deviceOpened(sdl::Device::Keyboard, inputOpen);
     return keyboardOpen;
 }
 
@@ -235,6 +237,7 @@ bool openMouse() {
         wheelMotion = 0;
         for (bool& pressed : pressedSinceReading) pressed = false;
     }
+    mouseOpen = sdl::deviceOpened(sdl::Device::Mouse, mouseOpen);
     return mouseOpen;
 }
 
@@ -244,12 +247,16 @@ void closeMouse() {
 
 bool openJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax) {
     closeJoystick();
-    if (!joystickSubsystem) return false;
-    xRange = {xMin, xMax};
-    yRange = {yMin, yMax};
-    padsOpen = true;
-    followPlugging();
-    return pads[0].joystick != nullptr;
+    if (joystickSubsystem) {
+        xRange = {xMin, xMax};
+        yRange = {yMin, yMax};
+        padsOpen = true;
+        followPlugging();
+    }
+    const bool opened = sdl::deviceOpened(sdl::Device::Joystick, pads[0].joystick != nullptr);
+    // A replay recorded without a joystick is watched without one: no pad is followed then.
+    if (!opened && sdl::watching()) closeJoystick();
+    return opened;
 }
 
 void closeJoystick() {
@@ -291,9 +298,11 @@ void rumblePad(std::int32_t pad, std::int32_t milliseconds) {
 
 bool readKeyboard(std::uint8_t (&keys)[256]) {
     if (!keyboardOpen) return false;
+    if (sdl::replayKeyboard(keys)) return true;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     platform::sdl::mapKeyboardState(state, count, keys);
+    recordKeyboard(keys);
     return true;
 }
 
@@ -304,6 +313,7 @@ const char* keyName(std::uint8_t code) {
 
 bool readMouse(MouseReading& reading) {
     if (!mouseOpen) return false;
+    if (sdl::replayMouse(reading)) return true;
     int dx = 0, dy = 0;
     const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
     reading.dx = dx;
@@ -315,15 +325,22 @@ bool readMouse(MouseReading& reading) {
         reading.buttons[i] = down || pressedSinceReading[i] ? kDown : 0;
         pressedSinceReading[i] = false;
     }
+    recordMouse(reading);
     return true;
 }
 
 bool readJoystick(JoystickReading& reading) {
-    return readPad(0, reading);
+    if (sdl::replayJoystick(reading)) return true;
+    if (!readPad(0, reading)) return false;
+    recordJoystick(reading);
+    return true;
 }
 
 bool readPad(std::int32_t number, JoystickReading& reading) {
     if (!padsOpen || number < 0 || number >= kPadCount) return false;
+    // Deliberate: a replay holds the first pad alone (the scenario format has one joystick),
+    // so a watched one reads no second pad.
+    if (number > 0 && sdl::watching()) return false;
     // Pad 0's read updates every pad and follows the plugging; pad 1 is read after it.
     if (number == 0) {
         SDL_JoystickUpdate();

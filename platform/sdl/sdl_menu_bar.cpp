@@ -1,6 +1,7 @@
 // The menu bar: the shell's menu data drawn each frame as a Dear ImGui main menu bar over the
 // top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_window_state.h"
@@ -42,6 +45,43 @@ bool imguiOpen = false;
 bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
+std::string notice;  // shown right of the menus; set by showNotice
+
+// The list offered by offerChoice: shown from the next frame until a row is chosen or the popup
+// closed; the chosen row waits for takeChoice.
+struct Choice {
+    std::string title;
+    std::vector<std::string> rows;
+    bool opening = false;
+    std::int32_t chosen = -1;
+};
+Choice choice;
+
+// Where the popup stands: below the bar, at the left, so that it never hides the bar.
+constexpr float kChoiceLeft = 20.0f;
+constexpr float kChoiceTop = 40.0f;
+
+void drawChoice() {
+    if (choice.opening) {
+        ImGui::OpenPopup(choice.title.c_str());
+        choice.opening = false;
+    }
+    ImGui::SetNextWindowPos(ImVec2(kChoiceLeft, kChoiceTop), ImGuiCond_Appearing);
+    bool open = true;
+    if (!ImGui::BeginPopupModal(choice.title.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize)) {
+        return;
+    }
+    if (choice.rows.empty()) ImGui::TextUnformatted("(none yet)");
+    for (std::size_t i = 0; i < choice.rows.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(choice.rows[i].c_str())) {
+            choice.chosen = static_cast<std::int32_t>(i);
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndPopup();
+}
 
 // The text as the window system shows it: a single '&' marks the next letter as the item's
 // access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
@@ -81,7 +121,7 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
                 break;
             case platform::MenuEntryKind::Item:
                 if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
-                    platform::postMessage({platform::MessageKind::Command, entry.id, 0, 0});
+                    platform::sdl::deliverMessage({platform::MessageKind::Command, entry.id, 0, 0});
                 }
                 break;
         }
@@ -136,7 +176,7 @@ void drawDialog() {
             if (line.id == 0) {
                 ImGui::TextUnformatted(line.text);
             } else if (ImGui::Selectable(line.text)) {
-                platform::postMessage({platform::MessageKind::Command, line.id, 0, 0});
+                platform::sdl::deliverMessage({platform::MessageKind::Command, line.id, 0, 0});
             }
             ImGui::PopID();
         }
@@ -153,7 +193,7 @@ void noteBarHeight(float measured) {
     barHeight = height;
     platform::Message size{platform::MessageKind::Size, 0, 0, 0};
     platform::sdl::clientSize(size.width, size.height);
-    platform::postMessage(size);
+    platform::sdl::deliverMessage(size);
 }
 
 }  // namespace
@@ -278,8 +318,13 @@ void drawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
+        if (!notice.empty()) {
+            ImGui::Separator();
+            ImGui::TextUnformatted(notice.c_str());
+        }
         ImGui::EndMainMenuBar();
     }
+    drawChoice();
     drawPanel();
     drawDialog();
     ImGui::Render();
@@ -298,6 +343,24 @@ void drawMenuBar() {
 }  // namespace platform::sdl
 
 namespace platform {
+
+void showNotice(const char* text) {
+    notice = text;
+}
+
+void offerChoice(const char* title, const std::vector<std::string>& rows) {
+    choice.title = title;
+    choice.rows = rows;
+    choice.opening = true;
+    choice.chosen = -1;
+}
+
+bool takeChoice(std::int32_t& row) {
+    if (choice.chosen < 0) return false;
+    row = choice.chosen;
+    choice.chosen = -1;
+    return true;
+}
 
 void showDialog(const char* title, const DialogLine* lines, std::int32_t count) {
     dialogTitle = title;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/mixer.h"
+#include "platform/sdl/sdl_pass_boundary.h"
+#include "platform/sdl/sdl_sound_output.h"
 #include "platform/sound_buffers.h"
 
 namespace {
@@ -37,11 +39,7 @@ struct DeviceLock {
     DeviceLock& operator=(const DeviceLock&) = delete;
 };
 
-}  // namespace
-
-namespace platform {
-
-bool openSoundDevice() {
+bool openDevice() {
     if (device != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted;
@@ -61,6 +59,17 @@ bool openSoundDevice() {
     setMixerMasterGain(mixer, masterGain);
     SDL_PauseAudioDevice(device, 0);
     return true;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool openSoundDevice() {
+    const bool opened = sdl::deviceOpened(sdl::Device::Sound, openDevice());
+    // A watched replay recorded without sound plays without it: its sounds never load.
+    if (!opened) closeSoundDevice();
+    return opened;
 }
 
 void closeSoundDevice() {
@@ -106,8 +115,12 @@ bool setSoundBufferPosition(SoundBuffer buffer, std::uint32_t sample) {
 
 std::uint32_t soundBufferStatus(SoundBuffer buffer) {
     if (device == 0) return 0;
-    DeviceLock lock;
-    return mixerBufferStatus(mixer, buffer);
+    std::uint32_t status = 0;
+    {
+        DeviceLock lock;
+        status = mixerBufferStatus(mixer, buffer);
+    }
+    return sdl::soundStatusAnswer(status);
 }
 
 bool setSoundBufferVolume(SoundBuffer buffer, std::int32_t hundredthsOfDecibel) {
@@ -136,3 +149,11 @@ bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {
 }
 
 }  // namespace platform
+
+namespace platform::sdl {
+
+void holdSoundOutput(bool hold) {
+    if (device != 0) SDL_PauseAudioDevice(device, hold ? 1 : 0);
+}
+
+}  // namespace platform::sdl

@@ -10,6 +10,7 @@
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_window_state.h"
 #include "platform/sdl/x_error_report.h"
 #include "platform/sdl/x11_visual.h"
@@ -27,6 +28,7 @@ constexpr int kFallbackRefreshRate = 60;
 // createRenderContext, cleared by destroyWindow; vsync is on unless the shell turns it off.
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
+bool presenting = true;  // set by setPresenting
 bool vsync = true;
 Uint64 lastFrameEnd = 0;  // performance counter when paceFrame last returned
 // Where the window stood when last seen out of fullscreen: where fullscreen returns it to.
@@ -161,7 +163,7 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     // The first size the shell hears of, before any frame.
     Message size{MessageKind::Size, 0, 0, 0};
     sdl::clientSize(size.width, size.height);
-    postMessage(size);
+    sdl::deliverMessage(size);
     return true;
 }
 
@@ -211,13 +213,21 @@ PixelFormatInfo describePixelFormat() {
 }
 
 void swapBuffers() {
-    if (!context) return;
+    if (!context || !presenting) return;
     sdl::drawMenuBar();
     SDL_GL_SwapWindow(window);
 }
 
 void setWindowTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);
+}
+
+void setPresenting(bool on) {
+    presenting = on;
+}
+
+const char* windowTitle() {
+    return window ? SDL_GetWindowTitle(window) : "";
 }
 
 void setWindowIcon(const std::uint8_t* rgba, std::int32_t size) {

@@ -28,4 +28,10 @@ std::int32_t showCursor(bool show) {
 void clipCursor(const ScreenRect* rect) {
     clipped = rect != nullptr;
 }
+std::int32_t cursorDisplayCount() {
+    return displayCount;
+}
+bool cursorConfined() {
+    return clipped;
+}
 }  // namespace platform

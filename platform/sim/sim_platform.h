@@ -54,6 +54,9 @@ void failDataFileOpen(const std::string& name, std::int32_t occurrence);
 void resetSoundDevice(bool available);
 void setSoundSeconds(const std::string& fileName, double seconds);
 void advanceSounds(std::int64_t ticks);
+// Recorded answers: the status reads from now on answer `answers` in order (a replay's); once
+// they run out, the model answers again. Each call replaces what was left.
+void setSoundStatusAnswers(const std::vector<std::uint32_t>& answers);
 
 // Scripted input. resetInput closes every device, makes every reading idle and sets what opens
 // from now on: the input subsystem (`available`) and each device (`keyboard`, `mouse`,

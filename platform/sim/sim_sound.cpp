@@ -26,6 +26,8 @@ bool deviceAvailable = true;
 bool deviceOpen = false;
 std::vector<ModelBuffer> buffers(1);  // index 0 is kNoBuffer
 std::map<std::string, double> secondsByFile;
+std::vector<std::uint32_t> statusAnswers;  // recorded answers still to give, in order
+std::size_t nextAnswer = 0;
 
 ModelBuffer* find(platform::SoundBuffer buffer) {
     if (buffer <= 0 || buffer >= static_cast<platform::SoundBuffer>(buffers.size())) return nullptr;
@@ -42,6 +44,13 @@ void resetSoundDevice(bool available) {
     deviceOpen = false;
     buffers.assign(1, ModelBuffer{});
     secondsByFile.clear();
+    statusAnswers.clear();
+    nextAnswer = 0;
+}
+
+void setSoundStatusAnswers(const std::vector<std::uint32_t>& answers) {
+    statusAnswers = answers;
+    nextAnswer = 0;
 }
 
 void setSoundSeconds(const std::string& fileName, double seconds) {
@@ -109,6 +118,7 @@ bool setSoundBufferPosition(SoundBuffer buffer, std::uint32_t sample) {
 }
 
 std::uint32_t soundBufferStatus(SoundBuffer buffer) {
+    if (nextAnswer < statusAnswers.size()) return statusAnswers[nextAnswer++];
     const ModelBuffer* b = find(buffer);
     if (!b || !b->playing) return 0;
     return kBufferPlaying | (b->looping ? kBufferLooping : 0);

@@ -134,6 +134,21 @@ void setWindowTitle(const char* windowTitle) {
     title = windowTitle;
 }
 
+const char* windowTitle() {
+    return title.c_str();
+}
+
+void showNotice(const char*) {}
+
+// The model window has no popups: nothing is ever chosen.
+void offerChoice(const char*, const std::vector<std::string>&) {}
+
+bool takeChoice(std::int32_t&) {
+    return false;
+}
+
+void setPresenting(bool) {}
+
 // The model window shows no icon.
 void setWindowIcon(const std::uint8_t*, std::int32_t) {}
 

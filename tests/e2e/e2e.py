@@ -135,8 +135,10 @@ class Game:
         # SDL's silent audio driver unless a case asks for another: the machine's own sound
         # libraries may talk on stderr where there is no sound card.
         # A settings folder of its own: a run must neither read nor change the user's settings.
+        # Replays go to the case's own folder, never to the home folder of whoever runs the tests.
         env = dict(display.env(), SDL_AUDIODRIVER="dummy",
-                   XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"))
+                   XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"),
+                   XDG_DATA_HOME=os.path.join(folder, "data"))
         env.update(extra_env or {})
         self.process = subprocess.Popen([game] + list(args), cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)

@@ -77,6 +77,11 @@ TEST(ArenaSimRejects, InvalidLinesWithTheirLineNumber) {
         {"{\"header\": {\"counterFrequency\": 60, \"counterStart\": 9223372036854775800}}\n"
          "{\"repeat\": 8}\n",
          2, "the counter would pass 2^63-1", 0},
+        // The replay additions.
+        {"{\"header\": {\"version\": 3}}\n", 1, "format version 3 is newer", 0},
+        {"{\"header\": {\"version\": 0}}\n", 1, "\"version\" is out of range", 0},
+        {"{}\n{\"soundStatus\": [4294967296]}\n", 2, "\"soundStatus\" is out of range", 1},
+        {"{\"soundStatus\": 5}\n", 1, "\"soundStatus\" must be a list", 0},
     };
     for (const BadLine& c : cases) {
         const Trace trace = runArenaSim(c.scenario);

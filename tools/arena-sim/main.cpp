@@ -13,19 +13,20 @@
 
 #include "app/drivers.h"
 #include "app/main_loop.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
+#include "app/sound_log.h"
 #include "app/startup.h"
+#include "app/trace_writer.h"
 #include "command_line.h"
 #include "computer/computer_seat.h"
 #include "devices/load_tables.h"
+#include "devices/scenario_reader.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
-#include "scenario_reader.h"
-#include "sound_log.h"
-#include "trace_writer.h"
 
 namespace {
 
@@ -125,9 +126,15 @@ class Run {
                 if (firstLine && looksLikeHeader(text)) {
                     firstLine = false;
                     header_ = readHeader(text);
+                    if (!driverNamesKnown(header_.seats)) throw ScenarioError(kSeatNamesRule);
                     continue;
                 }
                 firstLine = false;
+                // A recording's closing line: checked, and nothing to run.
+                if (looksLikeSummary(text)) {
+                    readSummary(text);
+                    continue;
+                }
                 const PassLine pass = readPassLine(text, header_.counterFrequency, ticksLeft());
                 counterAdvance_ += pass.ticks * pass.repeat;
                 if (!started_ && !start()) return finish(exitLine(0));
@@ -159,10 +166,12 @@ class Run {
         startSoundLog();
         if (!startUp()) return false;
         if (options_.drawing && !shellState.renderContext) throw RenderError(offscreenReason());
+        // The seed first, as the game's generator holds its seed from program start; then a
+        // recording's settings, applied where the game applied them: after start-up; then the
+        // seats, as the game chooses its command line's drivers after the settings.
         seedComputerPlayers(header_.seed);
-        for (int player = 0; player < 2; ++player) {
-            if (header_.seats[player] != Driver::Human) chooseDriver(player, header_.seats[player]);
-        }
+        if (!header_.settings.empty()) applySettingsText(header_.settings);
+        chooseNamedDrivers(header_.seats);
         return true;
     }
 
@@ -172,6 +181,7 @@ class Run {
         for (std::int64_t i = 0; i < pass.repeat; ++i) {
             sim::advanceCounter(pass.ticks);
             sim::advanceSounds(pass.ticks);
+            sim::setSoundStatusAnswers(pass.soundStatus);
             if (i == 0) {
                 for (const platform::Message& message : pass.messages) post(message);
             }

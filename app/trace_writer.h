@@ -1,5 +1,6 @@
-// arena-sim's output: one JSON object per pass with the game state after it, and the closing
-// object. Each line is built whole in a string before it is written.
+// The trace: one JSON object per pass with the game state after it, and the closing object;
+// written by arena-sim and by the game's --trace alike. Each line is built whole in a string before
+// it is written.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
-// Reading arena-sim's scenario: the optional header line and the pass lines, checked field by
-// field against the format; anything else is refused with a message.
+// Reading a scenario or a replay (arena-sim's input, the game's watched replays): the optional
+// header line and the pass lines, checked field by field against the format; anything else is
+// refused with a message.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -7,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/drivers.h"
 #include "platform/input_source.h"
 #include "platform/messages.h"
 
 // How the scripted platform is set up before start-up.
 struct ScenarioHeader {
+    std::int64_t version = 1;  // format version: 1 scenario, 2 replay
+    std::string settings;  // the game's settings applied after start-up (JSON text); empty: none
     std::int64_t counterFrequency = 1000000;  // ticks per second
     std::int64_t counterStart = 0;            // ticks
     std::int32_t clientWidth = 640;           // pixels, delivered by the first size message
@@ -26,9 +28,14 @@ struct ScenarioHeader {
         {"turn2.WAV", 0.25}, {"boom2.WAV", 1.5}, {"bounce11.WAV", 0.4},
         {"cyc4.WAV", 1.0},   {"inv1.WAV", 3.0},
     };  // seconds one play of a sound made from the file lasts
-    Driver seats[2] = {Driver::Human, Driver::Human};  // who drives each cycle
-    std::uint64_t seed = 1;                            // seeds the computer seats' choices
+    // Who drives each cycle, by name ("human" or a computer skill); the runner checks the names.
+    std::string seats[2] = {"human", "human"};
+    std::uint64_t seed = 1;  // seeds the computer seats' choices
 };
+
+// What a header's "seats" may hold, as the message says when a name is none of them.
+inline constexpr const char* kSeatNamesRule =
+    "\"seats\" entries must be \"human\", \"easy\", \"normal\" or \"hard\"";
 
 // One pass line: what the passes it stands for deliver.
 struct PassLine {
@@ -37,7 +44,8 @@ struct PassLine {
     platform::MouseReading mouse;
     platform::JoystickReading joystick;
     std::uint8_t keys[256];
-    std::int64_t repeat;  // passes the line stands for, >= 1
+    std::int64_t repeat;                     // passes the line stands for, >= 1
+    std::vector<std::uint32_t> soundStatus;  // the sound device's status answers, in order
 };
 
 // A line that is not valid; what() says why, without the line number.
@@ -50,6 +58,20 @@ bool isBlankLine(const std::string& line);
 
 // True when the line is a JSON object with the key "header" (it may still be invalid).
 bool looksLikeHeader(const std::string& line);
+
+// What a recording's closing line says: {"summary": {"passes": N, "seconds": S, "score": [a, b]}}.
+struct ReplaySummary {
+    std::int64_t passes = 0;
+    double seconds = 0.0;  // the counter's advance over all passes
+    bool scored = false;   // "score" was given
+    std::int32_t score[2] = {0, 0};
+};
+
+// True when the line is a JSON object with the key "summary" (it may still be invalid).
+bool looksLikeSummary(const std::string& line);
+
+// Reads a summary line. Throws ScenarioError when it is not valid.
+ReplaySummary readSummary(const std::string& line);
 
 // Reads a header line. Throws ScenarioError when it is not valid.
 ScenarioHeader readHeader(const std::string& line);

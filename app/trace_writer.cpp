@@ -1,14 +1,15 @@
 // Formatting the trace. Floats are written as the shortest decimal that reads back as the same
 // float, so a trace diff shows every change of a single-precision value and nothing else.
-#include "trace_writer.h"
+#include "app/trace_writer.h"
 
 #include <charconv>
 
 #include "app/menu.h"
 #include "app/shell_state.h"
+#include "app/sound_log.h"
 #include "game/game_state.h"
-#include "platform/sim/sim_platform.h"
-#include "sound_log.h"
+#include "platform/cursor.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ std::string passLine(std::int64_t pass, bool rendered) {
     line.open('{');
     line.key("pass").number(pass);
     line.key("rendered").boolean(rendered);
-    line.key("title").string(sim::windowTitle());
+    line.key("title").string(platform::windowTitle());
     line.key("paused").boolean(g.paused);
     line.key("newRoundRequested").boolean(g.newRoundRequested);
     line.key("roundOpen").boolean(g.roundOpen);
@@ -165,8 +166,8 @@ std::string passLine(std::int64_t pass, bool rendered) {
     line.key("viewportWidth").number(std::int64_t{g.viewportWidth});
     line.key("viewportHalfHeight").number(std::int64_t{g.viewportHalfHeight});
     line.key("cursorReleased").number(std::int64_t{shellState.cursorReleased});
-    line.key("cursorCount").number(std::int64_t{sim::cursorCount()});
-    line.key("cursorClipped").boolean(sim::cursorClipped());
+    line.key("cursorCount").number(std::int64_t{platform::cursorDisplayCount()});
+    line.key("cursorClipped").boolean(platform::cursorConfined());
     line.key("menuChecks").open('{');
     for (std::int32_t id : kCheckableCommands) {
         line.key(std::to_string(id).c_str()).boolean(menuItemChecked(id));

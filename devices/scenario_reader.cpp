@@ -1,5 +1,5 @@
 // The scenario's lines, checked strictly: every field known, of its type and within its range.
-#include "scenario_reader.h"
+#include "devices/scenario_reader.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <set>
 
 #include "devices/sound_slots.h"
+#include "platform/replay_recorder.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using nlohmann::json;
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t kLargestCode = 255;  // key codes, virtual-key codes, button bytes
 constexpr std::int64_t kLargestId = 65535;  // command identifiers and client sizes
 constexpr std::size_t kMouseButtons = 4;
@@ -142,9 +144,20 @@ const json& object(const json& value, const std::string& name) {
 platform::Message readMessage(const json& value) {
     object(value, "message");
     if (value.size() != 1) {
-        fail("a message has exactly one of \"key\", \"command\", \"size\", \"close\"");
+        fail(
+            "a message has exactly one of \"key\", \"command\", \"size\", \"close\", "
+            "\"focusLost\", \"padLost\"");
     }
-    refuseUnknownFields(value, {"key", "command", "size", "close"}, " in a message");
+    refuseUnknownFields(value, {"key", "command", "size", "close", "focusLost", "padLost"},
+                        " in a message");
+    if (value.contains("focusLost")) {
+        if (!boolean(value["focusLost"], "focusLost")) fail("\"focusLost\" can only be true");
+        return {platform::MessageKind::FocusLost, 0, 0, 0};
+    }
+    if (value.contains("padLost")) {
+        const auto pad = integer(value["padLost"], "padLost", 0, platform::kPadCount - 1);
+        return {platform::MessageKind::PadLost, static_cast<std::int32_t>(pad), 0, 0};
+    }
     if (value.contains("key")) {
         const auto code = integer(value["key"], "key", 0, kLargestCode);
         return {platform::MessageKind::KeyDown, static_cast<std::int32_t>(code), 0, 0};
@@ -207,14 +220,13 @@ std::int32_t soundIdByName(const json& value) {
     fail("\"failSounds\" names no SoundId: \"" + name + "\"");
 }
 
-// The seats: two of "human", "easy", "normal", "hard".
-void readSeats(const json& value, Driver (&seats)[2]) {
+// The seats: two names; which names drive a cycle is the runner's to check.
+void readSeats(const json& value, std::string (&seats)[2]) {
     const json& list = array(value, "seats", 2);
     if (list.size() != 2) fail("\"seats\" must be [player 1, player 2]");
     for (std::size_t i = 0; i < 2; ++i) {
-        if (!list[i].is_string() || !driverNamed(list[i].get<std::string>().c_str(), seats[i])) {
-            fail("\"seats\" entries must be \"human\", \"easy\", \"normal\" or \"hard\"");
-        }
+        if (!list[i].is_string()) fail(kSeatNamesRule);
+        seats[i] = list[i].get<std::string>();
     }
 }
 
@@ -239,15 +251,55 @@ bool looksLikeHeader(const std::string& line) {
     return value.is_object() && value.contains("header");
 }
 
+bool looksLikeSummary(const std::string& line) {
+    const json value = json::parse(line, nullptr, false);
+    return value.is_object() && value.contains("summary");
+}
+
+ReplaySummary readSummary(const std::string& line) {
+    const json value = parseObject(line);
+    refuseUnknownFields(value, {"summary"}, " beside \"summary\"");
+    const json& fields = object(value["summary"], "summary");
+    refuseUnknownFields(fields, {"passes", "seconds", "score"}, " in the summary");
+    ReplaySummary summary;
+    if (fields.contains("passes"))
+        summary.passes = integer(fields["passes"], "passes", 0, kInt64Max);
+    if (fields.contains("seconds")) {
+        if (!fields["seconds"].is_number() || !(fields["seconds"].get<double>() >= 0.0)) {
+            fail("\"seconds\" must be a number >= 0");
+        }
+        summary.seconds = fields["seconds"].get<double>();
+    }
+    if (fields.contains("score")) {
+        const json& score = array(fields["score"], "score", 2);
+        if (score.size() != 2) fail("\"score\" must be [player 1, player 2]");
+        for (int k = 0; k < 2; ++k) {
+            summary.score[k] = static_cast<std::int32_t>(integer(score[k], "score", 0, kInt32Max));
+        }
+        summary.scored = true;
+    }
+    return summary;
+}
+
 ScenarioHeader readHeader(const std::string& line) {
     const json value = parseObject(line);
     refuseUnknownFields(value, {"header"}, " beside \"header\"");
     const json& fields = object(value["header"], "header");
     refuseUnknownFields(fields,
-                        {"counterFrequency", "counterStart", "clientSize", "devices", "soundDevice",
-                         "failSounds", "soundSeconds", "seats", "seed"},
+                        {"version", "settings", "counterFrequency", "counterStart", "clientSize",
+                         "devices", "soundDevice", "failSounds", "soundSeconds", "seats", "seed"},
                         " in the header");
     ScenarioHeader header;
+    if (fields.contains("version")) {
+        header.version = integer(fields["version"], "version", 1, kInt64Max);
+        if (header.version > platform::kReplayFormatVersion) {
+            fail("format version " + std::to_string(header.version) +
+                 " is newer than this program reads (up to " +
+                 std::to_string(platform::kReplayFormatVersion) + ")");
+        }
+    }
+    if (fields.contains("settings"))
+        header.settings = object(fields["settings"], "settings").dump();
     if (fields.contains("counterFrequency")) {
         header.counterFrequency =
             integer(fields["counterFrequency"], "counterFrequency", 1, kInt64Max);
@@ -299,7 +351,8 @@ PassLine readPassLine(const std::string& line, std::int64_t counterFrequency,
                       std::int64_t ticksLeft) {
     const json value = parseObject(line);
     refuseUnknownFields(
-        value, {"ticks", "message", "messages", "mouse", "joystick", "keys", "repeat"}, "");
+        value,
+        {"ticks", "message", "messages", "mouse", "joystick", "keys", "repeat", "soundStatus"}, "");
     PassLine pass{};
     pass.ticks = counterFrequency / kPassesPerSecond;
     pass.repeat = 1;
@@ -318,6 +371,12 @@ PassLine readPassLine(const std::string& line, std::int64_t counterFrequency,
         }
     }
     if (value.contains("repeat")) pass.repeat = integer(value["repeat"], "repeat", 1, kInt64Max);
+    if (value.contains("soundStatus")) {
+        for (const json& status : array(value["soundStatus"], "soundStatus", kInt32Max)) {
+            pass.soundStatus.push_back(
+                static_cast<std::uint32_t>(integer(status, "soundStatus", 0, kUint32Max)));
+        }
+    }
     if (pass.ticks > 0 && pass.repeat > ticksLeft / pass.ticks) {
         fail("the counter would pass 2^63-1 ticks (counterStart and all passes' ticks together)");
     }

@@ -1,0 +1,27 @@
+// Where the game's own replays live and how many are kept: one file per run, named for the
+// local date and time it started, in $XDG_DATA_HOME/cycle-arena/replays.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Replays kept in the folder; older ones are removed as a new one is kept.
+inline constexpr std::size_t kKeptReplays = 50;
+
+// The replay folder: $XDG_DATA_HOME/cycle-arena/replays, or ~/.local/share/cycle-arena/replays
+// when XDG_DATA_HOME is unset or empty; empty when HOME is unset too.
+std::string replayFolder();
+
+// The replay files of `folder` (names as the game gives them), newest first.
+std::vector<std::string> replayFiles(const std::string& folder);
+
+// Starts recording this run into a new file of the replay folder, which is made when missing.
+// False, with one warning line on stderr, when it cannot be: the game plays on unrecorded.
+bool beginRunRecording();
+
+// The file this run records into; empty when it records none.
+const std::string& runRecordingPath();
+
+// Ends the run's recording. A file that holds no pass (or met a write error) is removed;
+// when it is kept, only the newest kKeptReplays of the folder remain.
+void endRunRecording();

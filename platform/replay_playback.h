@@ -1,0 +1,51 @@
+// Watching a replay in the window: the recorded passes stand in for what the window system,
+// the devices, the counter and the sound device's status would give the game, paced to the
+// recorded counter. The game reads the file and queues its passes; the platform plays them.
+//
+// While a replay plays, the live keyboard drives only the watching: Esc pauses and resumes, the
+// right arrow steps one pass while paused, 1, 2 and 4 set the speed; F1, the close box and the
+// menu reach the game as always. Live mouse, joystick and size changes are not passed on.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/input_source.h"
+#include "platform/messages.h"
+
+namespace platform {
+
+// What start-up found when the replay was recorded.
+struct PlaybackStart {
+    std::int64_t counterFrequency;  // ticks per second
+    std::int64_t counterStart;      // the counter at the game's first read
+    std::int32_t clientWidth, clientHeight;
+    bool keyboard, mouse, joystick, soundDevice;
+};
+
+// One recorded line: `repeat` passes alike, the messages with the first only.
+struct PlaybackPass {
+    std::int64_t ticks;  // counter advance before each pass
+    std::vector<Message> messages;
+    std::uint8_t keys[256];
+    MouseReading mouse;
+    JoystickReading joystick;
+    std::vector<std::uint32_t> soundStatus;  // status answers of each pass, in order
+    std::int64_t repeat;
+};
+
+// Makes this run a watching run; call it before the window is made.
+void startPlayback(const PlaybackStart& start);
+
+// Appends the next recorded line.
+void queuePlaybackPass(PlaybackPass pass);
+
+// True when the watched replay has fallen behind its pace (a fast speed, a slow machine): the
+// next pass may go undrawn and unpresented so that it catches up. A frame is let be drawn every
+// so often all the same. False when not watching.
+bool playbackLagging();
+
+// Recorded lines queued and not yet begun. When the queue runs dry the game holds still (no
+// pass runs while no message waits) until it is quit.
+std::size_t queuedPlaybackPasses();
+
+}  // namespace platform

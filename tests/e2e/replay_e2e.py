@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""End-to-end runs of replays: the real game under Xvfb, driven by xdotool, records a run; its
+own --trace must be byte-identical to arena-sim's trace of the recorded replay, and watching the
+replay in the window (--replay, with --trace) must come out the same.
+
+    replay_e2e.py --game build/cycle-arena --sim build/arena-sim --assets build CASE
+"""
+import argparse
+import glob
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
+                 channel_levels, data_folder)
+
+# Seconds of play the long case drives, at least.
+PLAY_SECONDS = 32
+WATCH_TIMEOUT = 60
+
+
+def replays_of(folder):
+    return sorted(glob.glob(os.path.join(folder, "data", "cycle-arena", "replays", "*.jsonl")))
+
+
+def sim_trace(sim, replay):
+    with open(replay, "rb") as scenario:
+        done = subprocess.run([sim], stdin=scenario, capture_output=True, timeout=WATCH_TIMEOUT)
+    check(done.returncode == 0, "arena-sim reads the replay: %s" % done.stderr.decode().strip())
+    return done.stdout
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def passes(trace):
+    return [json.loads(line) for line in trace.splitlines() if line.startswith(b'{"pass"')]
+
+
+def recorded_seconds(replay):
+    lines = [json.loads(line) for line in read(replay).splitlines() if line.strip()]
+    frequency = lines[0]["header"]["counterFrequency"]
+    return sum(line.get("ticks", 0) * line.get("repeat", 1) for line in lines[1:]) / frequency
+
+
+def compare_with_sim(args, folder, trace_path):
+    found = replays_of(folder)
+    check(len(found) == 1, "the run left one replay: %s" % found)
+    game_trace = read(trace_path)
+    check(game_trace == sim_trace(args.sim, found[0]),
+          "the game's trace and arena-sim's trace of its replay are byte-identical (%d passes)"
+          % len(passes(game_trace)))
+    return found[0], game_trace
+
+
+def play(game, seconds):
+    """Turns from both players every so often: player 1 by mouse buttons, player 2 by keys."""
+    end = time.time() + seconds
+    turn = 0
+    while time.time() < end:
+        if turn % 2 == 0:
+            button = "1" if turn % 4 == 0 else "3"
+            game.display.run("xdotool", "mousedown", button)
+            time.sleep(0.1)
+            game.display.run("xdotool", "mouseup", button)
+        else:
+            game.key("comma" if turn % 3 else "period", hold=0.1)
+        turn += 1
+        time.sleep(0.6)
+
+
+def case_record(display, args):
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    try:
+        game.key("Escape")
+        play(game, PLAY_SECONDS / 2)
+        # A pause, a menu command while paused (the cursor is free then), play again.
+        game.key("Escape")
+        game.settle(0.3)
+        game.choose(PLAYERS_MENU, PLAYER1_CAMERA, PLAYER1_SKY_CAM)
+        display.run("xdotool", "mousemove", "320", "400")
+        game.key("Escape")
+        play(game, PLAY_SECONDS / 2)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    states = passes(game_trace)
+    seconds = recorded_seconds(replay)
+    print("replay: %d bytes for %.1f s of counter, %d passes: %.0f KiB a minute"
+          % (os.path.getsize(replay), seconds, len(states),
+             os.path.getsize(replay) / 1024 / seconds * 60))
+    check(seconds >= PLAY_SECONDS, "the run covers at least %d s" % PLAY_SECONDS)
+    for k in (0, 1):
+        check(any(s["players"][k]["headIndex"] > 0 for s in states), "player %d turned" % (k + 1))
+    check(any(p["crashed"] for s in states for p in s["players"]), "a cycle crashed")
+    check(states[-1]["menuChecks"]["40032"], "the menu command (Sky Cam) took effect")
+
+    # Watching the replay at 4x speed (the live 4 sets it) reaches the same end.
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    try:
+        watcher.key("4", hold=0.05)
+        status = watcher.process.wait(timeout=WATCH_TIMEOUT)
+        check(status == 0, "the watched replay ends the game as the recording did (its F1)")
+    finally:
+        watcher.stop()
+    check(len(replays_of(folder)) == 1, "watching records nothing new")
+    watched = passes(read(watch_path))
+    end, watched_end = states[-1], watched[-1]
+    check([p["score"] for p in watched_end["players"]] == [p["score"] for p in end["players"]],
+          "watching reaches the same final score %s" % [p["score"] for p in end["players"]])
+    check([(p["x"], p["z"]) for p in watched_end["players"]] ==
+          [(p["x"], p["z"]) for p in end["players"]], "and the same final positions")
+    check(read(watch_path) == game_trace, "the watching run's whole trace is the recording's")
+
+
+def case_sigterm(display, args):
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    # Started from settings of the player's: the replay must start from them too.
+    config = os.path.join(folder, "config")
+    os.makedirs(os.path.join(config, "cycle-arena"))
+    with open(os.path.join(config, "cycle-arena", "settings.json"), "w") as f:
+        json.dump({"pointsToWin": 3, "darkness": True, "player2Camera": "sky cam",
+                   "player1SnapCamera": False}, f)
+    game = Game(display, args.game, folder, {"XDG_CONFIG_HOME": config},
+                args=["--trace", trace_path])
+    try:
+        game.key("Escape")
+        play(game, 3)
+        game.process.send_signal(signal.SIGTERM)
+        check(game.wait_exit() == 0, "SIGTERM ends the game as the close box does, status 0")
+    finally:
+        game.stop()
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    states = passes(game_trace)
+    check(states[0]["pointsToWin"] == 3 and states[0]["darkness"],
+          "the run started from the player's settings")
+    check(not states[-1]["paused"], "the game was stopped mid-round, not paused")
+    check(recorded_seconds(replay) >= 3, "the replay holds the run to its end")
+
+
+def case_computer(display, args):
+    """A computer player's turns replay too: the seats go into the recording's header."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--computer", "2:hard", "--trace", trace_path])
+    try:
+        game.key("Escape")
+        play(game, 6)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    header = json.loads(read(replay).splitlines()[0])["header"]
+    check(header.get("seats") == ["human", "hard"], "the header names the computer's seat")
+    check(passes(game_trace)[-1]["players"][1]["headIndex"] > 0, "the computer turned")
+
+
+def case_damaged(display, args):
+    folder = data_folder(args.assets)
+    header = {"header": {"version": 2, "counterFrequency": 1000, "counterStart": 0}}
+    lines = [json.dumps(header), json.dumps({"ticks": 16, "messages": [{"key": 27}]})]
+    lines += [json.dumps({"ticks": 16, "keys": [51]})] * 30
+    good = "\n".join(lines) + "\n"
+    cases = {
+        "empty": ("", "the file is empty"),
+        "future": (good.replace('"version": 2', '"version": 9'), "line 1: format version 9"),
+        "foreign": ("GIF89a\x01\x00", "line 1:"),
+    }
+    for name, (text, message) in cases.items():
+        path = os.path.join(folder, name + ".jsonl")
+        with open(path, "w") as f:
+            f.write(text)
+        done = subprocess.run([args.game, "--replay", path], cwd=folder, env=display.env(),
+                              capture_output=True, text=True, timeout=WATCH_TIMEOUT)
+        check(done.returncode == 2 and message in done.stderr,
+              "%s replay: status 2 and %r on stderr (%r)" % (name, message, done.stderr.strip()))
+    # Cut inside its 20th line: the 19 before it play, then the game holds until F1.
+    cut = good.split("\n")
+    truncated = "\n".join(cut[:19]) + "\n" + cut[19][:9]
+    path = os.path.join(folder, "truncated.jsonl")
+    with open(path, "w") as f:
+        f.write(truncated)
+    trace_path = os.path.join(folder, "truncated.trace")
+    game = Game(display, args.game, folder, args=["--replay", path, "--trace", trace_path])
+    try:
+        game.settle(1.0)
+        game.key("F1")
+        check(game.wait_exit() == 0, "after the damaged line the game still quits by F1")
+        stderr = game.process.stderr.read()
+        check("line 20: not valid JSON" in stderr, "the damaged line is named: %r" % stderr.strip())
+    finally:
+        game.stop()
+    # 18 whole pass lines played (line 1 is the header); then passes that add nothing, to quit.
+    expected = subprocess.run([args.sim], input="\n".join(cut[:19]).encode(),
+                              capture_output=True, timeout=WATCH_TIMEOUT).stdout
+    watched = read(trace_path).splitlines()
+    check(watched[:18] == expected.splitlines()[:18], "the lines before it played as recorded")
+
+
+# File > Watch Replay... and the list's first row (the newest replay), in the 640 x 480 window.
+FILE_MENU = (15, 9, "click")
+WATCH_REPLAY = (40, 33, "click")
+FIRST_REPLAY = (100, 74, "click")
+
+
+def short_run(display, args, folder, options=()):
+    game = Game(display, args.game, folder, args=options)
+    try:
+        game.key("Escape")
+        play(game, 1)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        return game.process.stderr.read()
+    finally:
+        game.stop()
+
+
+def case_menu(display, args):
+    folder = data_folder(args.assets)
+    short_run(display, args, folder)
+    recorded = replays_of(folder)
+    check(len(recorded) == 1, "the short run left one replay")
+    game = Game(display, args.game, folder)
+    try:
+        # The game starts paused, the cursor free: the menu takes clicks.
+        game.choose(FILE_MENU, WATCH_REPLAY, FIRST_REPLAY)
+        with open("/proc/%d/cmdline" % game.process.pid, "rb") as f:
+            command = f.read().split(b"\0")
+        check(b"--replay" in command and recorded[0].encode() in command,
+              "choosing it from File > Watch Replay... watches it: %s" % command)
+        # The replay ends as its recording did, by its F1.
+        check(game.process.wait(timeout=WATCH_TIMEOUT) == 0, "and ends with the replay")
+    finally:
+        game.stop()
+    check(len(replays_of(folder)) == 2, "the run that chose it was recorded, the watching not")
+
+
+def case_pause(display, args):
+    """Watching with a pause and single steps: the sound holds while paused, and the watched run
+    still ends exactly as recorded."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    try:
+        game.key("Escape")
+        play(game, 4)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the recorded run")
+    finally:
+        game.stop()
+    replay = replays_of(folder)[0]
+    rate = 44100
+    audio = os.path.join(folder, "audio.raw")
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder,
+                   {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio,
+                    "SDL_AUDIO_FREQUENCY": str(rate)},
+                   args=["--replay", replay, "--trace", watch_path])
+    try:
+        time.sleep(2.5)  # into the recorded play, the engines running
+        watcher.key("Escape", hold=0.05)
+        time.sleep(0.5)
+        paused_from = os.path.getsize(audio) / (4 * rate)
+        for _ in range(3):
+            watcher.key("Right", hold=0.05)
+        time.sleep(1.0)
+        paused_to = os.path.getsize(audio) / (4 * rate)
+        watcher.key("Escape", hold=0.05)
+        check(watcher.process.wait(timeout=WATCH_TIMEOUT) == 0, "the watched replay ends by its F1")
+    finally:
+        watcher.stop()
+    left, right = channel_levels(audio, rate, paused_from, paused_to)
+    loud = channel_levels(audio, rate, paused_to + 0.5, paused_to + 1.0)
+    print("levels paused %.0f/%.0f, after resuming %.0f/%.0f" % (left, right, *loud))
+    check(left + right < 5 and sum(loud) > 100, "the sound holds while paused and comes back")
+    check(read(watch_path) == read(trace_path),
+          "with a pause and steps the watching run's trace is still the recording's")
+
+
+def case_folder(display, args):
+    folder = data_folder(args.assets)
+    short_run(display, args, folder, options=["--no-record"])
+    check(replays_of(folder) == [], "--no-record records nothing")
+    # A file where the replay folder would be made: one warning, and the game plays on.
+    with open(os.path.join(folder, "data"), "w") as f:
+        f.write("in the way\n")
+    said = short_run(display, args, folder)
+    ours = [line for line in said.splitlines() if line.startswith("cycle-arena: ")]
+    check(len(ours) == 1 and "replay not recorded" in ours[0], "one warning line: %r" % ours)
+
+
+CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
+         "menu": case_menu, "folder": case_folder, "pause": case_pause}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--assets", required=True, help="the build folder")
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    args.game, args.sim = os.path.abspath(args.game), os.path.abspath(args.sim)
+    args.assets = os.path.abspath(args.assets)
+    try:
+        with Display() as display:
+            CASES[args.case](display, args)
+    except (Failure, subprocess.SubprocessError) as failure:
+        print("FAILED:", failure)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

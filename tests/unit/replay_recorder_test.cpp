@@ -1,0 +1,240 @@
+// The replay recorder and the replay folder: what a recording holds read back with the scenario
+// reader, a write that fails, the folder's naming and its newest-50 rule.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/replay_folder.h"
+#include "app/replay_menu.h"
+#include "devices/scenario_reader.h"
+#include "platform/replay_recorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::Message;
+using platform::MessageKind;
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+struct TempFolder {
+    TempFolder() {
+        char name[] = "/tmp/replay-test-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    std::string path;
+};
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// One recorded pass: ticks, then what the game read in it.
+void pass(std::int64_t ticks, std::vector<std::uint8_t> keysDown = {},
+          std::vector<std::uint32_t> statuses = {}) {
+    platform::recordPassStart(ticks);
+    std::uint8_t keys[256] = {};
+    for (std::uint8_t code : keysDown) keys[code] = 0x80;
+    platform::recordKeyboard(keys);
+    platform::recordMouse({});
+    for (std::uint32_t status : statuses) platform::recordSoundStatus(status);
+}
+
+TEST(ReplayRecorder, WritesAReplayTheScenarioReaderReadsBack) {
+    TempFolder folder;
+    const std::string path = folder.path + "/run.jsonl";
+    ASSERT_TRUE(platform::startRecording(path));
+    platform::recordCounterStart(5000, 1000);
+    platform::recordKeyboardOpened(true);
+    platform::recordMouseOpened(true);
+    platform::recordJoystickOpened(false);
+    platform::recordSoundDeviceOpened(true);
+    platform::recordMessage({MessageKind::Size, 0, 640, 461});  // the window's own: the header's
+    pass(0);
+    platform::recordMessage({MessageKind::KeyDown, 27, 0, 0});
+    pass(16, {}, {5});
+    pass(17, {0x33}, {5});
+    pass(17, {0x33}, {5});  // alike and without messages: folded into the line before
+    pass(17, {0x33}, {5});
+    // Posted after the pass took its message (as the menu bar does): the next pass's.
+    platform::recordMessage({MessageKind::Command, 40032, 0, 0});
+    pass(16, {}, {0, 0});
+    platform::recordMessage({MessageKind::Close, 0, 0, 0});
+    pass(16);
+    EXPECT_EQ(platform::stopRecording("\"score\":[2,5]"), 7);
+
+    const std::vector<std::string> lines = linesOf(path);
+    ASSERT_EQ(lines.size(), 7u);
+    const ReplaySummary summary = readSummary(lines.back());
+    EXPECT_EQ(summary.passes, 7);
+    EXPECT_DOUBLE_EQ(summary.seconds, 0.099);
+    EXPECT_TRUE(summary.scored);
+    EXPECT_EQ(summary.score[0], 2);
+    EXPECT_EQ(summary.score[1], 5);
+    const ScenarioHeader header = readHeader(lines[0]);
+    EXPECT_EQ(header.version, platform::kReplayFormatVersion);
+    EXPECT_EQ(header.counterFrequency, 1000);
+    EXPECT_EQ(header.counterStart, 5000);
+    EXPECT_EQ(header.clientWidth, 640);
+    EXPECT_EQ(header.clientHeight, 461);
+    EXPECT_TRUE(header.keyboard && header.mouse && header.soundDevice);
+    EXPECT_FALSE(header.joystick);
+
+    std::vector<PassLine> passes;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        passes.push_back(readPassLine(lines[i], 1000, 1 << 30));
+    EXPECT_EQ(passes[0].ticks, 0);
+    EXPECT_TRUE(passes[0].messages.empty());
+    ASSERT_EQ(passes[1].messages.size(), 1u);
+    EXPECT_EQ(passes[1].messages[0].kind, MessageKind::KeyDown);
+    EXPECT_EQ(passes[1].soundStatus, std::vector<std::uint32_t>{5});
+    EXPECT_EQ(passes[2].repeat, 3);
+    EXPECT_EQ(passes[2].keys[0x33], 0x80);
+    ASSERT_EQ(passes[3].messages.size(), 1u);
+    EXPECT_EQ(passes[3].messages[0].code, 40032);
+    EXPECT_EQ(passes[3].soundStatus, (std::vector<std::uint32_t>{0, 0}));
+    ASSERT_EQ(passes[4].messages.size(), 1u);
+    EXPECT_EQ(passes[4].messages[0].kind, MessageKind::Close);
+}
+
+TEST(ReplayRecorder, AFullDiskGivesOneWarningAndKeepsNothing) {
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(platform::startRecording("/dev/full"));
+    platform::recordCounterStart(0, 1000);
+    // Far more than one hand-over's worth, so the writer meets the full disk before the stop.
+    for (int i = 0; i < 20000; ++i) pass(i % 7, {0x10});
+    EXPECT_EQ(platform::stopRecording(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("replay not recorded (/dev/full: No space left on device)"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(platform::recordingActive());
+}
+
+TEST(ReplayRecorder, RefusesAFileThatCannotBeMade) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::startRecording("/nonexistent-folder/run.jsonl"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("replay not recorded"),
+              std::string::npos);
+    EXPECT_FALSE(platform::recordingActive());
+    pass(16);  // reports go nowhere
+    EXPECT_EQ(platform::stopRecording(), 0);
+}
+
+class ReplayFolderTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        for (Saved& saved : saved_) {
+            const char* old = std::getenv(saved.name);
+            saved.had = old != nullptr;
+            saved.value = old ? old : "";
+        }
+        setenv("XDG_DATA_HOME", data_.path.c_str(), 1);
+    }
+    void TearDown() override {
+        for (const Saved& saved : saved_) {
+            if (saved.had) {
+                setenv(saved.name, saved.value.c_str(), 1);
+            } else {
+                unsetenv(saved.name);
+            }
+        }
+    }
+    std::string folder() const { return data_.path + "/cycle-arena/replays"; }
+    TempFolder data_;
+    // The environment the tests change, put back after each.
+    struct Saved {
+        const char* name;
+        bool had = false;
+        std::string value;
+    };
+    Saved saved_[2] = {{"XDG_DATA_HOME", false, ""}, {"HOME", false, ""}};
+};
+
+TEST_F(ReplayFolderTest, TheFolderFollowsXdgDataHomeThenHome) {
+    EXPECT_EQ(replayFolder(), folder());
+    setenv("XDG_DATA_HOME", "", 1);
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(replayFolder(), "/home/someone/.local/share/cycle-arena/replays");
+}
+
+TEST_F(ReplayFolderTest, KeepsTheNewestFiftyAndNothingOfAnEmptyRun) {
+    fs::create_directories(folder());
+    // Older runs, named as the game names them, and a file of someone else's that stays.
+    for (int day = 1; day <= 28; ++day) {
+        for (int hour : {10, 11}) {
+            std::ostringstream name;
+            name << folder() << "/2020-01-" << (day < 10 ? "0" : "") << day << "_" << hour
+                 << "-00-00.jsonl";
+            std::ofstream(name.str()) << "{}\n";
+        }
+    }
+    std::ofstream(folder() + "/notes.txt") << "mine\n";
+    ASSERT_EQ(replayFiles(folder()).size(), 56u);
+
+    // A run with no pass leaves nothing and removes nothing.
+    ASSERT_TRUE(beginRunRecording());
+    endRunRecording();
+    EXPECT_EQ(replayFiles(folder()).size(), 56u);
+
+    ASSERT_TRUE(beginRunRecording());
+    pass(16);
+    endRunRecording();
+    const std::vector<std::string> kept = replayFiles(folder());
+    ASSERT_EQ(kept.size(), kKeptReplays);
+    // The new run is the newest; the oldest of the old ones went.
+    EXPECT_GT(fs::path(kept[0]).filename().string(), "2020");
+    EXPECT_EQ(fs::path(kept.back()).filename().string(), "2020-01-04_11-00-00.jsonl");
+    EXPECT_TRUE(fs::exists(folder() + "/notes.txt"));
+}
+
+TEST_F(ReplayFolderTest, AFolderThatCannotBeMadeGivesOneWarning) {
+    // A file where the folder should be: no permission bits stop root, this does.
+    std::ofstream(data_.path + "/cycle-arena") << "in the way\n";
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(beginRunRecording());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("replay not recorded"), std::string::npos);
+    endRunRecording();
+}
+
+TEST(ReplayMenu, EachRowShowsTheDateTheLengthAndTheScore) {
+    TempFolder folder;
+    const std::string header = "{\"header\":{\"version\":2}}\n{\"ticks\":16}\n";
+    struct Row {
+        const char* file;
+        std::string text;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"2026-12-22_11-01-38.jsonl",
+         header + "{\"summary\":{\"passes\":1,\"seconds\":95.5,"
+                  "\"score\":[2,5]}}\n",
+         "2026-12-22 11:01:38   1:35   2 : 5"},
+        // Cut short (no summary), and a summary that is not valid: nothing is made up.
+        {"2026-12-22_11-02-00.jsonl", header, "2026-12-22 11:02:00   ?:??   ? : ?"},
+        {"2026-12-22_11-03-00-2.jsonl", header + "{\"summary\":{\"seconds\":\"long\"}}\n",
+         "2026-12-22 11:03:00   ?:??   ? : ?"},
+        {"2026-12-22_11-04-00.jsonl", header + "{\"summary\":{\"seconds\":3}}\n",
+         "2026-12-22 11:04:00   0:03   ? : ?"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = folder.path + "/" + row.file;
+        std::ofstream(path) << row.text;
+        EXPECT_EQ(replayRow(path), row.shown) << row.file;
+    }
+}
+
+}  // namespace
