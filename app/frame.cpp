@@ -30,6 +30,18 @@ void runView(int view, bool draw) {
     if (draw) drawWinnerSignAndScore(view);
 }
 
+void updatePlayers() {
+    updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
+    updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
+}
+
+// Both views, drawn or not.
+void runBothViews(bool draw) {
+    if (draw) beginViews();
+    runView(0, draw);
+    runView(1, draw);
+}
+
 }  // namespace
 
 void updateFrameState() {
@@ -38,20 +50,22 @@ void updateFrameState() {
     pollMouse();
     pollJoystick();
     readSeats();
-    updatePlayerOne(gameState.players[0].camera, gameState.players[0].cycle);
-    updatePlayerTwo(gameState.players[1].camera, gameState.players[1].cycle);
+    updatePlayers();
 }
 
 void runViews() {
     // A view under one row high would have an infinite aspect ratio: nothing is drawn then.
-    const bool draw = shellState.drawing && gameState.viewportHalfHeight > 0;
-    if (draw) beginViews();
-    runView(0, draw);
-    runView(1, draw);
+    runBothViews(shellState.drawing && gameState.viewportHalfHeight > 0);
     rumbleNewCrashes();
 }
 
 void runFrame() {
     updateFrameState();
     runViews();
+}
+
+void runStep() {
+    updateMatch();
+    updatePlayers();
+    runBothViews(false);
 }

@@ -13,3 +13,8 @@ void runViews();
 
 // One whole frame: updateFrameState, then runViews.
 void runFrame();
+
+// One step of the logic alone, as a frame with nothing drawn and no input polled: match flow,
+// both players' updates from playerCommands as they stand, and the views' state steps. An
+// online match runs (and re-runs) its steps with it.
+void runStep();

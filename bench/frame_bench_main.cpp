@@ -14,6 +14,7 @@
 #include "bench/logic_bench.h"
 #include "bench/mixer_bench.h"
 #include "bench/recording_bench.h"
+#include "bench/rollback_bench.h"
 #include "bench/sim_game.h"
 #include "platform/offscreen_context.h"
 #include "render/render_state.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     registerDrawingBenchmarks();
     registerMixerBenchmarks();
     registerRecordingBenchmarks();
+    registerRollbackBenchmarks();
     MedianCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
     page.line("### Recording a replay");
     page.line("");
     summariseRecording(results, page);
+    page.line("");
+    page.line("### Online rollback");
+    page.line("");
+    summariseRollback(results, page);
     stopSimGame();
     platform::destroyOffscreenContext();
     if (!page.write(path)) {

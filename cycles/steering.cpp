@@ -7,6 +7,7 @@
 #include "cycles/camera.h"
 #include "cycles/collision.h"
 #include "devices/sound_slots.h"
+#include "game/match_clock.h"
 #include "game/player_command.h"
 #include "platform/counter.h"
 
@@ -64,7 +65,7 @@ void updatePlayer(int player, CameraRig& camera, CycleBody& cycle) {
     if (gameState.paused) {
         // Keeps the counter base in step with real time, so the first unpaused frame measures
         // one frame and never the pause.
-        if (kRules[player].measuresFrameDelta) gameState.lastFrameCounter = platform::readCounter();
+        if (kRules[player].measuresFrameDelta) gameState.lastFrameCounter = readFrameCounter();
     } else {
         factor = speedFactor(player);
         turnControl(player, TurnSide::Left);
@@ -107,6 +108,11 @@ void applyTurn(int player, TurnSide side) {
 }
 
 void measureFrameDelta() {
+    if (matchClock.fixedStep) {
+        gameState.frameDelta = kStepSeconds;
+        gameState.lastFrameCounter = matchClock.step;
+        return;
+    }
     const std::int64_t now = platform::readCounter();
     const double seconds = static_cast<double>(now - gameState.lastFrameCounter) /
                            static_cast<double>(gameState.counterFrequency);

@@ -24,7 +24,8 @@ enum class TurnSide { Left, Right };
 // starts. Refused when the trail is full: nothing changes.
 void applyTurn(int player, TurnSide side);
 
-// Sets frameDelta to the time since lastFrameCounter and moves lastFrameCounter to now.
+// Sets frameDelta to the time since lastFrameCounter and moves lastFrameCounter to now; in an
+// online match frameDelta is always one step.
 void measureFrameDelta();
 
 // Moves the cycle by frameDelta x speedFactor along its heading and puts the trail's head there.

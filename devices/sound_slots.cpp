@@ -6,6 +6,7 @@ SoundSlot soundTable[kMaxSounds]{};
 namespace {
 
 const SoundCallObserver* observer = nullptr;
+const SoundCallRoute* route = nullptr;
 
 // The mixer's volume scale: each percent below 100 is 0.3 dB down.
 constexpr std::int32_t kHundredthsOfDecibelPerPercent = 30;
@@ -22,8 +23,13 @@ void observeSoundCalls(const SoundCallObserver* newObserver) {
     observer = newObserver;
 }
 
+void routeSoundCalls(const SoundCallRoute* newRoute) {
+    route = newRoute;
+}
+
 std::int32_t playSound(std::int32_t slot, std::uint32_t flags) {
     if (observer) observer->played(slot, flags);
+    if (route) return route->play(slot, flags);
     const platform::SoundBuffer buffer = bufferOf(slot);
     if (buffer == platform::kNoBuffer) return 1;
     if (!platform::setSoundBufferPosition(buffer, 0)) return 0;
@@ -32,6 +38,7 @@ std::int32_t playSound(std::int32_t slot, std::uint32_t flags) {
 
 std::int32_t stopSound(std::int32_t slot) {
     if (observer) observer->stopped(slot);
+    if (route) return route->stop(slot);
     const platform::SoundBuffer buffer = bufferOf(slot);
     if (buffer == platform::kNoBuffer) return 1;
     platform::stopSoundBuffer(buffer);
@@ -40,6 +47,7 @@ std::int32_t stopSound(std::int32_t slot) {
 }
 
 std::int32_t soundStatus(std::int32_t slot) {
+    if (route) return route->status(slot);
     const platform::SoundBuffer buffer = bufferOf(slot);
     if (buffer == platform::kNoBuffer) return kNoSoundStatus;
     return static_cast<std::int32_t>(platform::soundBufferStatus(buffer));
@@ -47,6 +55,7 @@ std::int32_t soundStatus(std::int32_t slot) {
 
 std::int32_t setSoundVolume(std::int32_t slot, std::int32_t percent) {
     if (observer) observer->volumeSet(slot, percent);
+    if (route) return route->volume(slot, percent);
     const platform::SoundBuffer buffer = bufferOf(slot);
     if (buffer == platform::kNoBuffer) return 0;
     const std::int32_t hundredths = (percent - 100) * kHundredthsOfDecibelPerPercent;

@@ -71,3 +71,14 @@ struct SoundCallObserver {
     void (*volumeSet)(std::int32_t slot, std::int32_t percent);
 };
 void observeSoundCalls(const SoundCallObserver* observer);
+
+// Where the logic's play, stop, status and volume calls go instead of the mixer: an online
+// match keeps its sounds in a model of its own, so a re-simulated step neither repeats nor loses
+// one. Null (program start) sends them to the mixer. The observer still sees every call.
+struct SoundCallRoute {
+    std::int32_t (*play)(std::int32_t slot, std::uint32_t flags);
+    std::int32_t (*stop)(std::int32_t slot);
+    std::int32_t (*status)(std::int32_t slot);
+    std::int32_t (*volume)(std::int32_t slot, std::int32_t percent);
+};
+void routeSoundCalls(const SoundCallRoute* route);

@@ -1,7 +1,7 @@
 // The game record's start values and the reset of a round.
 #include "game/game_state.h"
 
-#include "platform/counter.h"
+#include "game/match_clock.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void resetRound() {
     PlayerState& one = g.players[0];
     PlayerState& two = g.players[1];
 
-    g.lastFrameCounter = platform::readCounter();
+    g.lastFrameCounter = readFrameCounter();
     one.cycle = kPlayerOneStart;
     two.cycle = kPlayerTwoStart;
     for (PlayerState& player : g.players) {

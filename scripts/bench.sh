@@ -3,9 +3,10 @@
 # and mixer benchmarks (arena-bench), the allocations and start-up of the game's own shell
 # (arena-shell-bench), the computer players' decision per frame (arena-computer-bench) and their
 # 200-match tournament (arena-duel), a minute of the real game under Xvfb for its peak memory, the
-# real window's frame rate against GLtron's when it is installed (bench/window_frames.sh) and where
-# a frame's CPU goes (bench/frame_breakdown.sh). Given the build folder of an earlier version (say,
-# of main), its window and breakdown figures are measured too, as "before".
+# real window's frame rate against GLtron's when it is installed (bench/window_frames.sh), where a
+# frame's CPU goes (bench/frame_breakdown.sh) and the online runs over loopback and a lossy relay.
+# Given the build folder of an earlier version (say, of main), its window and breakdown figures
+# are measured too, as "before".
 # Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
 # --update-results to the committed bench/RESULTS.md; exits non-zero when a budget was missed.
 # Usage: scripts/bench.sh [--update-results] [BEFORE_BUILD_DIR]
@@ -114,6 +115,23 @@ if [ -n "$before" ]; then
   } > "$build/before.md"
 fi
 
+# Online play: the three network runs of the online tests, one after the other so they do not
+# share the machine, their numbers as a table.
+online_play() {
+  local runs="$build/online-runs.jsonl" run
+  rm -f "$runs"
+  for run in loopback delay-50ms-2pc-loss delay-150ms-5pc-loss; do
+    python3 "$top/tests/online/online_runs.py" ./arena-net "$run" --results "$runs" > /dev/null ||
+      echo "The $run run failed."
+  done
+  echo "Two \`arena-net\` machines on loopback, straight or through the online tests' UDP relay"
+  echo "(50 ms ± 10 ms each way with 2 % loss; 150 ms each way with 5 % loss), 2400 steps of"
+  echo "scripted play at 120 steps per second. Bytes are ENet's, headers included."
+  echo ""
+  python3 "$top/tests/online/online_runs.py" --table "$runs"
+}
+online=$(online_play)
+
 mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
 {
   echo "# Benchmark results"
@@ -132,6 +150,10 @@ mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
   echo "## Peak memory during a minute of play"
   echo ""
   echo "$memory"
+  echo ""
+  echo "## Online play"
+  echo ""
+  echo "$online"
   echo ""
   cat "$build/window.md" "$build/breakdown.md"
   if [ "$status" -eq 0 ]; then echo "Every budget was met."; else echo "**A budget was missed.**"; fi

@@ -41,3 +41,10 @@ run wav_loader_fuzz '*.WAV'
 # The replay reader starts from a short recorded replay and the golden scenarios.
 cp "$top"/fuzz/seeds/*.jsonl "$top"/tests/sim/golden/*.jsonl "$assets"/
 run replay_reader_fuzz '*.jsonl'
+
+# The packet reader starts from a Hello and an Inputs packet of one input.
+packets="$out/corpus/packet_reader_fuzz"
+mkdir -p "$packets"
+printf '\x01\x01\x00\xef\xcd\xab\x89\x67\x45\x23\x01' > "$packets/hello"
+printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs"
+run packet_reader_fuzz 'none'

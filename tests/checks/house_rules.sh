@@ -8,7 +8,7 @@ set -u
 cd "$(dirname "$0")/../.."
 
 # The layers of the game's code.
-layers="app game cycles computer render devices platform"
+layers="app game cycles computer render devices platform net"
 
 # The only files outside render/ that may include GL or call it: the texture loader, the
 # window's context creation and its visual, the menu bar's GL state save and restore, the
@@ -26,6 +26,7 @@ allowed_game="devices platform"
 allowed_render="game devices/texture.h devices/load_tables.h"
 allowed_devices="platform game/player_command.h"
 allowed_platform=""
+allowed_net="game devices platform"
 
 # Every `#include "folder/..."` in `layer`, as "file:line:header".
 project_includes() {
@@ -35,7 +36,7 @@ project_includes() {
 
 rule_sdl() {
     grep -rnE '#include *[<"](SDL|imgui|backends/)' --include='*.cpp' --include='*.h' \
-        app game cycles computer render devices
+        app game cycles computer render devices net
     grep -rnE '#include *[<"](SDL|imgui|backends/)' platform/*.h
 }
 describe_sdl="SDL and ImGui belong to platform/ implementation files:"
@@ -43,7 +44,7 @@ describe_sdl="SDL and ImGui belong to platform/ implementation files:"
 rule_gl() {
     local hits
     hits=$(grep -rnE '#include *<GL/|\bglu?[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' --include='*.h' \
-        app game cycles computer devices platform)
+        app game cycles computer devices platform net)
     for file in $gl_files; do hits=$(echo "$hits" | grep -v "^$file:"); done
     [ -z "$hits" ] || echo "$hits"
 }
@@ -68,7 +69,8 @@ rule_includes() {
 }
 describe_includes="An include against the layers' direction (app -> game, cycles, render, devices,
 platform; cycles -> game, devices; game -> devices; render reads game and the texture loader;
-devices -> platform and the player command; nothing includes app/):"
+devices -> platform and the player command; net -> game, devices, platform; nothing includes
+app/):"
 
 rule_snapshots() {
     grep -rnE '#include *"devices/input_snapshots\.h"' game cycles computer

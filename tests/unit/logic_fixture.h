@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/sound_buffers.h"
+#include "scripted_logic.h"
 
 class LogicTest : public ::testing::Test {
    protected:
@@ -18,19 +19,7 @@ class LogicTest : public ::testing::Test {
     static constexpr std::int64_t kTicksPerFrame = kTicksPerSecond / 100;  // 10 ms frames
 
     void SetUp() override {
-        sim::setCounter(0, kTicksPerSecond);
-        sim::resetSoundDevice(true);
-        platform::openSoundDevice();
-        std::memset(soundTable, 0, sizeof soundTable);
-        gameState = initialGameState();
-        gameState.counterFrequency = kTicksPerSecond;
-        for (std::int32_t id = 0; id < kSoundRoleCount; ++id) {
-            constexpr std::size_t kSilentSamples = 16;
-            soundTable[id].buffer =
-                platform::createSoundBuffer(std::vector<std::uint8_t>(kSilentSamples), "");
-            soundTable[id].inUse = 1;
-            gameState.soundSlots[id] = id;
-        }
+        startScriptedLogic(kTicksPerSecond);
         keyboardState = {};
         mouseState = {};
         joystickState = {};

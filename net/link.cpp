@@ -1,0 +1,153 @@
+// The link on ENet.
+#include "net/link.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kChannels = 2;
+
+// A peer that acknowledges nothing for this long (milliseconds) is gone: a connection attempt
+// nobody answers, a machine switched off. ENet's own limit is 30 s; a game says so sooner.
+constexpr enet_uint32 kPeerTimeoutMinimum = 3000;
+constexpr enet_uint32 kPeerTimeoutMaximum = 8000;
+
+void setPeerTimeout(ENetPeer* peer) {
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
+}
+
+// The link's ENet host, made by openHostLink or openJoinLink and destroyed by closeLink; only
+// this file touches it.
+ENetHost* host = nullptr;
+bool enetReady = false;
+
+bool startEnet(std::string& error) {
+    if (!enetReady && enet_initialize() != 0) {
+        error = "The network could not be started.";
+        return false;
+    }
+    enetReady = true;
+    return true;
+}
+
+ENetPeer* peerAt(std::int32_t peer) {
+    if (host == nullptr || peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) {
+        return nullptr;
+    }
+    return &host->peers[peer];
+}
+
+}  // namespace
+
+bool openHostLink(const char* bindAddress, std::uint16_t port, std::string& error) {
+    closeLink();
+    if (!startEnet(error)) return false;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    if (bindAddress != nullptr && enet_address_set_host_ip(&address, bindAddress) != 0) {
+        error = std::string("\"") + bindAddress + "\" is not an address of this machine.";
+        return false;
+    }
+    host = enet_host_create(&address, kLinkPeers, kChannels, 0, 0);
+    if (host == nullptr) {
+        error = "Port " + std::to_string(port) + " is in use or cannot be opened.";
+        return false;
+    }
+    return true;
+}
+
+bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) {
+    closeLink();
+    if (!startEnet(error)) return false;
+    ENetAddress address{};
+    address.port = port;
+    if (enet_address_set_host(&address, hostName) != 0) {
+        error = std::string("\"") + hostName + "\" was not found.";
+        return false;
+    }
+    host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    ENetPeer* peer = host != nullptr ? enet_host_connect(host, &address, kChannels, 0) : nullptr;
+    if (peer == nullptr) {
+        closeLink();
+        error = "No connection could be started.";
+        return false;
+    }
+    setPeerTimeout(peer);
+    return true;
+}
+
+bool nextLinkEvent(LinkEvent& event) {
+    if (host == nullptr) return false;
+    ENetEvent e;
+    while (enet_host_service(host, &e, 0) > 0) {
+        event.peer = static_cast<std::int32_t>(e.peer - host->peers);
+        switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                setPeerTimeout(e.peer);
+                event.kind = LinkEvent::Kind::Connected;
+                return true;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                event.kind = LinkEvent::Kind::Disconnected;
+                return true;
+            case ENET_EVENT_TYPE_RECEIVE:
+                event.kind = LinkEvent::Kind::Received;
+                event.size = e.packet->dataLength;
+                std::memcpy(event.bytes, e.packet->data, std::min(event.size, kMaxMessageBytes));
+                enet_packet_destroy(e.packet);
+                return true;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    return false;
+}
+
+void sendOnLink(std::int32_t peer, LinkChannel channel, const std::uint8_t* bytes,
+                std::size_t size) {
+    ENetPeer* to = peerAt(peer);
+    if (to == nullptr || to->state != ENET_PEER_STATE_CONNECTED) return;
+    const enet_uint32 flags =
+        channel == LinkChannel::Control ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
+    ENetPacket* packet = enet_packet_create(bytes, size, flags);
+    if (packet == nullptr) return;
+    if (enet_peer_send(to, static_cast<enet_uint8>(channel), packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+}
+
+void flushLink() {
+    if (host != nullptr) enet_host_flush(host);
+}
+
+void dropLinkPeer(std::int32_t peer) {
+    if (ENetPeer* p = peerAt(peer)) enet_peer_disconnect_later(p, 0);
+}
+
+void cutLinkPeer(std::int32_t peer) {
+    if (ENetPeer* p = peerAt(peer)) enet_peer_reset(p);
+}
+
+std::uint32_t linkRoundTrip(std::int32_t peer) {
+    const ENetPeer* p = peerAt(peer);
+    return p != nullptr ? p->roundTripTime : 0;
+}
+
+LinkTraffic linkTraffic() {
+    if (host == nullptr) return {0, 0};
+    return {host->totalSentData, host->totalReceivedData};
+}
+
+void closeLink() {
+    if (host == nullptr) return;
+    for (std::size_t i = 0; i < host->peerCount; ++i) {
+        if (host->peers[i].state == ENET_PEER_STATE_CONNECTED) {
+            enet_peer_disconnect_now(&host->peers[i], 0);
+        }
+    }
+    enet_host_destroy(host);
+    host = nullptr;
+}

@@ -1,0 +1,414 @@
+// The online match's session.
+#include "net/online_session.h"
+
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "net/link.h"
+#include "net/logic_fingerprint.h"
+#include "net/protocol.h"
+#include "net/step_sounds.h"
+
+OnlineSession onlineSession{};
+
+namespace {
+
+// Round trips (milliseconds) above which the local input is applied one, two, three steps late,
+// so that the other machine's corrections stay short.
+constexpr std::uint32_t kDelayRoundTrips[] = {60, 140, 240};
+
+// Keeping the clocks together. Both machines report how far they predict the other; the
+// difference is twice how far one's clock is ahead, the trip's length cancelling out. The one
+// ahead by more than kTimeSyncSlack steps holds back one step, at most once in
+// kTimeSyncInterval steps, so that it sees the effect of a hold before it holds again.
+constexpr std::int64_t kTimeSyncSlack = 1;
+constexpr std::int64_t kTimeSyncInterval = 60;
+
+OnlineSession& session = onlineSession;
+
+void send(std::int32_t peer, LinkChannel channel, const Message& message) {
+    std::uint8_t bytes[kMaxMessageBytes];
+    sendOnLink(peer, channel, bytes, writeMessage(message, bytes));
+}
+
+void sendControl(std::int32_t peer, MessageKind kind) {
+    Message m{};
+    m.kind = kind;
+    send(peer, LinkChannel::Control, m);
+}
+
+void refuse(std::int32_t peer, RefusalReason reason) {
+    Message m{};
+    m.kind = MessageKind::Refusal;
+    m.refusal = reason;
+    send(peer, LinkChannel::Control, m);
+    dropLinkPeer(peer);
+    session.stats.refusedPeers += 1;
+}
+
+const char* refusalText(RefusalReason reason) {
+    switch (reason) {
+        case RefusalReason::Version:
+            return "The other machine plays another version of the game.";
+        case RefusalReason::Fingerprint:
+            return "The other machine's game computes differently (another build).";
+        case RefusalReason::Full:
+            break;
+    }
+    return "The game is full.";
+}
+
+void end(const std::string& message, OnlineNews& news) {
+    if (session.phase == OnlinePhase::Ended) return;
+    session.phase = OnlinePhase::Ended;
+    session.endMessage = message;
+    news.ended = true;
+}
+
+void resetSession(bool hosting, const OnlineSounds& sounds) {
+    session.phase = OnlinePhase::Connecting;
+    session.hosting = hosting;
+    session.localPlayer = hosting ? 0 : 1;
+    session.peer = -1;
+    session.peerQuit = false;
+    session.sounds = sounds;
+    session.inputDelay = 0;
+    session.peerAck = -1;
+    session.peerAhead = 0;
+    session.peerAheadAt = -1;
+    session.nextTimeSync = 0;
+    session.clockHeld = 0;
+    session.lastTarget = 0;
+    session.sendOldest = false;
+    session.sentNewest = -1;
+    session.sentAck = -1;
+    std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
+    std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
+    session.malformedFromPeer = 0;
+    session.endMessage.clear();
+    session.notice.clear();
+    session.fingerprint = logicFingerprint();
+    session.stats = {};
+}
+
+std::int32_t hashSlot(std::int64_t step) {
+    return static_cast<std::int32_t>((step / kStepsPerSecond) % kHashSlots);
+}
+
+void compareHashes(std::int64_t step, OnlineNews& news) {
+    const std::int32_t slot = hashSlot(step);
+    if (session.ownHashSteps[slot] != step || session.peerHashSteps[slot] != step) return;
+    if (session.ownHashes[slot] == session.peerHashes[slot]) {
+        session.stats.hashesCompared += 1;
+        return;
+    }
+    end("The two machines' matches differ from step " + std::to_string(step) +
+            " on: the match is stopped.",
+        news);
+}
+
+// Hashes reached from the rollback's final states between two serviceOnline calls.
+OnlineNews pendingNews{};
+
+// Every final state: once a second its hash is sent and compared.
+void onFinalState(std::int64_t step, const Snapshot& after) {
+    if ((step + 1) % kStepsPerSecond == 0) {
+        const std::uint64_t hash = snapshotHash(after);
+        const std::int32_t slot = hashSlot(step);
+        session.ownHashSteps[slot] = step;
+        session.ownHashes[slot] = hash;
+        Message m{};
+        m.kind = MessageKind::StateHash;
+        m.step = step;
+        m.hash = hash;
+        send(session.peer, LinkChannel::Control, m);
+        compareHashes(step, pendingNews);
+    }
+    if (session.traceSink != nullptr) session.traceSink(step, after);
+}
+
+// Both machines start from the same record: the game's start values, the host's settings, the
+// sounds' model, in play at step 0.
+void beginMatch(OnlineNews& news) {
+    GameState start = initialGameState();
+    start.pointsToWin = session.settings.pointsToWin;
+    start.darkness = session.settings.darkness;
+    start.paused = false;
+    setMatchState(start);
+    startStepSounds(session.sounds.lengthSteps, session.sounds.mixerSlots);
+    startRollback(session.rollback, session.localPlayer, onFinalState);
+    session.phase = OnlinePhase::Playing;
+    news.started = true;
+}
+
+void sendHello(std::int32_t peer) {
+    Message m{};
+    m.kind = MessageKind::Hello;
+    m.version = kProtocolVersion;
+    m.fingerprint = session.fingerprint;
+    send(peer, LinkChannel::Control, m);
+}
+
+void onConnected(std::int32_t peer) {
+    if (session.peer >= 0 || session.phase != OnlinePhase::Connecting) {
+        refuse(peer, RefusalReason::Full);
+        return;
+    }
+    session.peer = peer;
+    session.phase = OnlinePhase::Greeting;
+    session.malformedFromPeer = 0;
+    sendHello(peer);
+}
+
+void onHello(const Message& m, OnlineNews& news) {
+    const bool sameVersion = m.version == kProtocolVersion;
+    if (!sameVersion || m.fingerprint != session.fingerprint) {
+        const RefusalReason reason =
+            sameVersion ? RefusalReason::Fingerprint : RefusalReason::Version;
+        const std::string why = refusalText(reason);
+        refuse(session.peer, reason);
+        if (session.hosting) {
+            // The host keeps waiting for a player it can play with.
+            session.notice = why;
+            session.peer = -1;
+            session.phase = OnlinePhase::Connecting;
+        } else {
+            end(why, news);
+        }
+        return;
+    }
+    if (!session.hosting) return;
+    Message settings{};
+    settings.kind = MessageKind::Settings;
+    settings.pointsToWin = session.settings.pointsToWin;
+    settings.darkness = session.settings.darkness;
+    send(session.peer, LinkChannel::Control, settings);
+    beginMatch(news);
+}
+
+void onInputs(const Message& m) {
+    RollbackSession& r = session.rollback;
+    const int remote = 1 - session.localPlayer;
+    session.peerAck =
+        std::max(session.peerAck, std::min(m.ack, r.knownThrough[session.localPlayer]));
+    // Packets may come out of order: the newest one's report holds.
+    const std::int64_t newest = m.firstStep + m.inputCount - 1;
+    if (newest > session.peerAheadAt) {
+        session.peerAheadAt = newest;
+        session.peerAhead = m.senderAhead;
+    }
+    // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
+    // packet that carries the missing ones.
+    for (std::int32_t i = 0; i < m.inputCount; ++i) {
+        const std::int64_t step = m.firstStep + i;
+        if (step <= r.knownThrough[remote]) continue;
+        if (!addInput(r, remote, step, m.inputs[i])) break;
+    }
+}
+
+void onMessage(const Message& m, OnlineNews& news) {
+    switch (m.kind) {
+        case MessageKind::Hello:
+            if (session.phase == OnlinePhase::Greeting) onHello(m, news);
+            break;
+        case MessageKind::Settings:
+            if (!session.hosting && session.phase == OnlinePhase::Greeting) {
+                session.settings = {m.pointsToWin, m.darkness};
+                beginMatch(news);
+            }
+            break;
+        case MessageKind::Refusal:
+            end(refusalText(m.refusal), news);
+            break;
+        case MessageKind::StateHash:
+            if (session.phase == OnlinePhase::Playing) {
+                const std::int32_t slot = hashSlot(m.step);
+                session.peerHashSteps[slot] = m.step;
+                session.peerHashes[slot] = m.hash;
+                compareHashes(m.step, news);
+            }
+            break;
+        case MessageKind::Quit:
+            session.peerQuit = true;
+            break;
+        case MessageKind::Inputs:
+            if (session.phase == OnlinePhase::Playing) onInputs(m);
+            break;
+    }
+}
+
+void onReceived(const LinkEvent& event, OnlineNews& news) {
+    // Only the other player is listened to; a refused connection's packets go unread.
+    if (event.peer != session.peer) return;
+    Message m;
+    if (!readMessage(event.bytes, event.size, m)) {
+        session.stats.malformedPackets += 1;
+        session.malformedFromPeer += 1;
+        if (session.malformedFromPeer >= kMalformedLimit) {
+            cutLinkPeer(event.peer);
+            session.peer = -1;
+            end("The other machine sent damaged data: the connection was closed.", news);
+        }
+        return;
+    }
+    onMessage(m, news);
+}
+
+void onDisconnected(std::int32_t peer, OnlineNews& news) {
+    // The joiner's only connection never came up: nobody answered.
+    if (session.phase == OnlinePhase::Connecting && !session.hosting) {
+        end("No game answered.", news);
+        return;
+    }
+    if (peer != session.peer) return;
+    session.peer = -1;
+    if (session.phase == OnlinePhase::Greeting && session.hosting) {
+        session.phase = OnlinePhase::Connecting;
+    } else {
+        end(session.peerQuit ? "The other player left the match."
+                             : "The connection to the other player was lost.",
+            news);
+    }
+}
+
+std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
+    std::int32_t delay = 0;
+    for (std::uint32_t roundTrip : kDelayRoundTrips) delay += milliseconds > roundTrip ? 1 : 0;
+    return delay;
+}
+
+// Steps this machine runs past the other's last known input: its prediction's depth.
+std::int64_t ownAhead() {
+    const RollbackSession& r = session.rollback;
+    return r.nextStep - 1 - r.knownThrough[1 - session.localPlayer];
+}
+
+void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
+    RollbackSession& r = session.rollback;
+    const int me = session.localPlayer;
+    bool first = true;
+    // An input the other player still lacks is never overwritten in the ring: past that the
+    // local inputs wait, and with them the steps.
+    const std::int64_t lastKept = session.peerAck + kInputSlots;
+    while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
+        StepInput input = local;
+        // A pause press belongs to one step, however many steps this frame covers.
+        input.pause = local.pause && first;
+        if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
+        first = false;
+    }
+}
+
+// The newest inputs, or every other packet the oldest the other player lacks when more are
+// missing than one packet holds. Sent when there is a new input or a new acknowledgement: at most
+// one packet a step, whatever the frame rate.
+void sendInputs() {
+    const RollbackSession& r = session.rollback;
+    const int me = session.localPlayer;
+    const std::int64_t newest = r.knownThrough[me];
+    const std::int64_t ack = r.knownThrough[1 - me];
+    if (newest < 0 || (newest == session.sentNewest && ack == session.sentAck)) return;
+    session.sentNewest = newest;
+    session.sentAck = ack;
+    std::int64_t first = std::max(session.peerAck + 1, newest - kMaxInputsPerPacket + 1);
+    if (session.sendOldest && newest - session.peerAck > kMaxInputsPerPacket) {
+        first = session.peerAck + 1;
+    }
+    session.sendOldest = !session.sendOldest;
+    first = std::clamp(first, newest - kInputSlots + 1, newest);
+    Message m{};
+    m.kind = MessageKind::Inputs;
+    m.ack = ack;
+    m.senderAhead = std::clamp(ownAhead(), -kLargestAdvance, kLargestAdvance);
+    m.firstStep = first;
+    m.inputCount =
+        static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
+    for (std::int32_t i = 0; i < m.inputCount; ++i) {
+        m.inputs[i] = r.inputs[me][(first + i) % kInputSlots];
+    }
+    send(session.peer, LinkChannel::Inputs, m);
+}
+
+}  // namespace
+
+bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
+                const OnlineSounds& sounds, std::string& error) {
+    if (!openHostLink(bindAddress, port, error)) return false;
+    resetSession(true, sounds);
+    session.settings = settings;
+    return true;
+}
+
+bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
+                std::string& error) {
+    if (!openJoinLink(hostName, port, error)) return false;
+    resetSession(false, sounds);
+    return true;
+}
+
+OnlineNews serviceOnline() {
+    OnlineNews news = pendingNews;
+    pendingNews = {};
+    LinkEvent event;
+    while (session.phase != OnlinePhase::Idle && session.phase != OnlinePhase::Ended &&
+           nextLinkEvent(event)) {
+        switch (event.kind) {
+            case LinkEvent::Kind::Connected:
+                onConnected(event.peer);
+                break;
+            case LinkEvent::Kind::Received:
+                onReceived(event, news);
+                break;
+            case LinkEvent::Kind::Disconnected:
+                onDisconnected(event.peer, news);
+                break;
+        }
+    }
+    flushLink();
+    return news;
+}
+
+OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run) {
+    RollbackSession& r = session.rollback;
+    session.inputDelay = delayForRoundTrip(linkRoundTrip(session.peer));
+    std::int64_t target = std::max(clockStep - session.clockHeld, session.lastTarget);
+    // Ahead of the other machine: hold a step back, so neither keeps predicting the other.
+    const std::int64_t clockAhead = (ownAhead() - session.peerAhead) / 2;
+    if (target > r.nextStep && r.nextStep >= session.nextTimeSync && clockAhead > kTimeSyncSlack) {
+        target -= 1;
+        session.clockHeld += 1;
+        session.stats.timeSyncSteps += 1;
+        session.nextTimeSync = r.nextStep + kTimeSyncInterval;
+    }
+    giveLocalInputs(local, target - 1 + session.inputDelay);
+    OnlineFrame frame{};
+    frame.advance = advanceRollback(r, target, run);
+    // A wait stops this machine's clock too: the steps not run are given up, not caught up.
+    if (frame.advance.waiting) session.clockHeld += target - r.nextStep;
+    session.lastTarget = r.nextStep;
+    frame.waiting = frame.advance.waiting;
+    sendInputs();
+    flushLink();
+    return frame;
+}
+
+bool peerHasInputs(std::int64_t step) {
+    return session.peerAck >= step;
+}
+
+void leaveOnline() {
+    if (session.phase == OnlinePhase::Idle) return;
+    if (session.peer >= 0) {
+        sendControl(session.peer, MessageKind::Quit);
+        dropLinkPeer(session.peer);
+        flushLink();
+    }
+    closeLink();
+    // A match that began has the step clock and the sound model to give back.
+    if (matchClock.fixedStep) {
+        stopStepSounds();
+        stopRollback();
+    }
+    session.phase = OnlinePhase::Idle;
+}

@@ -1,0 +1,115 @@
+// One machine's side of an online match: connecting, the handshake, the host's settings, the
+// inputs both ways with their acknowledgements, the input delay, keeping the two clocks
+// together, the state hashes once a second, and the end of the match with its message.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "net/rollback.h"
+
+// Malformed packets the other player may send before it is cut off.
+inline constexpr std::int32_t kMalformedLimit = 20;
+
+// State hashes of each side kept for comparing: a few seconds' worth.
+inline constexpr std::int32_t kHashSlots = 8;
+
+enum class OnlinePhase {
+    Idle,        // no online match
+    Connecting,  // the host listens for its other player, the joiner waits for the host
+    Greeting,    // connected; the handshake is under way
+    Playing,     // the match runs
+    Ended,       // over: endMessage says why
+};
+
+// The host's menu settings; they hold for the match on both machines.
+struct OnlineSettings {
+    std::int32_t pointsToWin;  // 3, 5 or 10
+    bool darkness;
+};
+
+// The sounds as this machine plays them: each role's single play length in steps (the same on
+// both machines: the same files) and the mixer slot it plays in.
+struct OnlineSounds {
+    std::int32_t lengthSteps[kSoundRoleCount];
+    std::int32_t mixerSlots[kSoundRoleCount];
+};
+
+struct OnlineStats {
+    std::int64_t malformedPackets;  // dropped for their size or content
+    std::int64_t refusedPeers;      // connections told the game is full or of another build
+    std::int64_t hashesCompared;    // state hashes both machines sent and found equal
+    std::int64_t timeSyncSteps;     // steps this machine held back for the other to catch up
+};
+
+struct OnlineSession {
+    OnlinePhase phase;
+    bool hosting;              // this machine hosts: player 1
+    std::int32_t localPlayer;  // 0 hosting, 1 joining
+    std::int32_t peer;         // the other player's link peer, -1 none yet
+    bool peerQuit;             // the other player said it leaves
+    OnlineSettings settings;   // the host's; the joiner's once they arrive
+    OnlineSounds sounds;
+    std::uint64_t fingerprint;  // announced and required of the peer: the logic's own
+    std::int32_t inputDelay;    // steps the local input is applied after it was read
+    std::int64_t peerAck;       // the last of our steps the other player has, -1 none
+    std::int64_t peerAhead;     // steps the other machine last said it runs past our inputs
+    std::int64_t peerAheadAt;   // the newest input step of the packet that said it
+    std::int64_t nextTimeSync;  // the first step at which this machine may hold back again
+    std::int64_t clockHeld;     // steps given up in all: waits and holds for the other
+    std::int64_t lastTarget;    // the step the last frame ran up to
+    bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
+    std::int64_t sentNewest;    // the newest local step of the last packet sent
+    std::int64_t sentAck;       // the acknowledgement of the last packet sent
+    std::int64_t ownHashSteps[kHashSlots];
+    std::uint64_t ownHashes[kHashSlots];
+    std::int64_t peerHashSteps[kHashSlots];
+    std::uint64_t peerHashes[kHashSlots];
+    std::int32_t malformedFromPeer;  // malformed packets of the current other player
+    std::string endMessage;          // why the match ended, in the window's words
+    std::string notice;              // the last refused connection (the host keeps waiting)
+    OnlineStats stats;
+    FinalStateSink traceSink;  // told each final state after the hashes (the tools' trace)
+    RollbackSession rollback;
+};
+
+// This machine's online match. Idle from program start; hostOnline or joinOnline start it,
+// serviceOnline and playOnlineFrame run it (the shell's frame or arena-net), leaveOnline ends it.
+extern OnlineSession onlineSession;
+
+// Listens for the other player on `port` of `bindAddress` (null: every address). False, with
+// `error` in the window's words, when the port cannot be had; nothing else changes then.
+bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
+                const OnlineSounds& sounds, std::string& error);
+
+// Connects to the host `hostName` (name or address) at `port`. False, with `error`, when the
+// name does not resolve; nothing else changes then.
+bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
+                std::string& error);
+
+// What serviceOnline saw happen.
+struct OnlineNews {
+    bool started;  // the match began: step 0 is next, from the match's start state
+    bool ended;    // the match ended: endMessage says why
+};
+
+// Takes in everything that arrived: connections, the handshake, the other player's inputs and
+// hashes, its leaving. Starts the match once both sides agree. Never waits.
+OnlineNews serviceOnline();
+
+// What one drawn frame of the match did.
+struct OnlineFrame {
+    AdvanceOutcome advance;
+    bool waiting;  // the other player's inputs are too far behind: show the waiting sign
+};
+
+// One drawn frame of the match: this machine's `local` input for the steps up to `clockStep`
+// (steps since the match began by this machine's clock), a correction if one is due, the new
+// steps, and the inputs sent. Only while Playing.
+OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run);
+
+// Whether the other player has every one of our inputs up to `step`.
+bool peerHasInputs(std::int64_t step);
+
+// Leaves the match (telling the other player when it is still there), closes the link and gives
+// the logic its measured clock and its mixer back. Idle afterwards.
+void leaveOnline();

@@ -1,0 +1,64 @@
+// The online protocol's messages and their bytes. Every packet is one message: a kind byte and
+// fixed little-endian fields. The reader checks size and content before anything is used.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "net/step_input.h"
+
+// Bumped whenever a message's bytes or meaning change; peers of different versions refuse.
+inline constexpr std::uint16_t kProtocolVersion = 1;
+
+// The port a host listens on unless told otherwise.
+inline constexpr std::uint16_t kDefaultPort = 28760;
+
+// Inputs carried by one packet: the newest and those before it the peer has not acknowledged,
+// so a lost packet costs nothing while fewer than this many are lost in a row.
+inline constexpr std::int32_t kMaxInputsPerPacket = 32;
+
+// The largest message's size in bytes; anything longer is malformed.
+inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
+
+// Steps a machine can be ahead of (or behind) the other's inputs; a larger report is malformed.
+inline constexpr std::int64_t kLargestAdvance = 1000;
+
+// A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
+inline constexpr float kLargestLookInput = 1.0e6f;
+
+enum class MessageKind : std::uint8_t {
+    Hello = 1,      // reliable: version and logic fingerprint, sent by both on connecting
+    Settings = 2,   // reliable: the host's match settings; the match starts at step 0
+    Refusal = 3,    // reliable: why the peer will not play, then it disconnects
+    StateHash = 4,  // reliable: a final state's hash, once a second
+    Quit = 5,       // reliable: the peer left the match
+    Inputs = 16,    // unsequenced: a run of the sender's step inputs and its acknowledgement
+};
+
+enum class RefusalReason : std::uint8_t {
+    Version = 1,      // another protocol version
+    Fingerprint = 2,  // a logic build that would compute other states
+    Full = 3,         // the host already has its other player
+};
+
+struct Message {
+    MessageKind kind;
+    std::uint16_t version;      // Hello
+    std::uint64_t fingerprint;  // Hello
+    std::int32_t pointsToWin;   // Settings: 3, 5 or 10
+    bool darkness;              // Settings
+    RefusalReason refusal;      // Refusal
+    std::int64_t step;          // StateHash: the step whose final state is hashed
+    std::uint64_t hash;         // StateHash
+    std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
+    std::int64_t senderAhead;   // Inputs: steps the sender runs past its last input of the receiver
+    std::int64_t firstStep;     // Inputs: the step of inputs[0]
+    std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
+    StepInput inputs[kMaxInputsPerPacket];
+};
+
+// Reads one packet of `size` bytes into `out`. False, with `out` unspecified, for a packet that
+// is too short, too long, of an unknown kind or with a field outside its range.
+bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& out);
+
+// Writes `message` into `bytes` (kMaxMessageBytes long); the number of bytes written.
+std::size_t writeMessage(const Message& message, std::uint8_t* bytes);

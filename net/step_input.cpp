@@ -1,0 +1,22 @@
+// Comparing and predicting step inputs.
+#include "net/step_input.h"
+
+#include <bit>
+#include <cstdint>
+
+bool sameInput(const StepInput& a, const StepInput& b) {
+    const PlayerCommand& x = a.command;
+    const PlayerCommand& y = b.command;
+    // Bit for bit: a look input of -0.0 and 0.0 are different inputs to the camera's sums.
+    return x.turnLeft == y.turnLeft && x.turnRight == y.turnRight && x.zoom == y.zoom &&
+           std::bit_cast<std::uint32_t>(x.lookYaw) == std::bit_cast<std::uint32_t>(y.lookYaw) &&
+           std::bit_cast<std::uint32_t>(x.lookPitch) == std::bit_cast<std::uint32_t>(y.lookPitch) &&
+           a.pause == b.pause;
+}
+
+StepInput predictInput(const StepInput* last) {
+    if (last == nullptr) return StepInput{};
+    StepInput predicted = *last;
+    predicted.pause = false;
+    return predicted;
+}

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Two arena-net machines play one scripted match on this machine, straight over loopback or
+through a UDP relay that delays, jitters, loses and repeats datagrams. Both must write the same
+final state for every step, and end with the same score. Hostile runs add damaged packets from
+the joiner, a flood of connection attempts and of stray datagrams at the host; and a machine
+alone must say why: its port taken, or no answer. A joiner of another build is refused, and a
+machine whose state drifts stops the match on both.
+
+usage: online_runs.py ARENA_NET CASE [--results FILE]
+       online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
+"""
+import argparse
+import heapq
+import json
+import os
+import random
+import select
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+LOOPBACK = "127.0.0.1"
+STEPS_PER_SECOND = 120
+# Player 2 stops turning early, so that crashes and points come within the match.
+STRAIGHT_AFTER = 240
+# Every run is bounded: a machine gives up after this many seconds beyond the match's length.
+SPARE_SECONDS = 30
+
+
+class Relay(threading.Thread):
+    """Forwards datagrams between the joiner and the host, each way alike: `delay` ms plus or
+    minus `jitter` ms, a fraction `loss` dropped, a fraction `repeat` sent again 300 ms later."""
+
+    REPEAT_AFTER = 0.3
+    POLL = 0.01
+
+    def __init__(self, host_port, delay, jitter, loss, repeat, seed):
+        super().__init__(daemon=True)
+        self.host = (LOOPBACK, host_port)
+        self.delay, self.jitter, self.loss, self.repeat = delay / 1000, jitter / 1000, loss, repeat
+        self.random = random.Random(seed)
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.bind((LOOPBACK, 0))
+        self.port = self.sock.getsockname()[1]
+        self.joiner = None
+        self.stopping = threading.Event()
+        self.lost = self.forwarded = 0
+
+    def run(self):
+        queue, order = [], 0
+        while not self.stopping.is_set():
+            now = time.monotonic()
+            wait = min(self.POLL, max(0.0, queue[0][0] - now)) if queue else self.POLL
+            if select.select([self.sock], [], [], wait)[0]:
+                data, sender = self.sock.recvfrom(65536)
+                if sender == self.host:
+                    to = self.joiner
+                else:
+                    self.joiner, to = sender, self.host
+                if to is not None:
+                    if self.random.random() < self.loss:
+                        self.lost += 1
+                    else:
+                        due = now + max(0.0, self.delay + self.random.uniform(-self.jitter, self.jitter))
+                        heapq.heappush(queue, (due, order, data, to))
+                        order += 1
+                        if self.random.random() < self.repeat:
+                            heapq.heappush(queue, (due + self.REPEAT_AFTER, order, data, to))
+                            order += 1
+            now = time.monotonic()
+            while queue and queue[0][0] <= now:
+                _, _, data, to = heapq.heappop(queue)
+                self.sock.sendto(data, to)
+                self.forwarded += 1
+
+    def stop(self):
+        self.stopping.set()
+        self.join(5)
+        self.sock.close()
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind((LOOPBACK, 0))
+        return s.getsockname()[1]
+
+
+CASES = {
+    # name: steps, relay (delay ms, jitter ms, loss, repeat) or None, the joiner's damaged
+    # packets (the hostile relay loses none, so that every one is counted), the flood, and
+    # whether the match must be played to its end
+    "loopback": dict(steps=2400, relay=None, garbage=0, flood=False, completes=True),
+    "delay-50ms-2pc-loss": dict(steps=2400, relay=(50, 10, 0.02, 0.0), garbage=0, flood=False,
+                                completes=True),
+    "delay-150ms-5pc-loss": dict(steps=2400, relay=(150, 0, 0.05, 0.0), garbage=0, flood=False,
+                                 completes=True),
+    "hostile": dict(steps=1800, relay=(20, 5, 0.0, 0.05), garbage=12, flood=True,
+                    completes=True),
+    "damaged": dict(steps=1800, relay=None, garbage=40, flood=False, completes=False),
+}
+
+
+def arena_net(binary, args, out_dir, name, steps):
+    files = {k: os.path.join(out_dir, f"{name}.{k}") for k in ("trace", "stats", "err")}
+    command = [binary, *args, "--steps", str(steps), "--straight-after", str(STRAIGHT_AFTER),
+               "--pause-at", str(steps // 2), "--trace", files["trace"], "--stats", files["stats"],
+               "--timeout", str(steps // STEPS_PER_SECOND + SPARE_SECONDS)]
+    return subprocess.Popen(command, stderr=open(files["err"], "w")), files
+
+
+def flood(binary, host_port, out_dir):
+    """Six more joiners, and stray datagrams at the host's port, while the match runs."""
+    joiners = [subprocess.Popen([binary, "--join", f"{LOOPBACK}:{host_port}", "--steps", "10",
+                                 "--timeout", "10"], stderr=subprocess.PIPE, text=True)
+               for _ in range(6)]
+    rng = random.Random(7)
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        for _ in range(2000):
+            s.sendto(bytes(rng.randrange(256) for _ in range(rng.randrange(1, 200))),
+                     (LOOPBACK, host_port))
+    outcomes = []
+    for j in joiners:
+        _, err = j.communicate(timeout=20)
+        outcomes.append((j.returncode, err.strip()))
+    return outcomes
+
+
+# One machine alone, and the message it must end with: a host whose port is taken, a joiner
+# nobody answers.
+ALONE = {
+    "port-in-use": "is in use or cannot be opened.",
+    "no-answer": "No game answered.",
+}
+
+
+def alone(binary, case):
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+        taken.bind((LOOPBACK, 0))
+        port = taken.getsockname()[1]
+        if case == "port-in-use":
+            args = ["--host", str(port), "--bind", LOOPBACK]
+        else:
+            # A port bound by this socket, which answers nothing.
+            args = ["--join", f"{LOOPBACK}:{port}"]
+        run = subprocess.run([binary, *args, "--timeout", str(SPARE_SECONDS)], text=True,
+                             capture_output=True, timeout=SPARE_SECONDS + 10)
+    if run.returncode != 1 or ALONE[case] not in run.stderr:
+        print(f"FAIL: status {run.returncode}, {run.stderr.strip()!r}", file=sys.stderr)
+        return 1
+    return 0
+
+
+def handshake_and_alarm(binary, case):
+    """other-build: a joiner of another logic build is refused, and the host then plays the next
+    joiner as if nothing had happened. drift: a joiner whose state drifts from step 240 on; the
+    hash of the next second must stop the match on both machines."""
+    port = free_port()
+    steps = 600 if case == "other-build" else 1200
+    common = ["--steps", str(steps), "--timeout", "20"]
+    host = subprocess.Popen([binary, "--host", str(port), "--bind", LOOPBACK, *common],
+                            stderr=subprocess.PIPE, text=True)
+    time.sleep(0.2)
+    join = [binary, "--join", f"{LOOPBACK}:{port}", *common]
+    failures = []
+    if case == "other-build":
+        other = subprocess.run([*join, "--announce-fingerprint", "1"], capture_output=True,
+                               text=True, timeout=30)
+        if other.returncode != 1 or "computes differently" not in other.stderr:
+            failures.append(f"another build was let in: {other.returncode} {other.stderr!r}")
+        fine = subprocess.run(join, capture_output=True, text=True, timeout=30)
+        outcomes = [(fine.returncode, fine.stderr)]
+        expected = 0
+    else:
+        drifting = subprocess.run([*join, "--corrupt-from", "240"], capture_output=True,
+                                  text=True, timeout=30)
+        outcomes = [(drifting.returncode, drifting.stderr)]
+        expected = 1
+    _, host_err = host.communicate(timeout=30)
+    outcomes.append((host.returncode, host_err))
+    for code, err in outcomes:
+        if code != expected or (expected == 1 and "matches differ" not in err):
+            failures.append(f"status {code}, {err.strip()!r}")
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+def read_trace(path):
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+def table(results):
+    """The rows of a --results file as a Markdown table, one row per machine of each run."""
+    print("| run | player | rollbacks per second | longest rollback (steps) | stalls (frames) "
+          "| input delay (steps) | sent (bytes/s) | received (bytes/s) | hashes compared |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    with open(results) as f:
+        for line in f:
+            r = json.loads(line)
+            print(f"| {r['case']} | {r['player']} | {r['rollbacksPerSecond']} "
+                  f"| {r['longestRollback']} | {r['stalls']} | {r['inputDelay']} "
+                  f"| {r['sentBytesPerSecond']} | {r['receivedBytesPerSecond']} "
+                  f"| {r['hashesCompared']} |")
+    return 0
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--table":
+        return table(sys.argv[2])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("arena_net")
+    parser.add_argument("case", choices=sorted(CASES) + sorted(ALONE) + ["other-build", "drift"])
+    parser.add_argument("--results", help="append the run's numbers to this JSON Lines file")
+    a = parser.parse_args()
+    if a.case in ALONE:
+        return alone(a.arena_net, a.case)
+    if a.case in ("other-build", "drift"):
+        return handshake_and_alarm(a.arena_net, a.case)
+    case = CASES[a.case]
+    steps = case["steps"]
+    failures = []
+    with tempfile.TemporaryDirectory() as out:
+        host_port = free_port()
+        relay = None
+        join_port = host_port
+        if case["relay"]:
+            relay = Relay(host_port, *case["relay"], seed=1)
+            relay.start()
+            join_port = relay.port
+        host, host_files = arena_net(a.arena_net, ["--host", str(host_port), "--bind", LOOPBACK],
+                                     out, "host", steps)
+        time.sleep(0.2)
+        joiner_args = ["--join", f"{LOOPBACK}:{join_port}"]
+        if case["garbage"]:
+            joiner_args += ["--send-garbage", str(case["garbage"])]
+        joiner, join_files = arena_net(a.arena_net, joiner_args, out, "join", steps)
+        if case["flood"]:
+            time.sleep(2)
+            # A joiner beyond the host's few spare connections may get no answer at all; none
+            # gets a match, and some are told why.
+            outcomes = flood(a.arena_net, host_port, out)
+            if any(code != 1 for code, _ in outcomes):
+                failures.append(f"a joiner of a full game got a match: {outcomes}")
+            if not any("The game is full." in err for _, err in outcomes):
+                failures.append(f"no joiner of a full game was told so: {outcomes}")
+        limit = steps / STEPS_PER_SECOND + SPARE_SECONDS + 5
+        codes = [p.wait(timeout=limit) for p in (host, joiner)]
+        if relay:
+            relay.stop()
+        errors = [open(f["err"]).read().strip() for f in (host_files, join_files)]
+        stats = [json.load(open(f["stats"])) if os.path.exists(f["stats"]) else {}
+                 for f in (host_files, join_files)]
+        if case["completes"]:
+            traces = [read_trace(f["trace"]) for f in (host_files, join_files)]
+            if codes != [0, 0]:
+                failures.append(f"exit statuses {codes}: {errors}")
+            for who, trace in zip(("host", "joiner"), traces):
+                if len(trace) != steps:
+                    failures.append(f"the {who}'s trace has {len(trace)} steps of {steps}")
+            differing = [i for i, (x, y) in enumerate(zip(*traces)) if x != y]
+            if differing:
+                failures.append(f"the traces differ from step {differing[0]}")
+            expected_hashes = steps // STEPS_PER_SECOND
+            for who, s in zip(("host", "joiner"), stats):
+                if s.get("hashesCompared", 0) < expected_hashes - 1:
+                    failures.append(f"the {who} compared {s.get('hashesCompared')} hashes")
+            if case["garbage"] and stats[0].get("malformed") != case["garbage"]:
+                failures.append(f"the host counted {stats[0].get('malformed')} damaged packets")
+            if case["flood"] and stats[0].get("refused", 0) < 1:
+                failures.append("the host refused no one")
+            if traces[0] and traces[0][-1].split()[2:] != traces[1][-1].split()[2:]:
+                failures.append("the final scores differ")
+        else:
+            if codes[0] != 1 or "damaged data" not in errors[0]:
+                failures.append(f"the host went on with a damaging peer: {codes[0]} {errors[0]!r}")
+        seconds = max(s.get("seconds", 0) for s in stats) or 1
+        rows = []
+        for s in stats:
+            if not s:
+                continue
+            rows.append(dict(case=a.case, player=s["player"], steps=steps, seconds=s["seconds"],
+                             rollbacksPerSecond=round(s["rollbacks"] / seconds, 1),
+                             longestRollback=s["longestRollback"], stalls=s["stalls"],
+                             inputDelay=s["inputDelay"], timeSyncSteps=s["timeSyncSteps"],
+                             sentBytesPerSecond=round(s["bytesSent"] / seconds),
+                             receivedBytesPerSecond=round(s["bytesReceived"] / seconds),
+                             hashesCompared=s["hashesCompared"], malformed=s["malformed"],
+                             refused=s["refused"]))
+        for row in rows:
+            print(json.dumps(row))
+        if a.results:
+            with open(a.results, "a") as f:
+                for row in rows:
+                    f.write(json.dumps(row) + "\n")
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,292 @@
+// arena-net: one machine of an online match without a screen. The game's start-up, logic and
+// online session run on the scripted platform; the scripted players give this machine's inputs
+// and the other machine's come over the network. Writes the hash of every step's final state
+// and the match's numbers, so two runs can be compared.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/shell_state.h"
+#include "app/startup.h"
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "input_script.h"
+#include "net/link.h"
+#include "net/online_session.h"
+#include "net/peer_address.h"
+#include "platform/sim/sim_platform.h"
+
+namespace {
+
+constexpr int kExitMatchPlayed = 0;
+constexpr int kExitMatchLost = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
+    "                 [--trace FILE] [--stats FILE] [--timeout SECONDS] [--points 3|5|10]\n"
+    "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
+    "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n";
+
+// The scripted counter's ticks per second (the match's steps do not read it).
+constexpr std::int64_t kTicksPerSecond = 1000000;
+// The model window's client size.
+constexpr std::int32_t kClientWidth = 640;
+constexpr std::int32_t kClientHeight = 456;
+// Single play lengths of the nine roles in steps: the same on both machines, as the game's own
+// files are.
+constexpr std::int32_t kSoundLengths[kSoundRoleCount] = {12, 90, 30, 60, 12, 90, 30, 60, 240};
+// How long each pass of the loop sleeps: frames come at most this often.
+constexpr std::chrono::milliseconds kPassPause{2};
+
+struct Options {
+    bool hosting = false;
+    std::string bind;
+    std::string host;
+    std::uint16_t port = 0;
+    std::int64_t steps = 1200;
+    std::string tracePath;
+    std::string statsPath;
+    double timeoutSeconds = 60.0;
+    std::int32_t points = 3;
+    bool darkness = false;
+    std::int64_t garbage = 0;           // malformed packets this machine sends during the match
+    std::int64_t fingerprint = -1;      // announced instead of the logic's own (negative: its own)
+    std::int64_t corruptFrom = -1;      // from this step on the live state is disturbed every frame
+    InputScript script = {-1, -1, -1};  // an online match starts in play: no resume press
+};
+
+bool readNumber(const std::string& text, std::int64_t& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoll(text, &used);
+        return used == text.size() && value >= 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool readOptions(const std::vector<std::string>& args, Options& o) {
+    bool chosen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--darkness") {
+            o.darkness = true;
+            continue;
+        }
+        if (i + 1 == args.size()) return false;
+        const std::string& v = args[++i];
+        std::int64_t n = 0;
+        if (a == "--host") {
+            o.hosting = true;
+            chosen = readPort(v, o.port);
+            if (!chosen) return false;
+        } else if (a == "--join") {
+            chosen = readHostAndPort(v, o.host, o.port);
+            if (!chosen) return false;
+        } else if (a == "--bind") {
+            o.bind = v;
+        } else if (a == "--trace") {
+            o.tracePath = v;
+        } else if (a == "--stats") {
+            o.statsPath = v;
+        } else if (a == "--steps" && readNumber(v, n) && n > 0) {
+            o.steps = n;
+        } else if (a == "--timeout" && readNumber(v, n) && n > 0) {
+            o.timeoutSeconds = static_cast<double>(n);
+        } else if (a == "--points" && readNumber(v, n) && (n == 3 || n == 5 || n == 10)) {
+            o.points = static_cast<std::int32_t>(n);
+        } else if (a == "--pause-at" && readNumber(v, n)) {
+            o.script.pauseStep = n;
+        } else if (a == "--announce-fingerprint" && readNumber(v, n)) {
+            o.fingerprint = n;
+        } else if (a == "--corrupt-from" && readNumber(v, n)) {
+            o.corruptFrom = n;
+        } else if (a == "--send-garbage" && readNumber(v, n)) {
+            o.garbage = n;
+        } else if (a == "--straight-after" && readNumber(v, n)) {
+            o.script.straightAfter = n;
+        } else {
+            return false;
+        }
+    }
+    return chosen;
+}
+
+std::FILE* traceFile = nullptr;
+void traceStep(std::int64_t step, const Snapshot& after) {
+    std::fprintf(traceFile, "%lld %016llx %d %d\n", static_cast<long long>(step),
+                 static_cast<unsigned long long>(snapshotHash(after)), after.game.players[0].score,
+                 after.game.players[1].score);
+}
+
+void startGame() {
+    sim::setCounter(0, kTicksPerSecond);
+    sim::resetSoundDevice(true);
+    sim::resetInput(true, true, true, false);
+    sim::resetWindow(kClientWidth, kClientHeight);
+    sim::resetCursor();
+    sim::resetDataFiles();
+    startUp();
+}
+
+OnlineSounds soundsOfTheGame() {
+    OnlineSounds sounds{};
+    for (std::int32_t role = 0; role < kSoundRoleCount; ++role) {
+        sounds.lengthSteps[role] = kSoundLengths[role];
+        sounds.mixerSlots[role] = gameState.soundSlots[role];
+    }
+    return sounds;
+}
+
+void writeStats(const Options& o, double seconds) {
+    if (o.statsPath.empty()) return;
+    std::FILE* f = std::fopen(o.statsPath.c_str(), "w");
+    if (f == nullptr) return;
+    const OnlineSession& s = onlineSession;
+    const RollbackStats& r = s.rollback.stats;
+    const LinkTraffic traffic = linkTraffic();
+    std::fprintf(f,
+                 "{\"player\": %d, \"steps\": %lld, \"seconds\": %.3f, \"rollbacks\": %lld, "
+                 "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
+                 "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
+                 "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
+                 "\"refused\": %lld}\n",
+                 s.localPlayer + 1, static_cast<long long>(o.steps), seconds,
+                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
+                 static_cast<long long>(r.rerunSteps), static_cast<long long>(r.waitingFrames),
+                 static_cast<long long>(s.stats.timeSyncSteps), s.inputDelay,
+                 static_cast<unsigned long long>(traffic.sent),
+                 static_cast<unsigned long long>(traffic.received),
+                 static_cast<long long>(s.stats.hashesCompared),
+                 static_cast<long long>(s.stats.malformedPackets),
+                 static_cast<long long>(s.stats.refusedPeers));
+    std::fclose(f);
+}
+
+// A hostile peer for the tests: damaged packets of four kinds, one every kGarbageEvery steps
+// from kGarbageFrom on, sent on both channels.
+constexpr std::int64_t kGarbageFrom = 100;
+constexpr std::int64_t kGarbageEvery = 10;
+constexpr std::size_t kOversized = 4000;
+
+void sendGarbage(std::int64_t index) {
+    static std::uint8_t bytes[kOversized];
+    std::size_t size = 0;
+    switch (index % 4) {
+        case 0:  // an unknown kind
+            bytes[0] = 0x7F;
+            size = 8;
+            break;
+        case 1:  // oversized
+            std::fill(std::begin(bytes), std::end(bytes), std::uint8_t{0x10});
+            size = kOversized;
+            break;
+        case 2:  // an Inputs message cut short
+            bytes[0] = 0x10;
+            size = 12;
+            break;
+        default:  // Settings with 7 points
+            bytes[0] = 0x02;
+            bytes[1] = 7;
+            bytes[2] = 0;
+            size = 3;
+            break;
+    }
+    const LinkChannel channel = index % 2 == 0 ? LinkChannel::Inputs : LinkChannel::Control;
+    sendOnLink(onlineSession.peer, channel, bytes, size);
+}
+
+// How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
+constexpr float kCorruption = 0.001f;
+
+// Every input of the match is here and the other machine has all of ours.
+bool allInputsExchanged(std::int64_t steps) {
+    const RollbackSession& r = onlineSession.rollback;
+    return r.knownThrough[1 - onlineSession.localPlayer] >= steps - 1 && peerHasInputs(steps - 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!readOptions(std::vector<std::string>(argv + 1, argv + argc), o)) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    if (!o.tracePath.empty()) {
+        traceFile = std::fopen(o.tracePath.c_str(), "w");
+        if (traceFile == nullptr) {
+            std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
+            return kExitUsage;
+        }
+        onlineSession.traceSink = traceStep;
+    }
+    shellState.drawing = false;
+    startGame();
+    std::string error;
+    const OnlineSounds sounds = soundsOfTheGame();
+    const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
+                                               {o.points, o.darkness}, sounds, error)
+                                  : joinOnline(o.host.c_str(), o.port, sounds, error);
+    if (!opened) {
+        std::fprintf(stderr, "arena-net: %s\n", error.c_str());
+        return kExitMatchLost;
+    }
+    // A build that would compute differently, for the tests.
+    if (o.fingerprint >= 0) onlineSession.fingerprint = static_cast<std::uint64_t>(o.fingerprint);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(o.timeoutSeconds));
+    Clock::time_point matchStart{};
+    int status = kExitMatchLost;
+    const RollbackSession& r = onlineSession.rollback;
+    std::int64_t garbageSent = 0;
+    while (Clock::now() < deadline) {
+        const OnlineNews news = serviceOnline();
+        if (news.started) matchStart = Clock::now();
+        const OnlinePhase phase = onlineSession.phase;
+        const bool played = phase == OnlinePhase::Playing ||
+                            (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
+        if (phase == OnlinePhase::Ended && !played) break;
+        if (played) {
+            const std::chrono::duration<double> since = Clock::now() - matchStart;
+            // The match's clock stops at its last step; the steps it held back come first.
+            const std::int64_t clockStep =
+                std::min<std::int64_t>(o.steps + onlineSession.clockHeld,
+                                       static_cast<std::int64_t>(since.count() * kStepsPerSecond));
+            const int me = onlineSession.localPlayer;
+            const StepInput input = scriptedInput(o.script, me, r.knownThrough[me] + 1);
+            playOnlineFrame(input, clockStep, runStep);
+            // A machine whose state drifts, for the tests: the state hashes must catch it.
+            if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
+                gameState.players[0].wallHeight += kCorruption;
+            }
+            const std::int64_t due = (r.nextStep - kGarbageFrom) / kGarbageEvery;
+            while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
+                sendGarbage(garbageSent++);
+            }
+            if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
+                status = kExitMatchPlayed;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(kPassPause);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - matchStart).count();
+    if (status != kExitMatchPlayed) {
+        std::fprintf(stderr, "arena-net: %s\n",
+                     onlineSession.endMessage.empty() ? "the match did not finish in time"
+                                                      : onlineSession.endMessage.c_str());
+    }
+    writeStats(o, seconds);
+    leaveOnline();
+    shutDown();
+    if (traceFile != nullptr) std::fclose(traceFile);
+    return status;
+}
