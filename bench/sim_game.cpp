@@ -9,12 +9,7 @@
 #include "platform/sim/sim_platform.h"
 
 bool startSimGame(std::int32_t width, std::int32_t height) {
-    sim::setCounter(0, kBenchTicksPerSecond);
-    sim::resetSoundDevice(true);
-    sim::resetInput(true, true, true, false);
-    sim::resetWindow(width, height);
-    sim::resetCursor();
-    sim::resetDataFiles();
+    sim::resetPlatform(kBenchTicksPerSecond, width, height);
     shellState.drawing = true;
     if (!startUp()) return false;
     mainLoopPass();  // the first frame sets the first round up; the game is still paused

@@ -9,6 +9,12 @@
 
 namespace sim {
 
+// The scripted platform as a plain headless run needs it: the counter at 0 running at
+// `ticksPerSecond`, a working sound device, keyboard and mouse present and no joystick, a client
+// area of `clientWidth` x `clientHeight`, the cursor and the data files as at program start.
+void resetPlatform(std::int64_t ticksPerSecond, std::int32_t clientWidth,
+                   std::int32_t clientHeight);
+
 // The fake performance counter.
 void setCounter(std::int64_t ticks, std::int64_t ticksPerSecond);
 void advanceCounter(std::int64_t ticks);

@@ -96,12 +96,7 @@ const char* duelDriverName(DuelDriver driver) {
 
 bool startDuelGame() {
     sim::setRenderMode(false);
-    sim::setCounter(0, kTicksPerSecond);
-    sim::resetSoundDevice(true);
-    sim::resetInput(true, true, true, false);
-    sim::resetWindow(kClientWidth, kClientHeight);
-    sim::resetCursor();
-    sim::resetDataFiles();
+    sim::resetPlatform(kTicksPerSecond, kClientWidth, kClientHeight);
     shellState.drawing = false;
     if (!startUp()) return false;
     platform::postMessage({platform::MessageKind::KeyDown, platform::kKeyEscape, 0, 0});

@@ -125,12 +125,7 @@ void traceStep(std::int64_t step, const Snapshot& after) {
 }
 
 void startGame() {
-    sim::setCounter(0, kTicksPerSecond);
-    sim::resetSoundDevice(true);
-    sim::resetInput(true, true, true, false);
-    sim::resetWindow(kClientWidth, kClientHeight);
-    sim::resetCursor();
-    sim::resetDataFiles();
+    sim::resetPlatform(kTicksPerSecond, kClientWidth, kClientHeight);
     startUp();
 }
 
