@@ -56,12 +56,13 @@ void updateFrameState() {
 void runViews() {
     // A view under one row high would have an infinite aspect ratio: nothing is drawn then.
     runBothViews(shellState.drawing && gameState.viewportHalfHeight > 0);
-    rumbleNewCrashes();
 }
 
 void runFrame() {
     updateFrameState();
     runViews();
+    // The crashes of this frame are known once both views' crash steps have run.
+    rumbleNewCrashes();
 }
 
 void runStep() {

@@ -11,7 +11,8 @@ void updateFrameState();
 // shellState.drawing is on and the views have pixels.
 void runViews();
 
-// One whole frame: updateFrameState, then runViews.
+// One whole frame: updateFrameState, runViews, then a rumble on the pad of each player who
+// crashed in it.
 void runFrame();
 
 // One step of the logic alone, as a frame with nothing drawn and no input polled: match flow,
