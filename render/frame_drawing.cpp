@@ -49,5 +49,9 @@ void drawPlayerView(int view) {
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);  // fixed in the world
     drawArena(view);
     drawCycles();
+    // Hands the view's floor, walls and cycles over to the software rasterizer's threads, which
+    // shade them while this thread sets up the trails' many small triangles: the same pixels,
+    // with the two kinds of work side by side instead of one after the other.
+    glFlush();
     drawTrails(view);
 }
