@@ -26,7 +26,8 @@ play_seconds=60
 
 mkdir -p "$build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null &&
-  cmake --build "$build" -j "$(nproc)" || { echo "bench: the build failed" >&2; exit 2; }
+  cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" ||
+  { echo "bench: the build failed" >&2; exit 2; }
 cd "$build" || exit 2
 
 status=0
