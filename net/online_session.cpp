@@ -128,15 +128,8 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
     if (session.traceSink != nullptr) session.traceSink(step, after);
 }
 
-// Both machines start from the same record: the game's start values, the host's settings, the
-// sounds' model, in play at step 0.
 void beginMatch(OnlineNews& news) {
-    GameState start = initialGameState();
-    start.pointsToWin = session.settings.pointsToWin;
-    start.darkness = session.settings.darkness;
-    start.paused = false;
-    setMatchState(start);
-    startStepSounds(session.sounds.lengthSteps, session.sounds.mixerSlots);
+    setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.localPlayer, onFinalState);
     session.phase = OnlinePhase::Playing;
     news.started = true;
@@ -331,6 +324,15 @@ void sendInputs() {
 }
 
 }  // namespace
+
+void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds) {
+    GameState start = initialGameState();
+    start.pointsToWin = settings.pointsToWin;
+    start.darkness = settings.darkness;
+    start.paused = false;
+    setMatchState(start);
+    startStepSounds(sounds.lengthSteps, sounds.mixerSlots);
+}
 
 bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
                 const OnlineSounds& sounds, std::string& error) {

@@ -76,6 +76,11 @@ struct OnlineSession {
 // serviceOnline and playOnlineFrame run it (the shell's frame or arena-net), leaveOnline ends it.
 extern OnlineSession onlineSession;
 
+// Makes the live state the match's start at step 0: the game's start values with the host's
+// `settings`, in play, and the sounds' model started with `sounds`. Both machines start their
+// match from it, and a replay of the match too.
+void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds);
+
 // Listens for the other player on `port` of `bindAddress` (null: every address). False, with
 // `error` in the window's words, when the port cannot be had; nothing else changes then.
 bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,

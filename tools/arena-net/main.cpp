@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/online_replay.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "game/game_state.h"
@@ -19,6 +20,8 @@
 #include "net/online_session.h"
 #include "net/peer_address.h"
 #include "platform/sim/sim_platform.h"
+#include "replay_play.h"
+#include "step_trace.h"
 
 namespace {
 
@@ -28,9 +31,11 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
-    "                 [--trace FILE] [--stats FILE] [--timeout SECONDS] [--points 3|5|10]\n"
+    "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
+    "                 [--points 3|5|10]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
-    "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n";
+    "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
+    "       arena-net --play REPLAY [--trace FILE]\n";
 
 // The scripted counter's ticks per second (the match's steps do not read it).
 constexpr std::int64_t kTicksPerSecond = 1000000;
@@ -51,6 +56,8 @@ struct Options {
     std::int64_t steps = 1200;
     std::string tracePath;
     std::string statsPath;
+    std::string recordPath;  // this machine's replay of the match
+    std::string playPath;    // an online replay to play instead of a match
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
     bool darkness = false;
@@ -94,6 +101,11 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.tracePath = v;
         } else if (a == "--stats") {
             o.statsPath = v;
+        } else if (a == "--record") {
+            o.recordPath = v;
+        } else if (a == "--play") {
+            o.playPath = v;
+            chosen = true;
         } else if (a == "--steps" && readNumber(v, n) && n > 0) {
             o.steps = n;
         } else if (a == "--timeout" && readNumber(v, n) && n > 0) {
@@ -119,9 +131,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
 
 std::FILE* traceFile = nullptr;
 void traceStep(std::int64_t step, const Snapshot& after) {
-    std::fprintf(traceFile, "%lld %016llx %d %d\n", static_cast<long long>(step),
-                 static_cast<unsigned long long>(snapshotHash(after)), after.game.players[0].score,
-                 after.game.players[1].score);
+    if (traceFile != nullptr) writeStepTrace(traceFile, step, after);
+    recordOnlineStep(step, after);
 }
 
 void startGame() {
@@ -219,10 +230,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
             return kExitUsage;
         }
-        onlineSession.traceSink = traceStep;
     }
+    onlineSession.traceSink = traceStep;
     shellState.drawing = false;
     startGame();
+    if (!o.playPath.empty()) {
+        const int played = playOnlineReplayFile(o.playPath, traceFile);
+        shutDown();
+        if (traceFile != nullptr) std::fclose(traceFile);
+        return played;
+    }
     std::string error;
     const OnlineSounds sounds = soundsOfTheGame();
     const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
@@ -245,6 +262,9 @@ int main(int argc, char** argv) {
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
         if (news.started) matchStart = Clock::now();
+        if (news.started && !o.recordPath.empty()) {
+            startOnlineRecording(matchReplayHeader(), o.recordPath);
+        }
         const OnlinePhase phase = onlineSession.phase;
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
@@ -280,6 +300,8 @@ int main(int argc, char** argv) {
                                                       : onlineSession.endMessage.c_str());
     }
     writeStats(o, seconds);
+    stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
+                                                   : onlineSession.endMessage);
     leaveOnline();
     shutDown();
     if (traceFile != nullptr) std::fclose(traceFile);
