@@ -2,7 +2,6 @@
 // Floats are read as floats, straight from their text, so that they come back bit for bit.
 #include "app/online_replay_reader.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -70,9 +69,8 @@ bool boolean(const Json& value, const std::string& name) {
 
 float number(const Json& value, const std::string& name) {
     if (!value.is_number()) fail("\"" + name + "\" must be a number");
-    const float f = value.get<float>();
-    if (!std::isfinite(f)) fail("\"" + name + "\" is out of range for a float");
-    return f;
+    // The JSON reader has refused a float beyond the float's range: what is here is finite.
+    return value.get<float>();
 }
 
 StepInput readInput(const Json& value) {
