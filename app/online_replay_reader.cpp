@@ -76,7 +76,8 @@ float number(const Json& value, const std::string& name) {
 StepInput readInput(const Json& value) {
     if (!value.is_object()) fail("an input must be an object");
     StepInput input{};
-    for (const auto& [key, entry] : value.items()) {
+    for (const auto& item : value.items()) {
+        const std::string& key = item.key();
         bool known = false;
         eachInputField(input, [&](const char* name, auto&) { known = known || key == name; });
         if (!known) fail("unknown field \"" + key + "\" in an input");
