@@ -70,3 +70,15 @@ void runStep() {
     updatePlayers();
     runBothViews(false);
 }
+
+void drawBothViews() {
+    if (!shellState.drawing || gameState.viewportHalfHeight <= 0) return;
+    beginViews();
+    for (int view = 0; view < 2; ++view) {
+        drawPlayerView(view);
+        const bool shown[2] = {explosionShown(0), explosionShown(1)};
+        drawExplosions(view, shown);
+        drawPausedSign(view);
+        drawWinnerSignAndScore(view);
+    }
+}

@@ -19,3 +19,8 @@ void runFrame();
 // both players' updates from playerCommands as they stand, and the views' state steps. An
 // online match runs (and re-runs) its steps with it.
 void runStep();
+
+// Both views of the state as it stands, drawn and no state step run (a watched online replay
+// runs its steps with runStep). Draws only while shellState.drawing is on and the views have
+// pixels.
+void drawBothViews();
