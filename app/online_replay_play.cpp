@@ -9,6 +9,7 @@
 #include "devices/scenario_reader.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/logic_fingerprint.h"
 #include "net/step_sounds.h"
 
 namespace {
@@ -89,7 +90,7 @@ bool isOnlineReplayFile(const std::string& path) {
     return false;
 }
 
-bool openOnlineReplay(const std::string& path, std::string& error) {
+bool openOnlineReplay(const std::string& path, std::string& said) {
     closeOnlineReplay();
     played.path = path;
     played.lineNumber = 0;
@@ -99,19 +100,25 @@ bool openOnlineReplay(const std::string& path, std::string& error) {
     played.message.clear();
     played.in.open(path, std::ios::binary);
     if (!played.in) {
-        error = "cannot open the replay " + path + ": " + std::strerror(errno);
+        said = "cannot open the replay " + path + ": " + std::strerror(errno);
         return false;
     }
     std::string text;
     if (!nextLine(text)) {
-        error = path + ": the file is empty, not a replay";
+        said = path + ": the file is empty, not a replay";
         return false;
     }
     try {
         played.header = readOnlineReplayHeader(text);
     } catch (const ScenarioError& e) {
-        error = where() + e.what();
+        said = where() + e.what();
         return false;
+    }
+    said.clear();
+    if (played.header.fingerprint != logicFingerprint()) {
+        said = path +
+               " was recorded by a build that computes differently: it may not play as it "
+               "was played";
     }
     return true;
 }

@@ -11,10 +11,11 @@
 // Whether the first line of the file at `path` is an online replay's header.
 bool isOnlineReplayFile(const std::string& path);
 
-// Opens the online replay at `path` and reads its header. False, with `error` naming the file
-// and the line, when there is nothing to play (no such file, a header that is not valid or from
-// a newer version).
-bool openOnlineReplay(const std::string& path, std::string& error);
+// Opens the online replay at `path` and reads its header. False, with `said` naming the file and
+// the line, when there is nothing to play (no such file, a header that is not valid or from a
+// newer version). True with `said` empty, or warning that another build recorded it (it may
+// play differently).
+bool openOnlineReplay(const std::string& path, std::string& said);
 
 // The opened replay's header.
 const OnlineReplayHeader& onlineReplayHeader();

@@ -7,7 +7,6 @@
 #include "app/online_replay_play.h"
 #include "app/shell_state.h"
 #include "game/match_clock.h"
-#include "net/logic_fingerprint.h"
 #include "net/snapshot.h"
 #include "net/step_sounds.h"
 #include "platform/counter.h"
@@ -51,17 +50,10 @@ std::int64_t stepsDue() {
 }  // namespace
 
 bool startWatchingOnline(const std::string& path) {
-    std::string error;
-    if (!openOnlineReplay(path, error)) {
-        std::fprintf(stderr, "cycle-arena: %s\n", error.c_str());
-        return false;
-    }
-    if (onlineReplayHeader().fingerprint != logicFingerprint()) {
-        std::fprintf(stderr,
-                     "cycle-arena: %s was recorded by a build that computes differently: it may "
-                     "not play as it was played\n",
-                     path.c_str());
-    }
+    std::string said;
+    const bool opened = openOnlineReplay(path, said);
+    if (!said.empty()) std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
+    if (!opened) return false;
     watch.active = true;
     return true;
 }

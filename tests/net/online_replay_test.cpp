@@ -82,8 +82,8 @@ class OnlineReplayTest : public ::testing::Test {
 
     // Plays the file to its end; the last outcome and its message.
     ReplayStep play(std::string& message) {
-        std::string error;
-        EXPECT_TRUE(openOnlineReplay(path_, error)) << error;
+        std::string said;
+        EXPECT_TRUE(openOnlineReplay(path_, said)) << said;
         startOnlineReplayMatch();
         ReplayStep outcome;
         while ((outcome = playOnlineReplayStep(seeStep, message)) == ReplayStep::Ran) {

@@ -3,7 +3,6 @@
 
 #include "app/frame.h"
 #include "app/online_replay_play.h"
-#include "net/logic_fingerprint.h"
 #include "step_trace.h"
 
 int playOnlineReplayFile(const std::string& path, std::FILE* trace) {
@@ -11,16 +10,9 @@ int playOnlineReplayFile(const std::string& path, std::FILE* trace) {
     constexpr int kDamaged = 1;
     constexpr int kUnreadable = 2;
     std::string message;
-    if (!openOnlineReplay(path, message)) {
-        std::fprintf(stderr, "arena-net: %s\n", message.c_str());
-        return kUnreadable;
-    }
-    if (onlineReplayHeader().fingerprint != logicFingerprint()) {
-        std::fprintf(stderr,
-                     "arena-net: %s was recorded by a build that computes differently: "
-                     "it may not play as it was played\n",
-                     path.c_str());
-    }
+    const bool opened = openOnlineReplay(path, message);
+    if (!message.empty()) std::fprintf(stderr, "arena-net: %s\n", message.c_str());
+    if (!opened) return kUnreadable;
     startOnlineReplayMatch();
     static Snapshot after;  // large: the trails
     ReplayStep outcome;
