@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "app/replay_folder.h"
@@ -126,6 +127,13 @@ std::string headerLine(const OnlineReplayHeader& h) {
     return out;
 }
 
+// Why a match ended whose game ended first, by exit() from deep inside a library (the
+// display's error handler): the recording still ends properly then, before the writer is torn
+// down.
+void stopAtExit() {
+    stopOnlineRecording("The game ended during the match.");
+}
+
 }  // namespace
 
 OnlineReplayHeader matchReplayHeader() {
@@ -154,6 +162,8 @@ bool startOnlineRecording(const OnlineReplayHeader& header, const std::string& p
     recording.inFolder = path.empty();
     recording.lines = headerLine(header);
     recordingPath = file;
+    static const bool endsAtExit = std::atexit(stopAtExit) == 0;
+    (void)endsAtExit;
     return true;
 }
 
