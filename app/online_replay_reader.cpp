@@ -120,6 +120,11 @@ OnlineReplayHeader readOnlineReplayHeader(const std::string& line) {
     refuseUnknownFields(value, {"header"}, " beside \"header\"");
     const Json& header = field(value, "header");
     if (!header.is_object()) fail("\"header\" must be an object");
+    if (!header.contains("online")) {
+        fail(
+            "not an online match's replay (its header holds no \"online\"; arena-sim plays a "
+            "run's replay)");
+    }
     refuseUnknownFields(header, {"online"}, " in the header of an online match");
     const Json& online = field(header, "online");
     if (!online.is_object()) fail("\"online\" must be an object");

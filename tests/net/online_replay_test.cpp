@@ -210,6 +210,7 @@ TEST(OnlineReplayReader, RefusesWhatIsNotValid) {
     };
     const Case cases[] = {
         {"{\"header\":{\"online\":{\"version\":2}}}", true, "version 2 is newer"},
+        {"{\"header\":{\"version\":2,\"clientSize\":[640,480]}}", true, "not an online match's"},
         {header(",\"seats\":1"), true, "unknown field \"seats\""},
         {"{\"header\":{\"online\":{\"version\":1}}}", true, "\"player\" is missing"},
         {"{\"header\":{\"online\":{\"version\":1,\"player\":3}}}", true,
