@@ -5,6 +5,7 @@
 
 #include "app/controls_dialog.h"
 #include "app/frame.h"
+#include "app/online_play.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
@@ -42,7 +43,12 @@ PassOutcome mainLoopPass() {
         windowProcedure(message);
     }
     if (!shellState.renderContext) return {false, 0, false};
-    runFrame();
+    serviceOnlineGame();
+    if (onlineViewShown()) {
+        runOnlineFrame();
+    } else {
+        runFrame();
+    }
     watchControlsDialog();
     // A paused game draws no faster than the display shows.
     platform::paceFrame(gameState.paused);

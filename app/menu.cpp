@@ -239,6 +239,25 @@ bool menuItemChecked(std::int32_t id) {
     return false;
 }
 
+void enableMenuItem(std::int32_t id, bool enabled) {
+    for (const EntryList& list : kEntryLists) {
+        for (std::size_t i = 0; i < list.count; ++i) {
+            MenuEntry& entry = list.entries[i];
+            if (entry.kind == MenuEntryKind::Item && entry.id == id) entry.disabled = !enabled;
+        }
+    }
+}
+
+bool menuItemEnabled(std::int32_t id) {
+    for (const EntryList& list : kEntryLists) {
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const MenuEntry& entry = list.entries[i];
+            if (entry.kind == MenuEntryKind::Item && entry.id == id && entry.disabled) return false;
+        }
+    }
+    return true;
+}
+
 void resetMenuChecks() {
     for (const EntryList& list : kEntryLists) {
         for (std::size_t i = 0; i < list.count; ++i) list.entries[i].checked = false;

@@ -293,8 +293,10 @@ void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
     const std::int64_t lastKept = session.peerAck + kInputSlots;
     while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
         StepInput input = local;
-        // A pause press belongs to one step, however many steps this frame covers.
+        // A pause press and a camera choice belong to one step, however many steps this frame
+        // covers.
         input.pause = local.pause && first;
+        if (!first) input.camera = kCameraKept;
         if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
         first = false;
     }
