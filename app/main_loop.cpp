@@ -50,8 +50,10 @@ PassOutcome mainLoopPass() {
         runFrame();
     }
     watchControlsDialog();
-    // A paused game draws no faster than the display shows.
-    platform::paceFrame(gameState.paused);
+    // A paused game draws no faster than the display shows; nor does an online match, whose
+    // steps come at their own fixed rate: frames beyond the display's would only take the CPU
+    // both machines' steps need.
+    platform::paceFrame(gameState.paused || onlineViewShown());
     platform::swapBuffers();
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();

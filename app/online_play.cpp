@@ -4,6 +4,7 @@
 // and shows how it stands: waiting, playing, ended.
 #include "app/online_play.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/frame.h"
@@ -55,6 +56,10 @@ constexpr std::int32_t kCameraCommands[2][4] = {
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
 constexpr const char* kWaitingNotice = "Waiting for the other player";
+
+// Steps one drawn frame runs at most: after a long stall of this machine the match catches up
+// over a few frames rather than in one frame that stalls again.
+constexpr std::int32_t kMostStepsPerFrame = 2 * kPredictionWindow;
 
 // The game's side of the match. Idle from program start; set up by hostOnlineGame and
 // joinOnlineGame, written by the online frame and the window's commands, cleared on the way back
@@ -174,7 +179,22 @@ std::int64_t clockStep() {
     return ticks * kStepsPerSecond / gameState.counterFrequency;
 }
 
+// One line on stderr for whoever looks into how a match went.
+void reportMatch() {
+    if (!matchClock.fixedStep) return;
+    const RollbackStats& r = onlineSession.rollback.stats;
+    std::fprintf(stderr,
+                 "cycle-arena: online match: %lld steps, %lld rollbacks (longest %lld steps), "
+                 "%lld frames waited, %lld steps held back, %lld state hashes equal\n",
+                 static_cast<long long>(onlineSession.rollback.nextStep),
+                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
+                 static_cast<long long>(r.waitingFrames),
+                 static_cast<long long>(onlineSession.clockHeld),
+                 static_cast<long long>(onlineSession.stats.hashesCompared));
+}
+
 void returnToLocalGame() {
+    reportMatch();
     leaveOnline();
     platform::closeDialog();
     showOnlineNotice("");
@@ -284,8 +304,19 @@ void runOnlineFrame() {
     pollKeyboard();
     pollMouse();
     pollJoystick();
-    const OnlineFrame frame = playOnlineFrame(localInput(), clockStep(), runStep);
-    playStepSounds(onlineSession.rollback.nextStep);
+    // The steps due by the clock one at a time, each with the local input read for it: a
+    // computer seat decides at every step, as it does at 120 frames a second in a local game.
+    // The first call also makes a due correction and sends the inputs when no step is due.
+    const RollbackSession& r = onlineSession.rollback;
+    const std::int64_t due = clockStep();
+    OnlineFrame frame{};
+    for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
+        const std::int64_t next = r.nextStep + onlineSession.clockHeld;
+        if (i > 0 && next >= due) break;
+        frame = playOnlineFrame(localInput(), std::min(due, next + 1), runStep);
+        if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
+    }
+    playStepSounds(r.nextStep);
     if (frame.waiting) {
         showOnlineNotice(kWaitingNotice);
     } else if (play.notice == kWaitingNotice) {
@@ -323,6 +354,7 @@ void chooseOnlineCamera(std::uint8_t choice) {
 
 void quitOnlineGame() {
     if (!play.active) return;
+    reportMatch();
     leaveOnline();
     play = {};
 }

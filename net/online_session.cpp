@@ -52,7 +52,7 @@ const char* refusalText(RefusalReason reason) {
         case RefusalReason::Version:
             return "The other machine plays another version of the game.";
         case RefusalReason::Fingerprint:
-            return "The other machine's game computes differently (another build).";
+            return "The other machine's game computes differently (another build or other sound files).";
         case RefusalReason::Full:
             break;
     }
@@ -64,6 +64,18 @@ void end(const std::string& message, OnlineNews& news) {
     session.phase = OnlinePhase::Ended;
     session.endMessage = message;
     news.ended = true;
+}
+
+// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
+// the steps at which the logic sees it stop, so machines whose files differ would compute
+// different matches too.
+std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
+    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+    std::uint64_t h = logicFingerprint();
+    for (std::int32_t length : sounds.lengthSteps) {
+        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
+    }
+    return h;
 }
 
 void resetSession(bool hosting, const OnlineSounds& sounds) {
@@ -88,7 +100,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.malformedFromPeer = 0;
     session.endMessage.clear();
     session.notice.clear();
-    session.fingerprint = logicFingerprint();
+    session.fingerprint = matchFingerprint(sounds);
     session.stats = {};
 }
 
