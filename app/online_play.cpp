@@ -144,6 +144,7 @@ void endMatch() {
     if (!gameState.paused) gameState.paused = true;
     matchCursorToPause();
     play.ended = true;
+    std::fprintf(stderr, "cycle-arena: %s\n", onlineSession.endMessage.c_str());
     showOnlineNotice("");
     showMessage(onlineSession.endMessage, true);
 }
