@@ -58,10 +58,10 @@ void checkOnlineOptions(const GameOptions& options) {
     }
     const int otherPlayer = options.online == GameOptions::Online::Host ? 1 : 0;
     if (options.drivers[otherPlayer] != Driver::Human) {
-        throw GameOptionsError(std::string("--computer ") + (otherPlayer == 0 ? "1" : "2") +
-                               " names the other machine's player: " +
-                               (otherPlayer == 0 ? "--join plays player 2"
-                                                 : "--host plays player 1"));
+        throw GameOptionsError(
+            std::string("--computer ") + (otherPlayer == 0 ? "1" : "2") +
+            " names the other machine's player: " +
+            (otherPlayer == 0 ? "--join plays player 2" : "--host plays player 1"));
     }
 }
 

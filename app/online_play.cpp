@@ -72,8 +72,8 @@ struct OnlinePlay {
     std::uint8_t camera;        // the camera choice for the next step
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
-    std::string notice;          // the menu bar's notice as last shown
-    std::string messageLine;     // the shown message's text (the dialog keeps a pointer to it)
+    std::string notice;       // the menu bar's notice as last shown
+    std::string messageLine;  // the shown message's text (the dialog keeps a pointer to it)
     platform::DialogLine lines[2];
 };
 
@@ -235,12 +235,12 @@ OnlineSounds onlineSounds() {
 
 bool hostOnlineGame(std::uint16_t port) {
     if (play.active) return false;
-    beginOnlineGame(0);
     std::string error;
     if (!hostOnline(nullptr, port, {gameState.pointsToWin, gameState.darkness}, onlineSounds(),
                     error)) {
         return refuseStart(error);
     }
+    beginOnlineGame(0);
     showOnlineNotice("Hosting on port " + std::to_string(port) +
                      ": waiting for the other player (Esc cancels)");
     return true;
@@ -248,9 +248,9 @@ bool hostOnlineGame(std::uint16_t port) {
 
 bool joinOnlineGame(const std::string& host, std::uint16_t port) {
     if (play.active) return false;
-    beginOnlineGame(1);
     std::string error;
     if (!joinOnline(host.c_str(), port, onlineSounds(), error)) return refuseStart(error);
+    beginOnlineGame(1);
     showOnlineNotice("Joining " + host + " on port " + std::to_string(port) + " (Esc cancels)");
     return true;
 }
@@ -349,7 +349,8 @@ void chooseOnlineCamera(std::uint8_t choice) {
         play.camera = static_cast<std::uint8_t>((play.camera & kSnapBits) | mode);
     }
     if ((choice & kCameraSnapChanged) != 0) {
-        play.camera = static_cast<std::uint8_t>((play.camera & kCameraModeMask) | (choice & kSnapBits));
+        play.camera =
+            static_cast<std::uint8_t>((play.camera & kCameraModeMask) | (choice & kSnapBits));
     }
 }
 

@@ -52,7 +52,8 @@ const char* refusalText(RefusalReason reason) {
         case RefusalReason::Version:
             return "The other machine plays another version of the game.";
         case RefusalReason::Fingerprint:
-            return "The other machine's game computes differently (another build or other sound files).";
+            return "The other machine's game computes differently (another build or other sound "
+                   "files).";
         case RefusalReason::Full:
             break;
     }

@@ -13,8 +13,8 @@ constexpr std::uint8_t kZoomBit = 4;
 constexpr std::uint8_t kPauseBit = 8;
 // The camera choice rides in the high four bits.
 constexpr int kCameraShift = 4;
-constexpr std::uint8_t kKnownInputBits = kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit |
-                                         (kCameraChoiceBits << kCameraShift);
+constexpr std::uint8_t kKnownInputBits =
+    kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit | (kCameraChoiceBits << kCameraShift);
 
 // The points a match may be played to, as the menu offers them.
 constexpr std::int32_t kPointChoices[] = {3, 5, 10};
@@ -86,8 +86,8 @@ bool readInput(Reader& in, StepInput& input) {
     input.command.zoom = (flags & kZoomBit) != 0;
     input.pause = (flags & kPauseBit) != 0;
     input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
-    return (flags & ~kKnownInputBits) == 0 && validCamera(input.camera) && validLook(input.command.lookYaw) &&
-           validLook(input.command.lookPitch);
+    return (flags & ~kKnownInputBits) == 0 && validCamera(input.camera) &&
+           validLook(input.command.lookYaw) && validLook(input.command.lookPitch);
 }
 
 void writeInput(Writer& out, const StepInput& input) {

@@ -13,7 +13,8 @@ inline constexpr std::uint8_t kCameraFirstPerson = 1;
 inline constexpr std::uint8_t kCameraThirdPerson = 2;
 inline constexpr std::uint8_t kCameraSkyCam = 3;
 inline constexpr std::uint8_t kCameraModeMask = 3;
-inline constexpr std::uint8_t kCameraSnapChanged = 4;  // the snap camera is set as kCameraSnapOn says
+inline constexpr std::uint8_t kCameraSnapChanged =
+    4;  // the snap camera is set as kCameraSnapOn says
 inline constexpr std::uint8_t kCameraSnapOn = 8;
 inline constexpr std::uint8_t kCameraChoiceBits = 15;  // every bit a choice may have
 

@@ -8,8 +8,8 @@
 inline constexpr int kBothViews = -1;
 
 struct ViewLayout {
-    int onlyView;                // the one view drawn across the client area, or kBothViews
-    std::int32_t clientHeight;   // the client area's height in pixels, as last sized
+    int onlyView;               // the one view drawn across the client area, or kBothViews
+    std::int32_t clientHeight;  // the client area's height in pixels, as last sized
 };
 
 // The layout. Both views from program start; clientHeight is set with every client size, onlyView

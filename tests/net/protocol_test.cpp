@@ -28,7 +28,8 @@ Message inputsMessage(std::int32_t count) {
         m.inputs[i].command = {i % 2 == 0, i % 3 == 0, -3.5f * i, 0.25f, i % 5 == 0};
         m.inputs[i].pause = i == 1;
         // Every camera choice: each mode with the snap camera kept, turned off and turned on.
-        constexpr std::uint8_t kSnap[] = {0, kCameraSnapChanged, kCameraSnapChanged | kCameraSnapOn};
+        constexpr std::uint8_t kSnap[] = {0, kCameraSnapChanged,
+                                          kCameraSnapChanged | kCameraSnapOn};
         m.inputs[i].camera = static_cast<std::uint8_t>((i % 4) | kSnap[(i / 4) % 3]);
     }
     return m;
