@@ -79,7 +79,9 @@ struct OnlinePlay {
 
 OnlinePlay play;
 
+// The message in the window, and on stderr for a log or a terminal.
 void showMessage(const std::string& text, bool backToLocal) {
+    std::fprintf(stderr, "cycle-arena: %s\n", text.c_str());
     play.messageLine = text;
     play.lines[0] = {play.messageLine.c_str(), 0};
     play.lines[1] = {kBackToLocal, 0};
@@ -144,7 +146,6 @@ void endMatch() {
     if (!gameState.paused) gameState.paused = true;
     matchCursorToPause();
     play.ended = true;
-    std::fprintf(stderr, "cycle-arena: %s\n", onlineSession.endMessage.c_str());
     showOnlineNotice("");
     showMessage(onlineSession.endMessage, true);
 }

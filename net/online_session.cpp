@@ -60,6 +60,8 @@ const char* refusalText(RefusalReason reason) {
     return "The game is full.";
 }
 
+constexpr const char* kPeerLeft = "The other player left the match.";
+
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
     session.phase = OnlinePhase::Ended;
@@ -244,6 +246,8 @@ void onMessage(const Message& m, OnlineNews& news) {
             break;
         case MessageKind::Quit:
             session.peerQuit = true;
+            // Said at once: the connection's own end may come only when ENet gives up on it.
+            if (session.phase == OnlinePhase::Playing) end(kPeerLeft, news);
             break;
         case MessageKind::Inputs:
             if (session.phase == OnlinePhase::Playing) onInputs(m);
@@ -279,9 +283,7 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
     if (session.phase == OnlinePhase::Greeting && session.hosting) {
         session.phase = OnlinePhase::Connecting;
     } else {
-        end(session.peerQuit ? "The other player left the match."
-                             : "The connection to the other player was lost.",
-            news);
+        end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
     }
 }
 

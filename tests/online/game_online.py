@@ -5,6 +5,9 @@ through the UDP relay of online_runs.py. The host's computer rides player 1 agai
 nobody steers, to 3 points. Both games must see the same points and the same winner, and
 compare their state hashes (every second of the match's steps) without a difference.
 
+A third game joining a match under way is told the game is full and plays locally on; when the
+joiner quits, the host says the other player left, pauses and keeps running.
+
 usage: game_online.py GAME ASSETS CASE
 """
 import argparse
@@ -24,12 +27,19 @@ CASES = {
     "game-loopback": None,
     "game-delay-50ms-2pc-loss": (50, 10, 0.02, 0.0),
 }
+# A third game that joins a match under way, and a joiner that quits it.
+LEAVE_CASE = "game-full-and-left"
+# Seconds into the match at which the third game joins and, later, the joiner quits.
+THIRD_AFTER = 3
+LEAVE_AFTER = 8
 POINTS = 3
 # A point takes the computer about 15 s against a cycle that rides straight: the match ends
 # well within this many seconds, or something is wrong.
 MATCH_SECONDS = 150
 POLL_SECONDS = 0.5
 EXIT_SECONDS = 15
+# A message of the network comes within this long (ENet gives up on a silent peer in 8 s).
+START_SECONDS = 20
 
 
 def start_game(game, assets, folder, args):
@@ -75,12 +85,73 @@ def points(trace):
     return changes[1:], winners
 
 
+def last_pass(trace):
+    """The last whole pass of a trace."""
+    last = {}
+    with open(trace) as f:
+        for line in f:
+            try:
+                last = json.loads(line)
+            except json.JSONDecodeError:
+                pass
+    return last
+
+
+def wait_for(path, text, seconds):
+    """Whether the file at `path` comes to hold `text` within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and text in open(path).read():
+            return True
+        time.sleep(POLL_SECONDS)
+    return False
+
+
+def full_and_left(game, assets, out):
+    failures = []
+    port = free_port()
+    host = start_game(game, assets, os.path.join(out, "host"),
+                      ["--host", str(port), "--computer", "1:normal"])
+    time.sleep(0.5)
+    joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
+    time.sleep(THIRD_AFTER)
+    third = start_game(game, assets, os.path.join(out, "third"),
+                       ["--join", f"{LOOPBACK}:{port}"])
+    if not wait_for(third[2], "The game is full.", START_SECONDS):
+        failures.append("the third game was not told the game is full")
+    time.sleep(LEAVE_AFTER - THIRD_AFTER)
+    joiner[0].send_signal(signal.SIGTERM)
+    if joiner[0].wait(timeout=EXIT_SECONDS) != 0:
+        failures.append("the joiner did not quit cleanly")
+    if not wait_for(host[2], "The other player left the match.", START_SECONDS):
+        failures.append("the host did not say the other player left")
+    time.sleep(1)
+    for who, (process, trace, _) in (("host", host), ("third game", third)):
+        if process.poll() is not None:
+            failures.append(f"the {who} ended")
+            continue
+        if who == "host" and not last_pass(trace).get("paused"):
+            failures.append("the host's match did not pause when the other player left")
+        process.send_signal(signal.SIGTERM)
+        if process.wait(timeout=EXIT_SECONDS) != 0:
+            failures.append(f"the {who} did not quit cleanly")
+    for who, (_, _, err) in (("host", host), ("joiner", joiner), ("third game", third)):
+        print(f"{who}: {open(err).read().strip()}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     parser.add_argument("assets")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(CASES) + [LEAVE_CASE])
     a = parser.parse_args()
+    if a.case == LEAVE_CASE:
+        with tempfile.TemporaryDirectory() as out:
+            failures = full_and_left(a.game, a.assets, out)
+        for failure in failures:
+            print("FAIL:", failure)
+        return 1 if failures else 0
     failures = []
     with tempfile.TemporaryDirectory() as out:
         host_port = free_port()
