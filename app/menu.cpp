@@ -13,6 +13,11 @@ constexpr MenuEntry item(const char* text, std::int32_t id, bool checked = false
     return {MenuEntryKind::Item, text, id, checked, nullptr, 0};
 }
 
+// An item that starts disabled: its command means nothing until the game enables it.
+constexpr MenuEntry disabledItem(const char* text, std::int32_t id) {
+    return {MenuEntryKind::Item, text, id, false, nullptr, 0, true};
+}
+
 constexpr MenuEntry separator() {
     return {MenuEntryKind::Separator, "", 0, false, nullptr, 0};
 }
@@ -51,6 +56,7 @@ MenuEntry gameOptionsMenu[] = {
 
 MenuEntry gameMenu[] = {
     item("New Game", kCommandNewGame),
+    disabledItem("Leave Online Game", kCommandLeaveOnlineGame),
     separator(),
     popup("Game Options", gameOptionsMenu),
 };

@@ -98,6 +98,7 @@ void showOnlineNotice(const std::string& text) {
 // back on.
 void setOfflineCommands(bool online, int player) {
     for (std::int32_t id : kCommandsOffline) enableMenuItem(id, !online);
+    enableMenuItem(kCommandLeaveOnlineGame, online);
     for (int p = 0; p < 2; ++p) {
         for (std::int32_t id : kCameraCommands[p]) enableMenuItem(id, !online || p == player);
     }
@@ -353,6 +354,10 @@ void chooseOnlineCamera(std::uint8_t choice) {
         play.camera =
             static_cast<std::uint8_t>((play.camera & kCameraModeMask) | (choice & kSnapBits));
     }
+}
+
+void leaveOnlineGame() {
+    if (play.active) returnToLocalGame();
 }
 
 void quitOnlineGame() {

@@ -51,6 +51,10 @@ void chooseOnlineCamera(std::uint8_t choice);
 // The player (0 or 1) this machine plays in the match.
 int onlinePlayer();
 
+// Game > Leave Online Game: the online game ends (the other machine is told) and the window
+// returns to a local game, paused. Nothing when no online game is active.
+void leaveOnlineGame();
+
 // Leaves an active online game at once (the game quits): the other machine is told.
 void quitOnlineGame();
 

@@ -213,6 +213,9 @@ void command(std::int32_t id) {
         case kCommandWatchReplay:
             askForReplayList();
             break;
+        case kCommandLeaveOnlineGame:
+            leaveOnlineGame();
+            break;
         case kCommandNewGame:
             gameState.newRoundRequested = true;
             gameState.players[0].score = 0;

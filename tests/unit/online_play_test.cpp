@@ -82,13 +82,18 @@ TEST_F(OnlinePlayTest, HostingTurnsOffLocalCommandsUntilEscCancels) {
     command(kCommandNewGame);
     EXPECT_EQ(gameState.players[0].score, 2) << "a disabled command does nothing";
     EXPECT_FALSE(hostOnlineGame(freePort())) << "one online game at a time";
+    EXPECT_TRUE(menuItemEnabled(kCommandLeaveOnlineGame));
 
     windowProcedure({MessageKind::KeyDown, platform::kKeyEscape, 0, 0});
     EXPECT_FALSE(onlineGameActive());
     EXPECT_TRUE(gameState.paused) << "back in the local game, still paused";
     for (std::int32_t id : kLocalOnly) EXPECT_TRUE(menuItemEnabled(id)) << id;
-    // The port was given back: hosting on it again works.
-    EXPECT_TRUE(hostOnlineGame(port));
+    EXPECT_FALSE(menuItemEnabled(kCommandLeaveOnlineGame));
+    // The port was given back: hosting on it again works, and the menu leaves the game too.
+    ASSERT_TRUE(hostOnlineGame(port));
+    command(kCommandLeaveOnlineGame);
+    EXPECT_FALSE(onlineGameActive());
+    EXPECT_TRUE(menuItemEnabled(kCommandNewGame));
 }
 
 TEST_F(OnlinePlayTest, APortThatCannotBeHadIsSaidAndChangesNothing) {
@@ -98,6 +103,7 @@ TEST_F(OnlinePlayTest, APortThatCannotBeHadIsSaidAndChangesNothing) {
     EXPECT_FALSE(onlineGameActive());
     EXPECT_FALSE(gameState.paused) << "the local game plays on";
     for (std::int32_t id : kLocalOnly) EXPECT_TRUE(menuItemEnabled(id)) << id;
+    EXPECT_FALSE(menuItemEnabled(kCommandLeaveOnlineGame));
 }
 
 }  // namespace
