@@ -44,4 +44,5 @@ void eachInputField(Input& input, Visit&& visit) {
     visit("pitch", input.command.lookPitch);
     visit("zoom", input.command.zoom);
     visit("pause", input.pause);
+    visit("camera", input.camera);
 }

@@ -27,6 +27,8 @@ constexpr int kMostSameSecond = 100;
 
 // The file of the run being recorded; empty while none is.
 std::string recordingPath;
+// Set by beginRunRecording for the rest of the run.
+bool recordsReplays = false;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -109,7 +111,12 @@ void keepNewestReplays(const std::string& path, bool keep) {
     for (std::size_t i = kKeptReplays; i < files.size(); ++i) fs::remove(files[i], ignored);
 }
 
+bool runRecordsReplays() {
+    return recordsReplays;
+}
+
 bool beginRunRecording() {
+    recordsReplays = true;
     const std::string path = newReplayPath();
     if (path.empty() || !platform::startRecording(path)) return false;
     recordingPath = path;

@@ -23,6 +23,10 @@ std::string newReplayPath();
 // kKeptReplays of its folder remain.
 void keepNewestReplays(const std::string& path, bool keep);
 
+// Whether this run records its replays: beginRunRecording was called (not with --no-record,
+// nor while watching), whether or not its file could be made.
+bool runRecordsReplays();
+
 // Starts recording this run into a new file of the replay folder, which is made when missing.
 // False, with one warning line on stderr, when it cannot be: the game plays on unrecorded.
 bool beginRunRecording();

@@ -66,6 +66,7 @@ struct OnlineSession {
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
     std::string endMessage;          // why the match ended, in the window's words
+    bool statesDiffer;               // it ended because the two machines' states differ
     std::string notice;              // the last refused connection (the host keeps waiting)
     OnlineStats stats;
     FinalStateSink traceSink;  // told each final state after the hashes (the tools' trace)

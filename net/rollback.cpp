@@ -75,6 +75,7 @@ void runMatchStep(std::int64_t step, const StepInput (&inputs)[2], StepRunner ru
     for (int player = 0; player < 2; ++player) {
         playerCommands[player] = inputs[player].command;
         pausePressed = pausePressed || inputs[player].pause;
+        applyCameraChoice(player, inputs[player].camera);
     }
     // A press of either player pauses or resumes the match at this very step on both machines.
     if (pausePressed) gameState.paused = !gameState.paused;

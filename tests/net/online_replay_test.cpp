@@ -24,11 +24,14 @@ namespace {
 struct SeenStep {
     PlayerCommand commands[2];
     bool paused;
+    bool snapCamera[2];
 };
 std::vector<SeenStep> seen;
 
 void seeStep() {
-    seen.push_back({{playerCommands[0], playerCommands[1]}, gameState.paused});
+    seen.push_back({{playerCommands[0], playerCommands[1]},
+                    gameState.paused,
+                    {gameState.players[0].snapCamera, gameState.players[1].snapCamera}});
 }
 
 StepInput look(float yaw, float pitch) {
@@ -108,6 +111,10 @@ TEST_F(OnlineReplayTest, PlaysBackEveryInputBitForBit) {
     pressed.pause = true;
     steps.push_back({pressed, StepInput{}});
     steps.push_back({StepInput{}, pressed});
+    // Player 2's snap camera starts on; the last step's choice turns it off.
+    StepInput snapOff{};
+    snapOff.camera = kCameraSkyCam | kCameraSnapChanged;
+    steps.push_back({StepInput{}, snapOff});
     record(steps, "The other player left the match.");
 
     std::string message;
@@ -129,10 +136,11 @@ TEST_F(OnlineReplayTest, PlaysBackEveryInputBitForBit) {
         }
         if (given[0]->pause || given[1]->pause) paused = !paused;
         EXPECT_EQ(seen[step].paused, paused);
+        EXPECT_EQ(seen[step].snapCamera[1], given[1]->camera == kCameraKept);
     }
     // Five equal steps are one line; -0.0 and 0.0 are different inputs and are not folded.
     const std::vector<std::string> all = lines();
-    EXPECT_EQ(all.size(), 1 + std::size(awkward) + 1 + 2 + 1);
+    EXPECT_EQ(all.size(), 1 + std::size(awkward) + 1 + 3 + 1);
     EXPECT_NE(std::find(all.begin(), all.end(),
                         "{\"inputs\":[{\"left\":true,\"zoom\":true},{}],\"repeat\":5}"),
               all.end());

@@ -63,6 +63,7 @@ TEST_F(MenuTest, EveryEntryUpToTheRulesIsExact) {
         item(1, "E&xit", kCommandExit),
         popup(0, "Game"),
         item(1, "New Game", kCommandNewGame),
+        item(1, "Leave Online Game", kCommandLeaveOnlineGame),
         separator(1),
         popup(1, "Game Options"),
         item(2, "Play Game to:", 40042),
