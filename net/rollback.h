@@ -53,7 +53,8 @@ using StepRunner = void (*)();
 
 // Runs step `step` of the match on both players' `inputs` from the live state: the logic's clock
 // at the step, the commands in playerCommands, the camera choices made, a pause press of either
-// player pausing or resuming at it, then `run`. The rollback runs every step so, and a replay of the match too.
+// player pausing or resuming at it, then `run`. The rollback runs every step so, and a replay of
+// the match too.
 void runMatchStep(std::int64_t step, const StepInput (&inputs)[2], StepRunner run);
 
 // The logic's clock runs in fixed steps from step 0 on (stopRollback gives it back).
