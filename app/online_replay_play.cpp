@@ -81,15 +81,6 @@ void readOn() {
 
 }  // namespace
 
-bool isOnlineReplayFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    while (std::getline(in, text)) {
-        if (!isBlankLine(text)) return looksLikeOnlineReplay(text);
-    }
-    return false;
-}
-
 bool openOnlineReplay(const std::string& path, std::string& said) {
     closeOnlineReplay();
     played.path = path;

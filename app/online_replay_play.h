@@ -8,9 +8,6 @@
 #include "app/online_replay_format.h"
 #include "net/rollback.h"
 
-// Whether the first line of the file at `path` is an online replay's header.
-bool isOnlineReplayFile(const std::string& path);
-
 // Opens the online replay at `path` and reads its header. False, with `said` naming the file and
 // the line, when there is nothing to play (no such file, a header that is not valid or from a
 // newer version). True with `said` empty, or warning that another build recorded it (it may

@@ -76,7 +76,10 @@ void runWatchedOnlineFrame() {
     for (std::int64_t run = 0;
          !watch.over && run < kMostStepsPerFrame && onlineReplayStepsPlayed() < due; ++run) {
         const ReplayStep step = playOnlineReplayStep(runStep, message);
-        if (step == ReplayStep::Ended) tell("The online match's replay is over. " + message);
+        if (step == ReplayStep::Ended) {
+            const std::string over = "The online match's replay is over.";
+            tell(message.empty() ? over : over + " " + message);
+        }
         if (step == ReplayStep::Damaged) tell(message);
     }
     saveSnapshot(watch.state);
