@@ -75,6 +75,7 @@ struct OnlinePlay {
     std::int64_t startCounter;  // the performance counter at the match's step 0
     bool pausePressed;          // Esc since the last drawn frame
     std::uint8_t camera;        // the camera choice for the next step
+    bool crashedBefore;         // this machine's player had crashed by the last drawn frame
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
     std::string notice;       // the menu bar's notice as last shown
@@ -337,6 +338,13 @@ void runOnlineFrame() {
         if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
     }
     playStepSounds(r.nextStep);
+    // Either player's pad may drive this machine's player: both shake when it crashes.
+    const bool crashed = gameState.players[onlineSession.localPlayer].crashed;
+    if (crashed && !play.crashedBefore) {
+        rumblePlayerPad(0);
+        rumblePlayerPad(1);
+    }
+    play.crashedBefore = crashed;
     if (frame.waiting) {
         showOnlineNotice(kWaitingNotice);
     } else if (play.notice == kWaitingNotice) {
