@@ -5,6 +5,7 @@
 
 #include "app/controls_dialog.h"
 #include "app/frame.h"
+#include "app/online_menu.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
@@ -44,6 +45,7 @@ PassOutcome mainLoopPass() {
     if (!shellState.renderContext) return {false, 0, false};
     runFrame();
     watchControlsDialog();
+    watchOnlineDialog();
     // A paused game draws no faster than the display shows.
     platform::paceFrame(gameState.paused);
     platform::swapBuffers();

@@ -52,6 +52,9 @@ MenuEntry gameOptionsMenu[] = {
 MenuEntry gameMenu[] = {
     item("New Game", kCommandNewGame),
     separator(),
+    item("Host Online Game...", kCommandHostOnlineGame),
+    item("Join Online Game...", kCommandJoinOnlineGame),
+    separator(),
     popup("Game Options", gameOptionsMenu),
 };
 

@@ -5,6 +5,7 @@
 #include "app/controls_dialog.h"
 #include "app/drivers.h"
 #include "app/menu.h"
+#include "app/online_menu.h"
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
 #include "app/replay_menu.h"
@@ -174,7 +175,7 @@ void setDarkness(bool on) {
 // Every other identifier (the explanation, help and credit lines) does nothing.
 void command(std::int32_t id) {
     if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
-        driverCommand(id)) {
+        driverCommand(id) || chooseOnlineCommand(id)) {
         return;
     }
     switch (id) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/sdl/sdl_text_entry.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -231,6 +232,7 @@ void closeMenuBar() {
     menuEntries = nullptr;
     openPanel = nullptr;
     platform::closeDialog();
+    cancelTextEntry();
     closeRequested = false;
     menuCount = 0;
     barHeight = 0;
@@ -264,6 +266,15 @@ void feedMenuBar(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             ImGui_ImplSDL2_ProcessEvent(&event);
             break;
+        // Keys are typing only while a text is asked for; a key let go always reaches ImGui,
+        // so that none stays held there after the dialog closes.
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+            if (textEntryOpen()) ImGui_ImplSDL2_ProcessEvent(&event);
+            break;
+        case SDL_KEYUP:
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            break;
         default:
             break;
     }
@@ -271,7 +282,7 @@ void feedMenuBar(const SDL_Event& event) {
 
 bool menuBarOpen() {
     if (!imguiOpen) return false;
-    return openPanel != nullptr || dialogTitle != nullptr ||
+    return openPanel != nullptr || dialogTitle != nullptr || textEntryOpen() ||
            ImGui::GetCurrentContext()->OpenPopupStack.Size > 0;
 }
 
@@ -314,6 +325,7 @@ void drawMenuBar() {
     }
     if (closeRequested || !mouseEnabled) openPanel = nullptr;
     if (closeRequested || !mouseEnabled) platform::closeDialog();
+    if (closeRequested || !mouseEnabled) cancelTextEntry();
     closeRequested = false;
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
@@ -327,6 +339,7 @@ void drawMenuBar() {
     drawChoice();
     drawPanel();
     drawDialog();
+    drawTextEntry();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 

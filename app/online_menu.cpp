@@ -1,0 +1,112 @@
+// The online items of the Game popup: the text asked, its reading, and the dialog that says why
+// a text was refused.
+#include "app/online_menu.h"
+
+#include "app/menu.h"
+#include "app/online_play.h"
+#include "net/peer_address.h"
+#include "net/protocol.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr const char* kHostTitle = "Host Online Game";
+constexpr const char* kJoinTitle = "Join Online Game";
+constexpr const char* kHostPrompt = "Port:";
+constexpr const char* kJoinPrompt = "HOST[:PORT]:";
+
+// What was asked last and the texts last used this run (those that read well). Set at program
+// start to no question, the default port and no host; written by the commands and by the
+// reading of answers.
+struct OnlineDialog {
+    OnlineRequestKind asking = OnlineRequestKind::None;
+    std::string hostPort = std::to_string(kDefaultPort);
+    std::string joinAddress;
+    // The refusal shown: the dialog's lines point into these texts until the next one.
+    std::string refusal;
+    std::string hint;
+    platform::DialogLine lines[2] = {};
+};
+OnlineDialog online;
+
+// Blanks around a pasted address are no part of it.
+std::string trimmed(const std::string& text) {
+    const char* kBlanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+void refuse(const char* title, const std::string& refusal, const std::string& hint) {
+    online.refusal = refusal;
+    online.hint = hint;
+    online.lines[0] = {online.refusal.c_str(), 0};
+    online.lines[1] = {online.hint.c_str(), 0};
+    platform::showDialog(title, online.lines, 2);
+}
+
+OnlineRequest readHostAnswer(const std::string& text) {
+    OnlineRequest request;
+    if (!readPort(text, request.port)) {
+        refuse(kHostTitle, "\"" + text + "\" is not a port.",
+               "A port is a number from 1 to 65535, such as " + std::to_string(kDefaultPort) + ".");
+        return {};
+    }
+    online.hostPort = text;
+    request.kind = OnlineRequestKind::Host;
+    return request;
+}
+
+OnlineRequest readJoinAnswer(const std::string& text) {
+    OnlineRequest request;
+    if (!readHostAndPort(text, request.host, request.port)) {
+        refuse(kJoinTitle, "\"" + text + "\" is not an address to join.",
+               "Give the host's name or address, and :PORT when its port is not " +
+                   std::to_string(kDefaultPort) + ": such as 192.168.1.20 or [::1]:28761.");
+        return {};
+    }
+    online.joinAddress = text;
+    request.kind = OnlineRequestKind::Join;
+    return request;
+}
+
+}  // namespace
+
+bool chooseOnlineCommand(std::int32_t id) {
+    if (id != kCommandHostOnlineGame && id != kCommandJoinOnlineGame) return false;
+    if (onlineGameActive()) return true;
+    if (id == kCommandHostOnlineGame) {
+        online.asking = OnlineRequestKind::Host;
+        platform::askText(kHostTitle, kHostPrompt, online.hostPort);
+    } else {
+        online.asking = OnlineRequestKind::Join;
+        platform::askText(kJoinTitle, kJoinPrompt, online.joinAddress);
+    }
+    return true;
+}
+
+OnlineRequest takeOnlineRequest() {
+    std::string text;
+    if (!platform::takeText(text)) return {};
+    const OnlineRequestKind asked = online.asking;
+    online.asking = OnlineRequestKind::None;
+    if (onlineGameActive()) return {};
+    text = trimmed(text);
+    if (asked == OnlineRequestKind::Host) return readHostAnswer(text);
+    if (asked == OnlineRequestKind::Join) return readJoinAnswer(text);
+    return {};
+}
+
+void watchOnlineDialog() {
+    const OnlineRequest request = takeOnlineRequest();
+    switch (request.kind) {
+        case OnlineRequestKind::Host:
+            hostOnlineGame(request.port);
+            break;
+        case OnlineRequestKind::Join:
+            joinOnlineGame(request.host, request.port);
+            break;
+        case OnlineRequestKind::None:
+            break;
+    }
+}
