@@ -266,14 +266,10 @@ void feedMenuBar(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             ImGui_ImplSDL2_ProcessEvent(&event);
             break;
-        // Keys are typing only while a text is asked for; a key let go always reaches ImGui,
-        // so that none stays held there after the dialog closes.
         case SDL_KEYDOWN:
-        case SDL_TEXTINPUT:
-            if (textEntryOpen()) ImGui_ImplSDL2_ProcessEvent(&event);
-            break;
         case SDL_KEYUP:
-            ImGui_ImplSDL2_ProcessEvent(&event);
+        case SDL_TEXTINPUT:
+            feedTextEntry(event);
             break;
         default:
             break;
@@ -320,6 +316,7 @@ void drawMenuBar() {
         io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
     ImGui::NewFrame();
+    releaseTypedKeys();
     if ((closeRequested || !mouseEnabled) && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
         ImGui::ClosePopupToLevel(0, false);
     }

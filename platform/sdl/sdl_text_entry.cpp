@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_text_entry.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <string>
@@ -31,6 +32,13 @@ struct TextEntry {
 };
 TextEntry entry;
 
+// Deliberate: this ImGui reads keys as the state held at each frame's start, so a key pressed
+// and let go between two frames (a quick Enter) would never be seen. Its release waits for the
+// frame after the one that sees it down. Both from the bar's start to its end.
+bool downSinceFrame[SDL_NUM_SCANCODES] = {};
+bool upAfterFrame[SDL_NUM_SCANCODES] = {};
+static_assert(SDL_NUM_SCANCODES <= sizeof ImGuiIO::KeysDown, "ImGui holds every SDL key");
+
 void finish(bool ok) {
     entry.open = false;
     entry.opening = false;
@@ -50,6 +58,43 @@ bool textEntryOpen() {
 void cancelTextEntry() {
     entry.open = false;
     entry.opening = false;
+}
+
+void feedTextEntry(const SDL_Event& event) {
+    if (event.type == SDL_KEYUP) {
+        const SDL_Scancode key = event.key.keysym.scancode;
+        if (key < SDL_NUM_SCANCODES && downSinceFrame[key]) {
+            upAfterFrame[key] = true;
+            return;
+        }
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        return;
+    }
+    if (!entry.open) return;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode < SDL_NUM_SCANCODES) {
+        downSinceFrame[event.key.keysym.scancode] = true;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void releaseTypedKeys() {
+    ImGuiIO& io = ImGui::GetIO();
+    bool released = false;
+    for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
+        if (upAfterFrame[key]) {
+            io.KeysDown[key] = false;
+            released = true;
+        }
+        upAfterFrame[key] = false;
+        downSinceFrame[key] = false;
+    }
+    if (!released) return;
+    // A held-back Shift, Ctrl or Alt is let go too.
+    const SDL_Keymod modifiers = SDL_GetModState();
+    io.KeyShift = (modifiers & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (modifiers & KMOD_CTRL) != 0;
+    io.KeyAlt = (modifiers & KMOD_ALT) != 0;
+    io.KeySuper = (modifiers & KMOD_GUI) != 0;
 }
 
 void drawTextEntry() {

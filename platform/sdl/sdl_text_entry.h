@@ -2,7 +2,16 @@
 // prompt, one field, OK and Cancel. While it is open the keyboard belongs to it.
 #pragma once
 
+union SDL_Event;
+
 namespace platform::sdl {
+
+// Hands a key or text event to ImGui: presses and typed text only while a text is asked for,
+// releases always, so that no key stays held there after the dialog closes.
+void feedTextEntry(const SDL_Event& event);
+
+// Call right after ImGui's NewFrame: lets go of the keys released in the events that frame took.
+void releaseTypedKeys();
 
 // Whether a text has been asked for and is neither given nor cancelled.
 bool textEntryOpen();
