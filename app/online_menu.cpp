@@ -4,6 +4,7 @@
 
 #include "app/menu.h"
 #include "app/online_play.h"
+#include "app/settings.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
 #include "platform/window.h"
@@ -15,13 +16,11 @@ constexpr const char* kJoinTitle = "Join Online Game";
 constexpr const char* kHostPrompt = "Port:";
 constexpr const char* kJoinPrompt = "HOST[:PORT]:";
 
-// What was asked last and the texts last used this run (those that read well). Set at program
-// start to no question, the default port and no host; written by the commands and by the
-// reading of answers.
+// What was asked last, the texts offered next, and the refusal shown. Set at program start to no
+// question and the default texts; written by the commands and by the reading of answers.
 struct OnlineDialog {
     OnlineRequestKind asking = OnlineRequestKind::None;
-    std::string hostPort = std::to_string(kDefaultPort);
-    std::string joinAddress;
+    OnlineTexts texts;
     // The refusal shown: the dialog's lines point into these texts until the next one.
     std::string refusal;
     std::string hint;
@@ -52,7 +51,7 @@ OnlineRequest readHostAnswer(const std::string& text) {
                "A port is a number from 1 to 65535, such as " + std::to_string(kDefaultPort) + ".");
         return {};
     }
-    online.hostPort = text;
+    online.texts.hostPort = request.port;
     request.kind = OnlineRequestKind::Host;
     return request;
 }
@@ -65,7 +64,7 @@ OnlineRequest readJoinAnswer(const std::string& text) {
                    std::to_string(kDefaultPort) + ": such as 192.168.1.20 or [::1]:28761.");
         return {};
     }
-    online.joinAddress = text;
+    online.texts.joinAddress = text;
     request.kind = OnlineRequestKind::Join;
     return request;
 }
@@ -77,10 +76,10 @@ bool chooseOnlineCommand(std::int32_t id) {
     if (onlineGameActive()) return true;
     if (id == kCommandHostOnlineGame) {
         online.asking = OnlineRequestKind::Host;
-        platform::askText(kHostTitle, kHostPrompt, online.hostPort);
+        platform::askText(kHostTitle, kHostPrompt, std::to_string(online.texts.hostPort));
     } else {
         online.asking = OnlineRequestKind::Join;
-        platform::askText(kJoinTitle, kJoinPrompt, online.joinAddress);
+        platform::askText(kJoinTitle, kJoinPrompt, online.texts.joinAddress);
     }
     return true;
 }
@@ -92,9 +91,11 @@ OnlineRequest takeOnlineRequest() {
     online.asking = OnlineRequestKind::None;
     if (onlineGameActive()) return {};
     text = trimmed(text);
-    if (asked == OnlineRequestKind::Host) return readHostAnswer(text);
-    if (asked == OnlineRequestKind::Join) return readJoinAnswer(text);
-    return {};
+    OnlineRequest request;
+    if (asked == OnlineRequestKind::Host) request = readHostAnswer(text);
+    if (asked == OnlineRequestKind::Join) request = readJoinAnswer(text);
+    if (request.kind != OnlineRequestKind::None) saveSettings();
+    return request;
 }
 
 void watchOnlineDialog() {
@@ -109,4 +110,19 @@ void watchOnlineDialog() {
         case OnlineRequestKind::None:
             break;
     }
+}
+
+OnlineTexts onlineTexts() {
+    return online.texts;
+}
+
+bool setOnlineTexts(const OnlineTexts& texts) {
+    std::string host;
+    std::uint16_t port = 0;
+    if (texts.hostPort == 0) return false;
+    if (!texts.joinAddress.empty() && !readHostAndPort(texts.joinAddress, host, port)) {
+        return false;
+    }
+    online.texts = texts;
+    return true;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "app/online_menu.h"
 #include "app/options_menu.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
@@ -98,6 +99,9 @@ constexpr ToggleSetting kToggleSettings[] = {
 
 constexpr const char* kWindowKey = "window";
 constexpr const char* kBindingsKey = "bindings";
+constexpr const char* kOnlineHostPortKey = "onlineHostPort";
+constexpr const char* kOnlineJoinAddressKey = "onlineJoinAddress";
+constexpr std::int64_t kLargestPort = 65535;
 
 // How the file names the controls' actions and devices.
 constexpr const char* kActionNames[] = {
@@ -151,6 +155,9 @@ json currentSettings() {
     }
     settings[kWindowKey] = windowJson(platform::windowPlacement());
     settings[kBindingsKey] = bindingsJson();
+    const OnlineTexts online = onlineTexts();
+    settings[kOnlineHostPortKey] = online.hostPort;
+    settings[kOnlineJoinAddressKey] = online.joinAddress;
     return settings;
 }
 
@@ -194,6 +201,20 @@ bool applyWindow(const json& value) {
                            value["width"].get<std::int32_t>(), value["height"].get<std::int32_t>(),
                            value["fullscreen"].get<bool>()});
     return true;
+}
+
+bool applyOnlineHostPort(const json& value) {
+    if (!integerWithin(value, 1, kLargestPort)) return false;
+    OnlineTexts online = onlineTexts();
+    online.hostPort = value.get<std::uint16_t>();
+    return setOnlineTexts(online);
+}
+
+bool applyOnlineJoinAddress(const json& value) {
+    if (!value.is_string()) return false;
+    OnlineTexts online = onlineTexts();
+    online.joinAddress = value.get<std::string>();
+    return setOnlineTexts(online);
 }
 
 // The index of `name` in `names`, or -1.
@@ -250,6 +271,14 @@ void applySettings(const json& settings, std::vector<std::string>& rejected) {
         if (key == kBindingsKey) {
             known = true;
             applied = applyBindings(value);
+        }
+        if (key == kOnlineHostPortKey) {
+            known = true;
+            applied = applyOnlineHostPort(value);
+        }
+        if (key == kOnlineJoinAddressKey) {
+            known = true;
+            applied = applyOnlineJoinAddress(value);
         }
         if (!known || !applied) rejected.push_back(key);
     }

@@ -18,10 +18,12 @@ class OnlineMenuTest : public ::testing::Test {
     void SetUp() override {
         sim::resetWindow(640, 456);
         platform::closeDialog();
+        setOnlineTexts({});
     }
     void TearDown() override {
         sim::resetWindow(640, 456);
         platform::closeDialog();
+        setOnlineTexts({});
     }
 
     // Chooses the item through the window procedure, as the menu bar's Command message does.
@@ -37,8 +39,6 @@ class OnlineMenuTest : public ::testing::Test {
     }
 };
 
-// First in the file: the run's first dialogs, before any answer of the other cases (CTest runs
-// each case in a process of its own besides).
 TEST_F(OnlineMenuTest, TheRunsFirstDialogsOfferTheDefaultPortAndNoHost) {
     choose(kCommandHostOnlineGame);
     EXPECT_TRUE(sim::askedText().open);
@@ -90,10 +90,6 @@ TEST_F(OnlineMenuTest, JoinReadsHostAndPortAndOffersTheLastUsed) {
 }
 
 TEST_F(OnlineMenuTest, AnUnreadableTextIsRefusedInADialogAndAsksForNothing) {
-    choose(kCommandHostOnlineGame);
-    const std::string hostText = sim::askedText().initialText;
-    choose(kCommandJoinOnlineGame);
-    const std::string joinText = sim::askedText().initialText;
     struct Case {
         std::int32_t id;
         std::string text;
@@ -114,9 +110,9 @@ TEST_F(OnlineMenuTest, AnUnreadableTextIsRefusedInADialogAndAsksForNothing) {
     }
     // A refused text is never offered again: the one that last read well is.
     choose(kCommandHostOnlineGame);
-    EXPECT_EQ(sim::askedText().initialText, hostText);
+    EXPECT_EQ(sim::askedText().initialText, "28760");
     choose(kCommandJoinOnlineGame);
-    EXPECT_EQ(sim::askedText().initialText, joinText);
+    EXPECT_EQ(sim::askedText().initialText, "");
 }
 
 TEST_F(OnlineMenuTest, CancelAsksForNothingAndShowsNothing) {
