@@ -59,9 +59,10 @@ OnlineRequest readHostAnswer(const std::string& text) {
 OnlineRequest readJoinAnswer(const std::string& text) {
     OnlineRequest request;
     if (!readHostAndPort(text, request.host, request.port)) {
+        const std::string port = std::to_string(kDefaultPort);
         refuse(kJoinTitle, "\"" + text + "\" is not an address to join.",
-               "Give the host's name or address, and :PORT when its port is not " +
-                   std::to_string(kDefaultPort) + ": such as 192.168.1.20 or [::1]:28761.");
+               "Give the host's name or address, with :PORT when its port is not " + port +
+                   " (an IPv6 address in brackets: [::1]:" + port + ").");
         return {};
     }
     online.texts.joinAddress = text;
