@@ -248,6 +248,18 @@ bool applyBindings(const json& value) {
     return setBindings(chosen);
 }
 
+// A setting kept as a value of its own, applied by its function (false: out of range).
+struct ValueSetting {
+    const char* key;
+    bool (*apply)(const json& value);
+};
+constexpr ValueSetting kValueSettings[] = {
+    {kWindowKey, applyWindow},
+    {kBindingsKey, applyBindings},
+    {kOnlineHostPortKey, applyOnlineHostPort},
+    {kOnlineJoinAddressKey, applyOnlineJoinAddress},
+};
+
 // Applies every setting it can; the keys that are unknown or hold a value out of range go into
 // `rejected`.
 void applySettings(const json& settings, std::vector<std::string>& rejected) {
@@ -264,21 +276,10 @@ void applySettings(const json& settings, std::vector<std::string>& rejected) {
             known = true;
             applied = applyToggle(toggle, value);
         }
-        if (key == kWindowKey) {
+        for (const ValueSetting& setting : kValueSettings) {
+            if (key != setting.key) continue;
             known = true;
-            applied = applyWindow(value);
-        }
-        if (key == kBindingsKey) {
-            known = true;
-            applied = applyBindings(value);
-        }
-        if (key == kOnlineHostPortKey) {
-            known = true;
-            applied = applyOnlineHostPort(value);
-        }
-        if (key == kOnlineJoinAddressKey) {
-            known = true;
-            applied = applyOnlineJoinAddress(value);
+            applied = setting.apply(value);
         }
         if (!known || !applied) rejected.push_back(key);
     }
