@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """Game > Host Online Game... in the real window under Xvfb, driven by xdotool: the port typed
-into the dialog is the one the game hosts on, and an arena-net machine joins it and plays its
-match to the end. Before that, Esc closes a dialog and nothing else, and a text that is not an
-address is refused in the window.
+into the dialog is the one the game hosts on, and a second game (on SDL's offscreen driver)
+joins it there and plays. Before that, Esc closes a dialog and nothing else, and a text that is
+not an address is refused in the window.
 
 The whole case runs in a network namespace of its own with only its loopback: the game hosts
 on every address, and there is no address here but 127.0.0.1.
 
-    online_e2e.py --game build/cycle-arena --net build/arena-net --assets build
+    online_e2e.py --game build/cycle-arena --assets build
 """
 import argparse
 import os
+import re
+import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import e2e
@@ -25,9 +28,11 @@ HOST_ITEM = (100, 54, "click")
 JOIN_ITEM = (100, 72, "click")
 # The dialogs stand centred in the window: this box holds them.
 DIALOG = (WIDTH // 2 - 120, HEIGHT // 2 - 50, WIDTH // 2 + 120, HEIGHT // 2 + 50)
-# The joiner's match: 3 s of steps, and a bound on the whole of it.
-JOIN_STEPS = 360
-JOIN_TIMEOUT = 30
+# How long the two games play: a few of the state hashes they compare every second.
+PLAY_SECONDS = 4
+EXIT_TIMEOUT = 15
+# What a game says on stderr of the online match it played.
+REPORT = re.compile(r"online match: (\d+) steps, .* (\d+) state hashes equal")
 # Marks the run that is already inside its namespace.
 INSIDE = "CYCLE_ARENA_ONLINE_E2E_NETNS"
 
@@ -46,6 +51,25 @@ def type_text(game, text):
 def press(game, key):
     game.display.run("xdotool", "key", key)
     time.sleep(0.4)
+
+
+def start_joiner(args, port):
+    """A second game joining 127.0.0.1:`port`, in a window of SDL's offscreen driver."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+               LIBGL_ALWAYS_SOFTWARE="1",
+               XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"))
+    env.pop("DISPLAY", None)
+    folder = e2e.data_folder(args.assets)
+    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    return subprocess.Popen([args.game, "--no-record", "--join", "127.0.0.1:%d" % port],
+                            cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def played_steps(stderr):
+    """The steps and the state hashes found equal of the match a game reports; (0, 0) without."""
+    found = REPORT.findall(stderr)
+    return tuple(int(n) for n in found[-1]) if found else (0, 0)
 
 
 def case_host(display, args):
@@ -76,16 +100,23 @@ def case_host(display, args):
         # The port offered is selected: what is typed replaces it.
         type_text(game, str(port))
         press(game, "Return")
-        joiner = subprocess.run(
-            [args.net, "--join", "127.0.0.1:%d" % port, "--steps", str(JOIN_STEPS),
-             "--timeout", str(JOIN_TIMEOUT)],
-            capture_output=True, text=True, timeout=JOIN_TIMEOUT + 10)
-        check(joiner.returncode == 0,
-              "an arena-net machine joins the port typed in and plays its match (%s)"
-              % joiner.stderr.strip())
-        game.settle()
-        game.key("F1")
-        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        joiner = start_joiner(args, port)
+        try:
+            time.sleep(PLAY_SECONDS)
+            check(joiner.poll() is None, "the joining game is still running")
+            game.key("F1")
+            check(game.wait_exit() == 0, "F1 ends the hosting game with status 0")
+        finally:
+            if joiner.poll() is None:
+                joiner.send_signal(signal.SIGTERM)
+            joined = joiner.communicate(timeout=EXIT_TIMEOUT)[1]
+        hosted = game.process.stderr.read()
+        steps, hashes = played_steps(hosted)
+        print("host: %d steps, %d state hashes equal; joiner: %s" % (steps, hashes,
+                                                                       played_steps(joined)))
+        check(steps > 0 and hashes > 0,
+              "the game hosted on the port typed in, and the joining game played there with it "
+              "(host: %r, joiner: %r)" % (hosted.strip(), joined.strip()))
     finally:
         game.stop()
 
@@ -104,13 +135,11 @@ def in_namespace():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
-    parser.add_argument("--net", required=True, help="the arena-net machine that joins")
     parser.add_argument("--assets", required=True, help="the build folder")
     args = parser.parse_args()
     if os.environ.get(INSIDE) != "1":
         return in_namespace()
     args.game = os.path.abspath(args.game)
-    args.net = os.path.abspath(args.net)
     args.assets = os.path.abspath(args.assets)
     return e2e.run_on_display(case_host, args)
 
