@@ -169,6 +169,8 @@ bool takeChoice(std::int32_t&) {
     return false;
 }
 
+// Deliberate: the scripted keys are not silenced while a text is asked. A replay's keys already
+// are, and a replayed command's dialog is never answered: silencing them would cut the replay.
 void askText(const char* askedTitle, const char* prompt, const std::string& initialText) {
     asked = {true, askedTitle, prompt, initialText};
     textGiven = false;
