@@ -70,3 +70,13 @@ void runStep() {
     updatePlayers();
     runBothViews(false);
 }
+
+void drawOneView(int view) {
+    if (!shellState.drawing || gameState.viewportHalfHeight <= 0) return;
+    beginViews();
+    drawPlayerView(view);
+    const bool shown[2] = {explosionShown(0), explosionShown(1)};
+    drawExplosions(view, shown);
+    drawPausedSign(view);
+    drawWinnerSignAndScore(view);
+}

@@ -6,6 +6,7 @@
 #include "app/controls_dialog.h"
 #include "app/frame.h"
 #include "app/online_menu.h"
+#include "app/online_play.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
@@ -43,11 +44,18 @@ PassOutcome mainLoopPass() {
         windowProcedure(message);
     }
     if (!shellState.renderContext) return {false, 0, false};
-    runFrame();
+    serviceOnlineGame();
+    if (onlineViewShown()) {
+        runOnlineFrame();
+    } else {
+        runFrame();
+    }
     watchControlsDialog();
     watchOnlineDialog();
-    // A paused game draws no faster than the display shows.
-    platform::paceFrame(gameState.paused);
+    // A paused game draws no faster than the display shows; nor does an online match, whose
+    // steps come at their own fixed rate: frames beyond the display's would only take the CPU
+    // both machines' steps need.
+    platform::paceFrame(gameState.paused || onlineViewShown());
     platform::swapBuffers();
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();

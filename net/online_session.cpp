@@ -52,18 +52,33 @@ const char* refusalText(RefusalReason reason) {
         case RefusalReason::Version:
             return "The other machine plays another version of the game.";
         case RefusalReason::Fingerprint:
-            return "The other machine's game computes differently (another build).";
+            return "The other machine's game computes differently (another build or other sound "
+                   "files).";
         case RefusalReason::Full:
             break;
     }
     return "The game is full.";
 }
 
+constexpr const char* kPeerLeft = "The other player left the match.";
+
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
     session.phase = OnlinePhase::Ended;
     session.endMessage = message;
     news.ended = true;
+}
+
+// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
+// the steps at which the logic sees it stop, so machines whose files differ would compute
+// different matches too.
+std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
+    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+    std::uint64_t h = logicFingerprint();
+    for (std::int32_t length : sounds.lengthSteps) {
+        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
+    }
+    return h;
 }
 
 void resetSession(bool hosting, const OnlineSounds& sounds) {
@@ -88,7 +103,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.malformedFromPeer = 0;
     session.endMessage.clear();
     session.notice.clear();
-    session.fingerprint = logicFingerprint();
+    session.fingerprint = matchFingerprint(sounds);
     session.stats = {};
 }
 
@@ -231,6 +246,8 @@ void onMessage(const Message& m, OnlineNews& news) {
             break;
         case MessageKind::Quit:
             session.peerQuit = true;
+            // Said at once: the connection's own end may come only when ENet gives up on it.
+            if (session.phase == OnlinePhase::Playing) end(kPeerLeft, news);
             break;
         case MessageKind::Inputs:
             if (session.phase == OnlinePhase::Playing) onInputs(m);
@@ -266,9 +283,7 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
     if (session.phase == OnlinePhase::Greeting && session.hosting) {
         session.phase = OnlinePhase::Connecting;
     } else {
-        end(session.peerQuit ? "The other player left the match."
-                             : "The connection to the other player was lost.",
-            news);
+        end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
     }
 }
 
@@ -293,8 +308,10 @@ void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
     const std::int64_t lastKept = session.peerAck + kInputSlots;
     while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
         StepInput input = local;
-        // A pause press belongs to one step, however many steps this frame covers.
+        // A pause press and a camera choice belong to one step, however many steps this frame
+        // covers.
         input.pause = local.pause && first;
+        if (!first) input.camera = kCameraKept;
         if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
         first = false;
     }

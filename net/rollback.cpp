@@ -65,6 +65,7 @@ void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
         s.used[player][inputSlot(step)] = input;
         playerCommands[player] = input.command;
         pausePressed = pausePressed || input.pause;
+        applyCameraChoice(player, input.camera);
     }
     // A press of either player pauses or resumes the match at this very step on both machines.
     if (pausePressed) gameState.paused = !gameState.paused;

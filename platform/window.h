@@ -19,6 +19,7 @@ struct MenuEntry {
     bool checked;              // check mark, changed by the shell
     const MenuEntry* entries;  // Popup and Panel only: its entries
     std::int32_t entryCount;
+    bool disabled = false;  // Item only: shown greyed and cannot be chosen, changed by the shell
 };
 
 // What the window's pixel format is, as the shell's palette code reads it.

@@ -121,7 +121,8 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
                 }
                 break;
             case platform::MenuEntryKind::Item:
-                if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
+                if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked,
+                                    !entry.disabled)) {
                     platform::sdl::deliverMessage({platform::MessageKind::Command, entry.id, 0, 0});
                 }
                 break;

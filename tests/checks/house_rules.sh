@@ -67,8 +67,8 @@ rule_includes() {
         done < <(project_includes "$layer")
     done
 }
-describe_includes="An include against the layers' direction (app -> game, cycles, render, devices, net,
-platform; cycles -> game, devices; game -> devices; render reads game and the texture loader;
+describe_includes="An include against the layers' direction (app -> game, cycles, render, devices,
+platform, net; cycles -> game, devices; game -> devices; render reads game and the texture loader;
 devices -> platform and the player command; net -> game, devices, platform; nothing includes
 app/):"
 

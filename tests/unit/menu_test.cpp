@@ -66,6 +66,7 @@ TEST_F(MenuTest, EveryEntryUpToTheRulesIsExact) {
         separator(1),
         item(1, "Host Online Game...", kCommandHostOnlineGame),
         item(1, "Join Online Game...", kCommandJoinOnlineGame),
+        item(1, "Leave Online Game", kCommandLeaveOnlineGame),
         separator(1),
         popup(1, "Game Options"),
         item(2, "Play Game to:", 40042),

@@ -2,11 +2,15 @@
 // for a text, the answer given names the match to host or join, a text that does not read is
 // refused in a dialog, and Cancel does nothing.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "app/menu.h"
 #include "app/online_menu.h"
+#include "app/online_play.h"
 #include "app/window_procedure.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/window.h"
@@ -134,6 +138,36 @@ TEST_F(OnlineMenuTest, TheLastDialogAskedIsTheOneAnswered) {
     EXPECT_EQ(request.kind, OnlineRequestKind::Join);
     EXPECT_EQ(request.host, "28762");
     EXPECT_EQ(request.port, 28760);
+}
+
+// A UDP port of the loopback nobody holds right now.
+std::uint16_t freePort() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(OnlineMenuTest, WhileOnlineTheItemsAskNothingAndAnAnswerStartsNothing) {
+    choose(kCommandJoinOnlineGame);
+    ASSERT_TRUE(hostOnlineGame(freePort()));
+    EXPECT_FALSE(menuItemEnabled(kCommandHostOnlineGame));
+    EXPECT_FALSE(menuItemEnabled(kCommandJoinOnlineGame));
+    sim::giveText("127.0.0.1");
+    EXPECT_EQ(takeOnlineRequest().kind, OnlineRequestKind::None) << "asked before, answered now";
+    for (std::int32_t id : {kCommandHostOnlineGame, kCommandJoinOnlineGame}) {
+        EXPECT_TRUE(chooseOnlineCommand(id));
+        EXPECT_FALSE(sim::askedText().open) << id;
+    }
+    leaveOnlineGame();
+    EXPECT_TRUE(menuItemEnabled(kCommandHostOnlineGame));
+    choose(kCommandHostOnlineGame);
+    EXPECT_TRUE(sim::askedText().open) << "offline again";
 }
 
 }  // namespace

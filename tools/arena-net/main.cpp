@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/online_play.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "game/game_state.h"
@@ -37,9 +38,6 @@ constexpr std::int64_t kTicksPerSecond = 1000000;
 // The model window's client size.
 constexpr std::int32_t kClientWidth = 640;
 constexpr std::int32_t kClientHeight = 456;
-// Single play lengths of the nine roles in steps: the same on both machines, as the game's own
-// files are.
-constexpr std::int32_t kSoundLengths[kSoundRoleCount] = {12, 90, 30, 60, 12, 90, 30, 60, 240};
 // How long each pass of the loop sleeps: frames come at most this often.
 constexpr std::chrono::milliseconds kPassPause{2};
 
@@ -129,15 +127,6 @@ void startGame() {
     startUp();
 }
 
-OnlineSounds soundsOfTheGame() {
-    OnlineSounds sounds{};
-    for (std::int32_t role = 0; role < kSoundRoleCount; ++role) {
-        sounds.lengthSteps[role] = kSoundLengths[role];
-        sounds.mixerSlots[role] = gameState.soundSlots[role];
-    }
-    return sounds;
-}
-
 void writeStats(const Options& o, double seconds) {
     if (o.statsPath.empty()) return;
     std::FILE* f = std::fopen(o.statsPath.c_str(), "w");
@@ -224,7 +213,7 @@ int main(int argc, char** argv) {
     shellState.drawing = false;
     startGame();
     std::string error;
-    const OnlineSounds sounds = soundsOfTheGame();
+    const OnlineSounds sounds = onlineSounds();
     const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
                                                {o.points, o.darkness}, sounds, error)
                                   : joinOnline(o.host.c_str(), o.port, sounds, error);
