@@ -42,6 +42,8 @@ constexpr std::int32_t kCommandsOffline[] = {
     kCommandPlayerTwoComputerNormal,
     kCommandPlayerTwoComputerHard,
     kCommandWatchReplay,
+    kCommandHostOnlineGame,
+    kCommandJoinOnlineGame,
 };
 
 // Each player's camera commands: offline in the match for the machine that does not play it.
