@@ -5,6 +5,7 @@
 
 #include "app/controls_dialog.h"
 #include "app/frame.h"
+#include "app/online_menu.h"
 #include "app/online_play.h"
 #include "app/online_replay_watch.h"
 #include "app/shell_state.h"
@@ -53,6 +54,7 @@ PassOutcome mainLoopPass() {
         runFrame();
     }
     watchControlsDialog();
+    watchOnlineDialog();
     // A paused game draws no faster than the display shows; nor does an online match, whose
     // steps come at their own fixed rate: frames beyond the display's would only take the CPU
     // both machines' steps need.

@@ -56,6 +56,9 @@ MenuEntry gameOptionsMenu[] = {
 
 MenuEntry gameMenu[] = {
     item("New Game", kCommandNewGame),
+    separator(),
+    item("Host Online Game...", kCommandHostOnlineGame),
+    item("Join Online Game...", kCommandJoinOnlineGame),
     disabledItem("Leave Online Game", kCommandLeaveOnlineGame),
     separator(),
     popup("Game Options", gameOptionsMenu),

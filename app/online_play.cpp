@@ -44,6 +44,8 @@ constexpr std::int32_t kCommandsOffline[] = {
     kCommandPlayerTwoComputerNormal,
     kCommandPlayerTwoComputerHard,
     kCommandWatchReplay,
+    kCommandHostOnlineGame,
+    kCommandJoinOnlineGame,
 };
 
 // Each player's camera commands: offline in the match for the machine that does not play it.
@@ -325,18 +327,8 @@ void runOnlineFrame() {
     pollKeyboard();
     pollMouse();
     pollJoystick();
-    // The steps due by the clock one at a time, each with the local input read for it: a
-    // computer seat decides at every step, as it does at 120 frames a second in a local game.
-    // The first call also makes a due correction and sends the inputs when no step is due.
+    const OnlineFrame frame = advanceOnlineSteps(clockStep(), localInput);
     const RollbackSession& r = onlineSession.rollback;
-    const std::int64_t due = clockStep();
-    OnlineFrame frame{};
-    for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
-        const std::int64_t next = r.nextStep + onlineSession.clockHeld;
-        if (i > 0 && next >= due) break;
-        frame = playOnlineFrame(localInput(), std::min(due, next + 1), runStep);
-        if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
-    }
     playStepSounds(r.nextStep);
     // Either player's pad may drive this machine's player: both shake when it crashes.
     const bool crashed = gameState.players[onlineSession.localPlayer].crashed;
@@ -352,6 +344,20 @@ void runOnlineFrame() {
     }
     matchCursorToPause();
     drawOneView(onlineSession.localPlayer);
+}
+
+OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
+    // One step at a time, each with the input read for it: a computer seat decides at every
+    // step, as it does at 120 frames a second in a local game.
+    const RollbackSession& r = onlineSession.rollback;
+    OnlineFrame frame{};
+    for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
+        const std::int64_t next = r.nextStep + onlineSession.clockHeld;
+        if (i > 0 && next >= due) break;
+        frame = playOnlineFrame(readInput(), std::min(due, next + 1), runStep);
+        if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
+    }
+    return frame;
 }
 
 bool takeOnlineEscape() {

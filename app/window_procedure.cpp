@@ -5,6 +5,7 @@
 #include "app/controls_dialog.h"
 #include "app/drivers.h"
 #include "app/menu.h"
+#include "app/online_menu.h"
 #include "app/online_play.h"
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
@@ -201,7 +202,7 @@ void command(std::int32_t id) {
     // A command the menu shows disabled (during an online game) does nothing, whoever sent it.
     if (!menuItemEnabled(id)) return;
     if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
-        driverCommand(id)) {
+        driverCommand(id) || chooseOnlineCommand(id)) {
         return;
     }
     switch (id) {

@@ -127,6 +127,15 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
     return chosen;
 }
 
+// The scripted players' moves of this run, read by nextScriptedInput.
+InputScript script = {-1, -1, -1};
+
+// This machine's scripted input for its next step.
+StepInput nextScriptedInput() {
+    const int me = onlineSession.localPlayer;
+    return scriptedInput(script, me, onlineSession.rollback.knownThrough[me] + 1);
+}
+
 std::FILE* traceFile = nullptr;
 void traceStep(std::int64_t step, const Snapshot& after) {
     if (traceFile != nullptr) writeStepTrace(traceFile, step, after);
@@ -222,6 +231,7 @@ int main(int argc, char** argv) {
     }
     onlineSession.traceSink = traceStep;
     shellState.drawing = false;
+    script = o.script;
     startGame();
     if (!o.playPath.empty()) {
         const int played = playOnlineReplayFile(o.playPath, traceFile);
@@ -264,9 +274,7 @@ int main(int argc, char** argv) {
             const std::int64_t clockStep =
                 std::min<std::int64_t>(o.steps + onlineSession.clockHeld,
                                        static_cast<std::int64_t>(since.count() * kStepsPerSecond));
-            const int me = onlineSession.localPlayer;
-            const StepInput input = scriptedInput(o.script, me, r.knownThrough[me] + 1);
-            playOnlineFrame(input, clockStep, runStep);
+            advanceOnlineSteps(clockStep, nextScriptedInput);
             // A machine whose state drifts, for the tests: the state hashes must catch it.
             if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
                 gameState.players[0].wallHeight += kCorruption;
