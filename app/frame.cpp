@@ -42,6 +42,15 @@ void runBothViews(bool draw) {
     runView(1, draw);
 }
 
+// View `view` drawn as the state stands, no state step run.
+void drawStill(int view) {
+    drawPlayerView(view);
+    const bool shown[2] = {explosionShown(0), explosionShown(1)};
+    drawExplosions(view, shown);
+    drawPausedSign(view);
+    drawWinnerSignAndScore(view);
+}
+
 }  // namespace
 
 void updateFrameState() {
@@ -69,4 +78,17 @@ void runStep() {
     updateMatch();
     updatePlayers();
     runBothViews(false);
+}
+
+void drawOneView(int view) {
+    if (!shellState.drawing || gameState.viewportHalfHeight <= 0) return;
+    beginViews();
+    drawStill(view);
+}
+
+void drawBothViews() {
+    if (!shellState.drawing || gameState.viewportHalfHeight <= 0) return;
+    beginViews();
+    drawStill(0);
+    drawStill(1);
 }

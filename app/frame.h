@@ -19,3 +19,13 @@ void runFrame();
 // both players' updates from playerCommands as they stand, and the views' state steps. An
 // online match runs (and re-runs) its steps with it.
 void runStep();
+
+// View `view`'s player's view alone, of the state as it stands: no state step runs (an online
+// match runs its steps with runStep). Draws only while shellState.drawing is on and the client
+// has pixels.
+void drawOneView(int view);
+
+// Both views of the state as it stands, drawn and no state step run (a watched online replay
+// runs its steps with runStep). Draws only while shellState.drawing is on and the views have
+// pixels.
+void drawBothViews();

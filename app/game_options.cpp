@@ -1,6 +1,9 @@
 // Reading the game's command line.
 #include "app/game_options.h"
 
+#include "net/peer_address.h"
+#include "net/protocol.h"
+
 namespace {
 
 // PLAYER:SKILL, PLAYER 1 or 2 and SKILL easy, normal or hard, into `options`.
@@ -21,6 +24,45 @@ const std::string& valueOf(const std::vector<std::string>& arguments, std::size_
         throw GameOptionsError("option \"" + arguments[i] + "\" needs a file name");
     }
     return arguments[++i];
+}
+
+// --host's port when the next argument is one (it is optional), else the default port.
+void readHostOption(const std::vector<std::string>& arguments, std::size_t& i,
+                    GameOptions& options) {
+    options.online = GameOptions::Online::Host;
+    options.onlinePort = kDefaultPort;
+    if (i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0) {
+        if (!readPort(arguments[i + 1], options.onlinePort)) {
+            throw GameOptionsError("--host wants a port from 1 to 65535, not \"" +
+                                   arguments[i + 1] + "\"");
+        }
+        ++i;
+    }
+}
+
+void readJoinOption(const std::vector<std::string>& arguments, std::size_t& i,
+                    GameOptions& options) {
+    if (i + 1 == arguments.size()) throw GameOptionsError("--join needs HOST[:PORT]");
+    const std::string& value = arguments[++i];
+    options.online = GameOptions::Online::Join;
+    if (!readHostAndPort(value, options.onlineHost, options.onlinePort)) {
+        throw GameOptionsError("--join wants HOST[:PORT], not \"" + value + "\"");
+    }
+}
+
+// An online run plays one seat: a computer can drive only that one, and nothing is watched.
+void checkOnlineOptions(const GameOptions& options) {
+    if (options.online == GameOptions::Online::None) return;
+    if (!options.replayPath.empty()) {
+        throw GameOptionsError("--replay cannot be given with --host or --join");
+    }
+    const int otherPlayer = options.online == GameOptions::Online::Host ? 1 : 0;
+    if (options.drivers[otherPlayer] != Driver::Human) {
+        throw GameOptionsError(
+            std::string("--computer ") + (otherPlayer == 0 ? "1" : "2") +
+            " names the other machine's player: " +
+            (otherPlayer == 0 ? "--join plays player 2" : "--host plays player 1"));
+    }
 }
 
 }  // namespace
@@ -54,19 +96,34 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.replayPath = valueOf(arguments, i);
             continue;
         }
+        if ((option == "--host" || option == "--join") &&
+            options.online != GameOptions::Online::None) {
+            throw GameOptionsError("--host and --join are given only once, one of them");
+        }
+        if (option == "--host") {
+            readHostOption(arguments, i, options);
+            continue;
+        }
+        if (option == "--join") {
+            readJoinOption(arguments, i, options);
+            continue;
+        }
         throw GameOptionsError("unknown option \"" + option + "\"");
     }
+    checkOnlineOptions(options);
     return options;
 }
 
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
-           "                   [--no-record] [--trace FILE] [--replay FILE]\n";
+           "                   [--no-record] [--trace FILE] [--replay FILE]\n"
+           "                   [--host [PORT] | --join HOST[:PORT]]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
+           "                   [--host [PORT] | --join HOST[:PORT]]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -87,6 +144,12 @@ const char* gameHelpText() {
            "  --replay FILE   watch the replay FILE instead of playing: Esc pauses, the right\n"
            "                  arrow steps a frame while paused, 1, 2 and 4 set the speed, F1\n"
            "                  quits\n"
+           "  --host [PORT]   host an online match on PORT (28760 unless given) and wait for\n"
+           "                  the other player; you ride player 1 (red)\n"
+           "  --join HOST[:PORT]\n"
+           "                  join the online match hosted at HOST (a name or an address;\n"
+           "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
+           "                  (blue). With --computer for your own player the game rides it\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"

@@ -1,5 +1,6 @@
 // The game's command line: what each option asks for, read before start-up.
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct GameOptions {
     bool record = true;      // false with --no-record: this run leaves no replay
     std::string tracePath;   // --trace FILE: the per-pass trace goes there; empty: none
     std::string replayPath;  // --replay FILE: watch this replay; empty: play
+    // --host [PORT] or --join HOST[:PORT]: an online match from the start.
+    enum class Online { None, Host, Join } online = Online::None;
+    std::string onlineHost;        // --join: the host's name or address
+    std::uint16_t onlinePort = 0;  // the port to host on or to join at
 };
 
 // A command line the game cannot run with; what() says why, in one line.

@@ -10,6 +10,7 @@
 #include "app/game_options.h"
 #include "app/game_trace.h"
 #include "app/main_loop.h"
+#include "app/online_play.h"
 #include "app/replay_folder.h"
 #include "app/replay_menu.h"
 #include "app/replay_watch.h"
@@ -35,6 +36,7 @@ constexpr int kUsageStatus = 2;
 // Ends the run as quitting does: shutdown (its sound calls untraced), the replay completed, the
 // trace closed with `exitCode`.
 void endRun(std::int32_t exitCode) {
+    quitOnlineGame();
     stopTracingSounds();
     shutDown();
     closeSettings();
@@ -100,6 +102,11 @@ int main(int argc, char** argv) {
         platform::recordHeaderField("settings", appliedSettingsText());
     }
     if (!watching) chooseCommandLineDrivers(options);
+    // A refused start is shown in the window; the game then plays locally.
+    if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
+    if (options.online == GameOptions::Online::Join) {
+        joinOnlineGame(options.onlineHost, options.onlinePort);
+    }
     for (std::int64_t pass = 0;; ++pass) {
         if (watching) {
             feedWatchedReplay();

@@ -5,6 +5,9 @@
 
 #include "app/controls_dialog.h"
 #include "app/frame.h"
+#include "app/online_menu.h"
+#include "app/online_play.h"
+#include "app/online_replay_watch.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
@@ -42,10 +45,20 @@ PassOutcome mainLoopPass() {
         windowProcedure(message);
     }
     if (!shellState.renderContext) return {false, 0, false};
-    runFrame();
+    serviceOnlineGame();
+    if (onlineViewShown()) {
+        runOnlineFrame();
+    } else if (watchingOnline()) {
+        runWatchedOnlineFrame();
+    } else {
+        runFrame();
+    }
     watchControlsDialog();
-    // A paused game draws no faster than the display shows.
-    platform::paceFrame(gameState.paused);
+    watchOnlineDialog();
+    // A paused game draws no faster than the display shows; nor does an online match, whose
+    // steps come at their own fixed rate: frames beyond the display's would only take the CPU
+    // both machines' steps need.
+    platform::paceFrame(gameState.paused || onlineViewShown() || watchingOnline());
     platform::swapBuffers();
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();

@@ -13,6 +13,11 @@ constexpr MenuEntry item(const char* text, std::int32_t id, bool checked = false
     return {MenuEntryKind::Item, text, id, checked, nullptr, 0};
 }
 
+// An item that starts disabled: its command means nothing until the game enables it.
+constexpr MenuEntry disabledItem(const char* text, std::int32_t id) {
+    return {MenuEntryKind::Item, text, id, false, nullptr, 0, true};
+}
+
 constexpr MenuEntry separator() {
     return {MenuEntryKind::Separator, "", 0, false, nullptr, 0};
 }
@@ -51,6 +56,10 @@ MenuEntry gameOptionsMenu[] = {
 
 MenuEntry gameMenu[] = {
     item("New Game", kCommandNewGame),
+    separator(),
+    item("Host Online Game...", kCommandHostOnlineGame),
+    item("Join Online Game...", kCommandJoinOnlineGame),
+    disabledItem("Leave Online Game", kCommandLeaveOnlineGame),
     separator(),
     popup("Game Options", gameOptionsMenu),
 };
@@ -237,6 +246,25 @@ bool menuItemChecked(std::int32_t id) {
         }
     }
     return false;
+}
+
+void enableMenuItem(std::int32_t id, bool enabled) {
+    for (const EntryList& list : kEntryLists) {
+        for (std::size_t i = 0; i < list.count; ++i) {
+            MenuEntry& entry = list.entries[i];
+            if (entry.kind == MenuEntryKind::Item && entry.id == id) entry.disabled = !enabled;
+        }
+    }
+}
+
+bool menuItemEnabled(std::int32_t id) {
+    for (const EntryList& list : kEntryLists) {
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const MenuEntry& entry = list.entries[i];
+            if (entry.kind == MenuEntryKind::Item && entry.id == id && entry.disabled) return false;
+        }
+    }
+    return true;
 }
 
 void resetMenuChecks() {

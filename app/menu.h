@@ -30,6 +30,9 @@ inline constexpr std::int32_t kCommandPlayerTwoComputerEasy = 40105;
 inline constexpr std::int32_t kCommandPlayerTwoComputerNormal = 40106;
 inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
 inline constexpr std::int32_t kCommandWatchReplay = 40120;
+inline constexpr std::int32_t kCommandLeaveOnlineGame = 40140;
+inline constexpr std::int32_t kCommandHostOnlineGame = 40145;
+inline constexpr std::int32_t kCommandJoinOnlineGame = 40146;
 inline constexpr std::int32_t kCommandVolumeFull = 40160;
 inline constexpr std::int32_t kCommandVolumeThreeQuarters = 40161;
 inline constexpr std::int32_t kCommandVolumeHalf = 40162;
@@ -74,6 +77,14 @@ void checkMenuItem(std::int32_t id, bool checked);
 
 // Whether the item with identifier `id` is checked; false when there is none.
 bool menuItemChecked(std::int32_t id);
+
+// Enables or disables (shown greyed, not chosen) every item with identifier `id`; unknown
+// identifiers do nothing. Every item starts enabled but Leave Online Game.
+void enableMenuItem(std::int32_t id, bool enabled);
+
+// False when an item with identifier `id` is disabled; true otherwise, for commands no item
+// carries too.
+bool menuItemEnabled(std::int32_t id);
 
 // Puts every check mark back to how the menu starts: third person and snap camera for both
 // players, 5 points, darkness off, full volume, vsync, both seats human.

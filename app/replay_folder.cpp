@@ -27,6 +27,8 @@ constexpr int kMostSameSecond = 100;
 
 // The file of the run being recorded; empty while none is.
 std::string recordingPath;
+// Set by beginRunRecording for the rest of the run.
+bool recordsReplays = false;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -43,14 +45,6 @@ bool isReplayName(const std::string& name) {
         if (pattern[i] == 'd' ? !digit : name[i] != pattern[i]) return false;
     }
     return true;
-}
-
-void removeOldReplays(const std::string& folder) {
-    const std::vector<std::string> files = replayFiles(folder);
-    for (std::size_t i = kKeptReplays; i < files.size(); ++i) {
-        std::error_code ignored;
-        fs::remove(files[i], ignored);
-    }
 }
 
 }  // namespace
@@ -79,19 +73,19 @@ std::vector<std::string> replayFiles(const std::string& folder) {
     return files;
 }
 
-bool beginRunRecording() {
+std::string newReplayPath() {
     const std::string folder = replayFolder();
     if (folder.empty()) {
         std::fprintf(stderr,
                      "cycle-arena: replay not recorded (neither XDG_DATA_HOME nor HOME is set)\n");
-        return false;
+        return "";
     }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
         std::fprintf(stderr, "cycle-arena: replay not recorded (%s: %s)\n", folder.c_str(),
                      error.message().c_str());
-        return false;
+        return "";
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -101,17 +95,36 @@ bool beginRunRecording() {
     for (int n = 1; n <= kMostSameSecond; ++n) {
         const std::string path =
             folder + "/" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + kExtension;
-        if (fs::exists(path, error)) continue;
-        if (!platform::startRecording(path)) return false;
-        recordingPath = path;
-        // A run can also end by exit() from deep inside a library (the display's error
-        // handler): the recording still ends properly then, before the writer is torn down.
-        static const bool endsAtExit = std::atexit(endRunRecording) == 0;
-        (void)endsAtExit;
-        return true;
+        if (!fs::exists(path, error)) return path;
     }
     std::fprintf(stderr, "cycle-arena: replay not recorded (too many runs started at %s)\n", stamp);
-    return false;
+    return "";
+}
+
+void keepNewestReplays(const std::string& path, bool keep) {
+    std::error_code ignored;
+    if (!keep) {
+        fs::remove(path, ignored);
+        return;
+    }
+    const std::vector<std::string> files = replayFiles(fs::path(path).parent_path().string());
+    for (std::size_t i = kKeptReplays; i < files.size(); ++i) fs::remove(files[i], ignored);
+}
+
+bool runRecordsReplays() {
+    return recordsReplays;
+}
+
+bool beginRunRecording() {
+    recordsReplays = true;
+    const std::string path = newReplayPath();
+    if (path.empty() || !platform::startRecording(path)) return false;
+    recordingPath = path;
+    // A run can also end by exit() from deep inside a library (the display's error handler):
+    // the recording still ends properly then, before the writer is torn down.
+    static const bool endsAtExit = std::atexit(endRunRecording) == 0;
+    (void)endsAtExit;
+    return true;
 }
 
 const std::string& runRecordingPath() {
@@ -123,12 +136,6 @@ void endRunRecording() {
     const std::int64_t passes =
         platform::stopRecording("\"score\":[" + std::to_string(gameState.players[0].score) + "," +
                                 std::to_string(gameState.players[1].score) + "]");
-    const std::string folder = fs::path(recordingPath).parent_path().string();
-    std::error_code ignored;
-    if (passes == 0) {
-        fs::remove(recordingPath, ignored);
-    } else {
-        removeOldReplays(folder);
-    }
+    keepNewestReplays(recordingPath, passes > 0);
     recordingPath.clear();
 }

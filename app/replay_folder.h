@@ -15,6 +15,18 @@ std::string replayFolder();
 // The replay files of `folder` (names as the game gives them), newest first.
 std::vector<std::string> replayFiles(const std::string& folder);
 
+// A new file name in the replay folder (made when missing) for a recording starting now; empty,
+// with one warning line on stderr, when there can be none.
+std::string newReplayPath();
+
+// Ends the keeping of a finished replay file: removed when not `keep`, else only the newest
+// kKeptReplays of its folder remain.
+void keepNewestReplays(const std::string& path, bool keep);
+
+// Whether this run records its replays: beginRunRecording was called (not with --no-record,
+// nor while watching), whether or not its file could be made.
+bool runRecordsReplays();
+
 // Starts recording this run into a new file of the replay folder, which is made when missing.
 // False, with one warning line on stderr, when it cannot be: the game plays on unrecorded.
 bool beginRunRecording();

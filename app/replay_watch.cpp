@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "app/drivers.h"
+#include "app/online_replay_reader.h"
+#include "app/online_replay_watch.h"
 #include "app/settings.h"
 #include "computer/computer_seat.h"
 #include "devices/scenario_reader.h"
@@ -80,6 +82,11 @@ bool startWatching(const std::string& path) {
         std::fprintf(stderr, "cycle-arena: %s: the file is empty, not a replay\n", path.c_str());
         return false;
     }
+    // An online match's replay plays its steps, not passes: it is watched on its own.
+    if (looksLikeOnlineReplay(text)) {
+        watched.in.close();
+        return startWatchingOnline(path);
+    }
     ScenarioHeader header;
     try {
         if (!looksLikeHeader(text)) throw ScenarioError("the first line is not a replay's header");
@@ -104,6 +111,10 @@ bool startWatching(const std::string& path) {
 }
 
 void applyWatchedSettings() {
+    if (watchingOnline()) {
+        beginWatchedMatch();
+        return;
+    }
     seedComputerPlayers(watched.seed);
     if (!watched.settings.empty()) applySettingsText(watched.settings);
     chooseNamedDrivers(watched.seats);

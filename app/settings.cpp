@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "app/online_menu.h"
 #include "app/options_menu.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
@@ -98,6 +99,9 @@ constexpr ToggleSetting kToggleSettings[] = {
 
 constexpr const char* kWindowKey = "window";
 constexpr const char* kBindingsKey = "bindings";
+constexpr const char* kOnlineHostPortKey = "onlineHostPort";
+constexpr const char* kOnlineJoinAddressKey = "onlineJoinAddress";
+constexpr std::int64_t kLargestPort = 65535;
 
 // How the file names the controls' actions and devices.
 constexpr const char* kActionNames[] = {
@@ -151,6 +155,9 @@ json currentSettings() {
     }
     settings[kWindowKey] = windowJson(platform::windowPlacement());
     settings[kBindingsKey] = bindingsJson();
+    const OnlineTexts online = onlineTexts();
+    settings[kOnlineHostPortKey] = online.hostPort;
+    settings[kOnlineJoinAddressKey] = online.joinAddress;
     return settings;
 }
 
@@ -196,6 +203,20 @@ bool applyWindow(const json& value) {
     return true;
 }
 
+bool applyOnlineHostPort(const json& value) {
+    if (!integerWithin(value, 1, kLargestPort)) return false;
+    OnlineTexts online = onlineTexts();
+    online.hostPort = value.get<std::uint16_t>();
+    return setOnlineTexts(online);
+}
+
+bool applyOnlineJoinAddress(const json& value) {
+    if (!value.is_string()) return false;
+    OnlineTexts online = onlineTexts();
+    online.joinAddress = value.get<std::string>();
+    return setOnlineTexts(online);
+}
+
 // The index of `name` in `names`, or -1.
 template <std::size_t N>
 int nameIndex(const char* const (&names)[N], const json& name) {
@@ -227,6 +248,18 @@ bool applyBindings(const json& value) {
     return setBindings(chosen);
 }
 
+// A setting kept as a value of its own, applied by its function (false: out of range).
+struct ValueSetting {
+    const char* key;
+    bool (*apply)(const json& value);
+};
+constexpr ValueSetting kValueSettings[] = {
+    {kWindowKey, applyWindow},
+    {kBindingsKey, applyBindings},
+    {kOnlineHostPortKey, applyOnlineHostPort},
+    {kOnlineJoinAddressKey, applyOnlineJoinAddress},
+};
+
 // Applies every setting it can; the keys that are unknown or hold a value out of range go into
 // `rejected`.
 void applySettings(const json& settings, std::vector<std::string>& rejected) {
@@ -243,13 +276,10 @@ void applySettings(const json& settings, std::vector<std::string>& rejected) {
             known = true;
             applied = applyToggle(toggle, value);
         }
-        if (key == kWindowKey) {
+        for (const ValueSetting& setting : kValueSettings) {
+            if (key != setting.key) continue;
             known = true;
-            applied = applyWindow(value);
-        }
-        if (key == kBindingsKey) {
-            known = true;
-            applied = applyBindings(value);
+            applied = setting.apply(value);
         }
         if (!known || !applied) rejected.push_back(key);
     }

@@ -1,5 +1,5 @@
 // The player's choices kept between runs in one JSON file: the menu's choices, the window, the
-// volume, the frame rate and the controls.
+// volume, the frame rate, the controls and the texts the online dialogs offer.
 #pragma once
 #include <string>
 

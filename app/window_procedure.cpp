@@ -5,6 +5,8 @@
 #include "app/controls_dialog.h"
 #include "app/drivers.h"
 #include "app/menu.h"
+#include "app/online_menu.h"
+#include "app/online_play.h"
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
 #include "app/replay_menu.h"
@@ -48,13 +50,13 @@ void destroy() {
     platform::postMessage({platform::MessageKind::Quit, kExitCode, 0, 0});
 }
 
-// Esc: resume play with the cursor hidden and confined, or pause with it shown and free. Each
-// press moves the display count by two, so the cursor is hidden exactly while playing.
-void togglePause() {
+// The cursor hidden and confined for play, or shown and free for a pause; false when the
+// cursor state is neither. Each change moves the display count by two, so the cursor is hidden
+// exactly while playing.
+bool toggleCursor() {
     if (shellState.cursorReleased == 1) {
         shellState.cursorReleased = 0;
         platform::showCursor(false);
-        gameState.paused = false;
         platform::ScreenRect clip = platform::windowRect();
         clip.bottom -= kClipInsetBottom;
         clip.top += kClipInsetTop;
@@ -63,24 +65,36 @@ void togglePause() {
         shellState.cursorClip = clip;
         platform::clipCursor(&shellState.cursorClip);
         platform::showCursor(false);
-    } else if (shellState.cursorReleased == 0) {
+        return true;
+    }
+    if (shellState.cursorReleased == 0) {
         shellState.cursorReleased = 1;
         platform::showCursor(true);
-        gameState.paused = true;
         platform::clipCursor(nullptr);
         platform::showCursor(true);
+        return true;
     }
+    return false;
 }
 
-// Pauses as Esc does, unless already paused: for the window losing the keyboard and for a
-// player's pad pulled out, so nobody crashes while away. Play resumes only by Esc.
-void pausePlay() {
-    if (shellState.cursorReleased == 0) togglePause();
+// Esc: resume play with the cursor hidden and confined, or pause with it shown and free.
+void togglePause() {
+    if (toggleCursor()) gameState.paused = shellState.cursorReleased == 1;
+}
+
+// The window lost the keyboard, or a player's pad was pulled out: paused, so nobody crashes
+// while away; an online match pauses on both machines.
+void pauseAway() {
+    if (onlineGameActive()) {
+        pauseOnlineMatch();
+    } else {
+        pausePlay();
+    }
 }
 
 void padLost(std::int32_t pad) {
     const int player = padPlayer(pad);
-    if (player >= 0 && seatIsLocal(player)) pausePlay();
+    if (player >= 0 && seatIsLocal(player)) pauseAway();
 }
 
 void toggleFullscreen() {
@@ -100,7 +114,7 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape) togglePause();
+    if (code == platform::kKeyEscape && !takeOnlineEscape()) togglePause();
     if (code == platform::kKeyF1) quitKey();
     if (code == platform::kKeyF11) toggleFullscreen();
 }
@@ -109,15 +123,16 @@ void keyDown(std::int32_t code) {
 struct CameraCommand {
     std::int32_t id;
     int player;
-    float distance;  // cameraDistance: player 1 negative, player 2 positive
+    float distance;       // cameraDistance: player 1 negative, player 2 positive
+    std::uint8_t choice;  // the same mode as an online match's step carries it
 };
 constexpr CameraCommand kCameraCommands[] = {
-    {kCommandPlayerOneFirstPerson, 0, -kFirstPersonDistance},
-    {kCommandPlayerOneThirdPerson, 0, -kThirdPersonDistance},
-    {kCommandPlayerOneSkyCam, 0, -kSkyCamDistance},
-    {kCommandPlayerTwoFirstPerson, 1, kFirstPersonDistance},
-    {kCommandPlayerTwoThirdPerson, 1, kThirdPersonDistance},
-    {kCommandPlayerTwoSkyCam, 1, kSkyCamDistance},
+    {kCommandPlayerOneFirstPerson, 0, -kFirstPersonDistance, kCameraFirstPerson},
+    {kCommandPlayerOneThirdPerson, 0, -kThirdPersonDistance, kCameraThirdPerson},
+    {kCommandPlayerOneSkyCam, 0, -kSkyCamDistance, kCameraSkyCam},
+    {kCommandPlayerTwoFirstPerson, 1, kFirstPersonDistance, kCameraFirstPerson},
+    {kCommandPlayerTwoThirdPerson, 1, kThirdPersonDistance, kCameraThirdPerson},
+    {kCommandPlayerTwoSkyCam, 1, kSkyCamDistance, kCameraSkyCam},
 };
 
 struct PointsCommand {
@@ -136,13 +151,24 @@ bool chooseCamera(std::int32_t id) {
         for (const CameraCommand& other : kCameraCommands) {
             if (other.player == chosen.player) checkMenuItem(other.id, other.id == id);
         }
-        gameState.players[chosen.player].cameraDistance = chosen.distance;
+        // In an online match the camera changes at a step of the match, on both machines.
+        if (onlineMatchRunning()) {
+            chooseOnlineCamera(chosen.choice);
+        } else {
+            gameState.players[chosen.player].cameraDistance = chosen.distance;
+        }
         return true;
     }
     return false;
 }
 
 void toggleSnapCamera(int player, std::int32_t id) {
+    if (onlineMatchRunning()) {
+        const bool snap = !menuItemChecked(id);
+        checkMenuItem(id, snap);
+        chooseOnlineCamera(kCameraSnapChanged | (snap ? kCameraSnapOn : 0));
+        return;
+    }
     bool& snap = gameState.players[player].snapCamera;
     snap = !snap;
     checkMenuItem(id, snap);
@@ -173,8 +199,10 @@ void setDarkness(bool on) {
 
 // Every other identifier (the explanation, help and credit lines) does nothing.
 void command(std::int32_t id) {
+    // A command the menu shows disabled (during an online game) does nothing, whoever sent it.
+    if (!menuItemEnabled(id)) return;
     if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
-        driverCommand(id)) {
+        driverCommand(id) || chooseOnlineCommand(id)) {
         return;
     }
     switch (id) {
@@ -185,6 +213,9 @@ void command(std::int32_t id) {
             break;
         case kCommandWatchReplay:
             askForReplayList();
+            break;
+        case kCommandLeaveOnlineGame:
+            leaveOnlineGame();
             break;
         case kCommandNewGame:
             gameState.newRoundRequested = true;
@@ -210,6 +241,15 @@ void command(std::int32_t id) {
 
 }  // namespace
 
+void pausePlay() {
+    if (shellState.cursorReleased == 0) togglePause();
+}
+
+void matchCursorToPause() {
+    const bool released = shellState.cursorReleased == 1;
+    if (gameState.paused != released) toggleCursor();
+}
+
 std::int32_t windowProcedure(const platform::Message& message) {
     switch (message.kind) {
         case platform::MessageKind::Create:
@@ -230,7 +270,7 @@ std::int32_t windowProcedure(const platform::Message& message) {
             command(message.code);
             break;
         case platform::MessageKind::FocusLost:
-            pausePlay();
+            pauseAway();
             break;
         case platform::MessageKind::PadLost:
             padLost(message.code);

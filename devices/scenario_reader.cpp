@@ -260,7 +260,7 @@ ReplaySummary readSummary(const std::string& line) {
     const json value = parseObject(line);
     refuseUnknownFields(value, {"summary"}, " beside \"summary\"");
     const json& fields = object(value["summary"], "summary");
-    refuseUnknownFields(fields, {"passes", "seconds", "score"}, " in the summary");
+    refuseUnknownFields(fields, {"passes", "seconds", "score", "steps", "end"}, " in the summary");
     ReplaySummary summary;
     if (fields.contains("passes"))
         summary.passes = integer(fields["passes"], "passes", 0, kInt64Max);
@@ -277,6 +277,11 @@ ReplaySummary readSummary(const std::string& line) {
             summary.score[k] = static_cast<std::int32_t>(integer(score[k], "score", 0, kInt32Max));
         }
         summary.scored = true;
+    }
+    if (fields.contains("steps")) summary.steps = integer(fields["steps"], "steps", 0, kInt64Max);
+    if (fields.contains("end")) {
+        if (!fields["end"].is_string()) fail("\"end\" must be a text");
+        summary.end = fields["end"].get<std::string>();
     }
     return summary;
 }

@@ -59,12 +59,15 @@ bool isBlankLine(const std::string& line);
 // True when the line is a JSON object with the key "header" (it may still be invalid).
 bool looksLikeHeader(const std::string& line);
 
-// What a recording's closing line says: {"summary": {"passes": N, "seconds": S, "score": [a, b]}}.
+// What a recording's closing line says: {"summary": {"passes": N, "seconds": S, "score": [a, b]}};
+// an online match's says {"summary": {"steps": N, "seconds": S, "score": [a, b], "end": TEXT}}.
 struct ReplaySummary {
     std::int64_t passes = 0;
-    double seconds = 0.0;  // the counter's advance over all passes
+    double seconds = 0.0;  // the counter's advance over all passes; an online match's length
     bool scored = false;   // "score" was given
     std::int32_t score[2] = {0, 0};
+    std::int64_t steps = -1;  // an online match's steps; -1 when not given
+    std::string end;          // why an online match ended
 };
 
 // True when the line is a JSON object with the key "summary" (it may still be invalid).

@@ -96,26 +96,37 @@ std::int32_t initSound() {
     return 1;
 }
 
+namespace {
+
+// The samples of the RIFF WAVE file `fileName`; false when it cannot be read as one.
+bool readWaveFile(const char* fileName, std::vector<std::uint8_t>& samples) {
+    RiffFile riff{};
+    const bool read = openRiff(fileName, riff) && readWaveData(riff, samples);
+    closeRiff(riff);
+    return read;
+}
+
+}  // namespace
+
 std::int32_t loadSound(const char* fileName) {
     // Without a device nothing could play the sound: refused before a slot is taken.
     if (!soundDeviceOpen) return kNoSound;
     const std::int32_t slot = lowestFreeSlot();
     if (slot == kNoSound) return kNoSound;
 
-    RiffFile riff{};
-    if (!openRiff(fileName, riff)) {
-        closeRiff(riff);
-        return kNoSound;
-    }
     std::vector<std::uint8_t> samples;
-    const bool read = readWaveData(riff, samples);
-    closeRiff(riff);
-    if (!read) return kNoSound;
+    if (!readWaveFile(fileName, samples)) return kNoSound;
 
     // From here on the slot stays taken, even if the buffer cannot be made.
     soundTable[slot].inUse = 1;
     soundTable[slot].buffer = platform::createSoundBuffer(std::move(samples), fileName);
     return soundTable[slot].buffer == platform::kNoBuffer ? kNoSound : slot;
+}
+
+std::uint32_t waveSampleCount(const char* fileName) {
+    std::vector<std::uint8_t> samples;
+    if (!readWaveFile(fileName, samples)) return 0;
+    return static_cast<std::uint32_t>(samples.size());
 }
 
 std::int32_t releaseSound(std::int32_t slot) {

@@ -11,6 +11,10 @@ std::int32_t initSound();
 // Loads a RIFF WAVE file (PCM) into the lowest free slot. The slot number, or kNoSound.
 std::int32_t loadSound(const char* fileName);
 
+// The samples (8-bit mono: its data bytes) of the RIFF WAVE file `fileName`, read whether or not
+// a device is open; 0 when it cannot be read.
+std::uint32_t waveSampleCount(const char* fileName);
+
 // Stops the slot's sound and releases its buffer; the slot stays taken. Always 1.
 std::int32_t releaseSound(std::int32_t slot);
 

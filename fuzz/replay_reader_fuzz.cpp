@@ -7,18 +7,13 @@
 #include <string>
 
 #include "devices/scenario_reader.h"
+#include "input_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    std::size_t start = 0;
     bool first = true;
     ScenarioHeader header;
     std::int64_t ticksLeft = std::numeric_limits<std::int64_t>::max();
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : inputLines(data, size)) {
         if (isBlankLine(line)) continue;
         try {
             if (first && looksLikeHeader(line)) {

@@ -19,6 +19,21 @@ void setPeerTimeout(ENetPeer* peer) {
     enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
 }
 
+// ENet thins a peer's unreliable packets on purpose while its round trips vary (the packet
+// throttle), for traffic that can bear it. Every input packet repeats each unacknowledged input,
+// a few hundred bytes a step: thinning them only makes the other machine wait, and a busy machine
+// has uneven round trips. Deliberate: the throttle stays fully open.
+constexpr enet_uint32 kThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
+constexpr enet_uint32 kThrottleDeceleration = 0;
+
+// Set once connected: a throttle set on a peer still connecting goes out as a command of a
+// connection not made yet.
+void configureConnectedPeer(ENetPeer* peer) {
+    setPeerTimeout(peer);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, kThrottleAcceleration,
+                                 kThrottleDeceleration);
+}
+
 // The link's ENet host, made by openHostLink or openJoinLink and destroyed by closeLink; only
 // this file touches it.
 ENetHost* host = nullptr;
@@ -87,7 +102,7 @@ bool nextLinkEvent(LinkEvent& event) {
         event.peer = static_cast<std::int32_t>(e.peer - host->peers);
         switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
-                setPeerTimeout(e.peer);
+                configureConnectedPeer(e.peer);
                 event.kind = LinkEvent::Kind::Connected;
                 return true;
             case ENET_EVENT_TYPE_DISCONNECT:

@@ -52,18 +52,33 @@ const char* refusalText(RefusalReason reason) {
         case RefusalReason::Version:
             return "The other machine plays another version of the game.";
         case RefusalReason::Fingerprint:
-            return "The other machine's game computes differently (another build).";
+            return "The other machine's game computes differently (another build or other sound "
+                   "files).";
         case RefusalReason::Full:
             break;
     }
     return "The game is full.";
 }
 
+constexpr const char* kPeerLeft = "The other player left the match.";
+
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
     session.phase = OnlinePhase::Ended;
     session.endMessage = message;
     news.ended = true;
+}
+
+// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
+// the steps at which the logic sees it stop, so machines whose files differ would compute
+// different matches too.
+std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
+    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+    std::uint64_t h = logicFingerprint();
+    for (std::int32_t length : sounds.lengthSteps) {
+        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
+    }
+    return h;
 }
 
 void resetSession(bool hosting, const OnlineSounds& sounds) {
@@ -87,8 +102,9 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
     session.endMessage.clear();
+    session.statesDiffer = false;
     session.notice.clear();
-    session.fingerprint = logicFingerprint();
+    session.fingerprint = matchFingerprint(sounds);
     session.stats = {};
 }
 
@@ -103,6 +119,7 @@ void compareHashes(std::int64_t step, OnlineNews& news) {
         session.stats.hashesCompared += 1;
         return;
     }
+    session.statesDiffer = session.phase != OnlinePhase::Ended;
     end("The two machines' matches differ from step " + std::to_string(step) +
             " on: the match is stopped.",
         news);
@@ -128,15 +145,8 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
     if (session.traceSink != nullptr) session.traceSink(step, after);
 }
 
-// Both machines start from the same record: the game's start values, the host's settings, the
-// sounds' model, in play at step 0.
 void beginMatch(OnlineNews& news) {
-    GameState start = initialGameState();
-    start.pointsToWin = session.settings.pointsToWin;
-    start.darkness = session.settings.darkness;
-    start.paused = false;
-    setMatchState(start);
-    startStepSounds(session.sounds.lengthSteps, session.sounds.mixerSlots);
+    setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.localPlayer, onFinalState);
     session.phase = OnlinePhase::Playing;
     news.started = true;
@@ -231,6 +241,8 @@ void onMessage(const Message& m, OnlineNews& news) {
             break;
         case MessageKind::Quit:
             session.peerQuit = true;
+            // Said at once: the connection's own end may come only when ENet gives up on it.
+            if (session.phase == OnlinePhase::Playing) end(kPeerLeft, news);
             break;
         case MessageKind::Inputs:
             if (session.phase == OnlinePhase::Playing) onInputs(m);
@@ -266,9 +278,7 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
     if (session.phase == OnlinePhase::Greeting && session.hosting) {
         session.phase = OnlinePhase::Connecting;
     } else {
-        end(session.peerQuit ? "The other player left the match."
-                             : "The connection to the other player was lost.",
-            news);
+        end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
     }
 }
 
@@ -293,8 +303,10 @@ void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
     const std::int64_t lastKept = session.peerAck + kInputSlots;
     while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
         StepInput input = local;
-        // A pause press belongs to one step, however many steps this frame covers.
+        // A pause press and a camera choice belong to one step, however many steps this frame
+        // covers.
         input.pause = local.pause && first;
+        if (!first) input.camera = kCameraKept;
         if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
         first = false;
     }
@@ -331,6 +343,15 @@ void sendInputs() {
 }
 
 }  // namespace
+
+void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds) {
+    GameState start = initialGameState();
+    start.pointsToWin = settings.pointsToWin;
+    start.darkness = settings.darkness;
+    start.paused = false;
+    setMatchState(start);
+    startStepSounds(sounds.lengthSteps, sounds.mixerSlots);
+}
 
 bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
                 const OnlineSounds& sounds, std::string& error) {

@@ -66,6 +66,7 @@ struct OnlineSession {
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
     std::string endMessage;          // why the match ended, in the window's words
+    bool statesDiffer;               // it ended because the two machines' states differ
     std::string notice;              // the last refused connection (the host keeps waiting)
     OnlineStats stats;
     FinalStateSink traceSink;  // told each final state after the hashes (the tools' trace)
@@ -75,6 +76,11 @@ struct OnlineSession {
 // This machine's online match. Idle from program start; hostOnline or joinOnline start it,
 // serviceOnline and playOnlineFrame run it (the shell's frame or arena-net), leaveOnline ends it.
 extern OnlineSession onlineSession;
+
+// Makes the live state the match's start at step 0: the game's start values with the host's
+// `settings`, in play, and the sounds' model started with `sounds`. Both machines start their
+// match from it, and a replay of the match too.
+void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds);
 
 // Listens for the other player on `port` of `bindAddress` (null: every address). False, with
 // `error` in the window's words, when the port cannot be had; nothing else changes then.

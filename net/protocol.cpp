@@ -11,7 +11,10 @@ constexpr std::uint8_t kTurnLeftBit = 1;
 constexpr std::uint8_t kTurnRightBit = 2;
 constexpr std::uint8_t kZoomBit = 4;
 constexpr std::uint8_t kPauseBit = 8;
-constexpr std::uint8_t kKnownInputBits = kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit;
+// The camera choice rides in the high four bits.
+constexpr int kCameraShift = 4;
+constexpr std::uint8_t kKnownInputBits =
+    kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit | (kCameraChoiceBits << kCameraShift);
 
 // The points a match may be played to, as the menu offers them.
 constexpr std::int32_t kPointChoices[] = {3, 5, 10};
@@ -62,6 +65,11 @@ bool validLook(float value) {
     return std::isfinite(value) && std::fabs(value) <= kLargestLookInput;
 }
 
+// A snap setting is given with its "changed" bit or not at all.
+bool validCamera(std::uint8_t camera) {
+    return (camera & kCameraSnapOn) == 0 || (camera & kCameraSnapChanged) != 0;
+}
+
 bool validPoints(std::int32_t points) {
     for (std::int32_t choice : kPointChoices) {
         if (points == choice) return true;
@@ -77,14 +85,17 @@ bool readInput(Reader& in, StepInput& input) {
     input.command.turnRight = (flags & kTurnRightBit) != 0;
     input.command.zoom = (flags & kZoomBit) != 0;
     input.pause = (flags & kPauseBit) != 0;
-    return (flags & ~kKnownInputBits) == 0 && validLook(input.command.lookYaw) &&
-           validLook(input.command.lookPitch);
+    input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
+    return (flags & ~kKnownInputBits) == 0 && validCamera(input.camera) &&
+           validLook(input.command.lookYaw) && validLook(input.command.lookPitch);
 }
 
 void writeInput(Writer& out, const StepInput& input) {
     const PlayerCommand& c = input.command;
-    const std::uint8_t flags = (c.turnLeft ? kTurnLeftBit : 0) | (c.turnRight ? kTurnRightBit : 0) |
-                               (c.zoom ? kZoomBit : 0) | (input.pause ? kPauseBit : 0);
+    const std::uint8_t flags = static_cast<std::uint8_t>(
+        (c.turnLeft ? kTurnLeftBit : 0) | (c.turnRight ? kTurnRightBit : 0) |
+        (c.zoom ? kZoomBit : 0) | (input.pause ? kPauseBit : 0) |
+        ((input.camera & kCameraChoiceBits) << kCameraShift));
     out.put(flags, 1);
     out.real(c.lookYaw);
     out.real(c.lookPitch);

@@ -7,7 +7,7 @@
 #include "net/step_input.h"
 
 // Bumped whenever a message's bytes or meaning change; peers of different versions refuse.
-inline constexpr std::uint16_t kProtocolVersion = 1;
+inline constexpr std::uint16_t kProtocolVersion = 2;
 
 // The port a host listens on unless told otherwise.
 inline constexpr std::uint16_t kDefaultPort = 28760;

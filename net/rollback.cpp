@@ -58,25 +58,37 @@ void reportFinalStates(RollbackSession& s) {
 void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
     saveBefore(s, step);
     reportFinalStates(s);
-    matchClock.step = step;
-    bool pausePressed = false;
+    StepInput inputs[2];
     for (int player = 0; player < 2; ++player) {
-        const StepInput input = inputFor(s, player, step);
-        s.used[player][inputSlot(step)] = input;
-        playerCommands[player] = input.command;
-        pausePressed = pausePressed || input.pause;
+        inputs[player] = inputFor(s, player, step);
+        s.used[player][inputSlot(step)] = inputs[player];
     }
-    // A press of either player pauses or resumes the match at this very step on both machines.
-    if (pausePressed) gameState.paused = !gameState.paused;
-    run();
-    matchClock.step = step + 1;
+    runMatchStep(step, inputs, run);
     s.nextStep = step + 1;
 }
 
 }  // namespace
 
-void startRollback(RollbackSession& s, int localPlayer, FinalStateSink finalState) {
+void runMatchStep(std::int64_t step, const StepInput (&inputs)[2], StepRunner run) {
+    matchClock.step = step;
+    bool pausePressed = false;
+    for (int player = 0; player < 2; ++player) {
+        playerCommands[player] = inputs[player].command;
+        pausePressed = pausePressed || inputs[player].pause;
+        applyCameraChoice(player, inputs[player].camera);
+    }
+    // A press of either player pauses or resumes the match at this very step on both machines.
+    if (pausePressed) gameState.paused = !gameState.paused;
+    run();
+    matchClock.step = step + 1;
+}
+
+void startMatchClock() {
     matchClock = {true, 0};
+}
+
+void startRollback(RollbackSession& s, int localPlayer, FinalStateSink finalState) {
+    startMatchClock();
     s.nextStep = 0;
     s.knownThrough[0] = s.knownThrough[1] = -1;
     s.local[0] = localPlayer == 0;

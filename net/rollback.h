@@ -51,6 +51,15 @@ struct RollbackSession {
 // Runs one step of the logic on the inputs in playerCommands (the game's runStep).
 using StepRunner = void (*)();
 
+// Runs step `step` of the match on both players' `inputs` from the live state: the logic's clock
+// at the step, the commands in playerCommands, the camera choices made, a pause press of either
+// player pausing or resuming at it, then `run`. The rollback runs every step so, and a replay of
+// the match too.
+void runMatchStep(std::int64_t step, const StepInput (&inputs)[2], StepRunner run);
+
+// The logic's clock runs in fixed steps from step 0 on (stopRollback gives it back).
+void startMatchClock();
+
 // Starts a match at step 0 from the live game state, with `localPlayer` (0 or 1) this machine's;
 // the logic's clock runs in fixed steps from now on. `finalState` may be null.
 void startRollback(RollbackSession& session, int localPlayer, FinalStateSink finalState);

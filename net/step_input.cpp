@@ -1,8 +1,17 @@
-// Comparing and predicting step inputs.
+// Comparing and predicting step inputs, and a step's camera choice.
 #include "net/step_input.h"
 
 #include <bit>
-#include <cstdint>
+
+#include "game/game_state.h"
+
+namespace {
+
+// Each mode's camera distance magnitude, by its choice number (kCameraKept has none).
+constexpr float kModeDistance[] = {0.0f, kFirstPersonDistance, kThirdPersonDistance,
+                                   kSkyCamDistance};
+
+}  // namespace
 
 bool sameInput(const StepInput& a, const StepInput& b) {
     const PlayerCommand& x = a.command;
@@ -11,12 +20,20 @@ bool sameInput(const StepInput& a, const StepInput& b) {
     return x.turnLeft == y.turnLeft && x.turnRight == y.turnRight && x.zoom == y.zoom &&
            std::bit_cast<std::uint32_t>(x.lookYaw) == std::bit_cast<std::uint32_t>(y.lookYaw) &&
            std::bit_cast<std::uint32_t>(x.lookPitch) == std::bit_cast<std::uint32_t>(y.lookPitch) &&
-           a.pause == b.pause;
+           a.pause == b.pause && a.camera == b.camera;
 }
 
 StepInput predictInput(const StepInput* last) {
     if (last == nullptr) return StepInput{};
     StepInput predicted = *last;
     predicted.pause = false;
+    predicted.camera = kCameraKept;
     return predicted;
+}
+
+void applyCameraChoice(int player, std::uint8_t camera) {
+    PlayerState& p = gameState.players[player];
+    const std::uint8_t mode = camera & kCameraModeMask;
+    if (mode != kCameraKept) p.cameraDistance = kCameraDistanceSign[player] * kModeDistance[mode];
+    if ((camera & kCameraSnapChanged) != 0) p.snapCamera = (camera & kCameraSnapOn) != 0;
 }

@@ -3,13 +3,11 @@
 // takes to the file at most a few times a second.
 #include "platform/replay_recorder.h"
 
-#include <cerrno>
+#include "platform/background_writer.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -41,19 +39,6 @@ struct HeaderFacts {
     std::string extraFields;  // ,"name":value for each recordHeaderField
 };
 
-// The file and its writer thread. The lines are handed over under `lock`; the thread alone
-// touches the file until it is joined.
-struct Writer {
-    std::FILE* file = nullptr;
-    std::string path;
-    std::thread thread;
-    std::mutex lock;
-    std::condition_variable wake;
-    std::string handed;  // lines waiting for the thread
-    bool closing = false;
-    bool failed = false;  // a write failed: the warning is out, nothing more is written
-};
-
 // The recording in progress. Set by startRecording, emptied by stopRecording; written by the
 // platform's record* calls on the game's thread.
 struct Recording {
@@ -72,51 +57,11 @@ struct Recording {
 };
 
 Recording recording;
-Writer writer;
-
-void warn(const std::string& path, int error) {
-    std::fprintf(stderr, "cycle-arena: replay not recorded (%s: %s)\n", path.c_str(),
-                 std::strerror(error));
-}
-
-void writeLoop() {
-    std::unique_lock<std::mutex> guard(writer.lock);
-    for (;;) {
-        writer.wake.wait(guard, [] { return writer.closing || !writer.handed.empty(); });
-        std::string text;
-        text.swap(writer.handed);
-        const bool closing = writer.closing;
-        guard.unlock();
-        if (!writer.failed && !text.empty()) {
-            errno = 0;
-            const bool written =
-                std::fwrite(text.data(), 1, text.size(), writer.file) == text.size() &&
-                std::fflush(writer.file) == 0;
-            if (!written) {
-                warn(writer.path, errno != 0 ? errno : EIO);
-                guard.lock();
-                writer.failed = true;
-                guard.unlock();
-            }
-        }
-        guard.lock();
-        if (closing && writer.handed.empty()) return;
-    }
-}
-
-bool writerFailed() {
-    std::lock_guard<std::mutex> guard(writer.lock);
-    return writer.failed;
-}
+// The recording's file: open from startRecording to stopRecording.
+BackgroundWriter writer;
 
 void handOver() {
-    if (recording.lines.empty()) return;
-    {
-        std::lock_guard<std::mutex> guard(writer.lock);
-        writer.handed += recording.lines;
-    }
-    writer.wake.notify_one();
-    recording.lines.clear();
+    handToWriter(writer, recording.lines);
 }
 
 void appendNumber(std::string& text, std::int64_t value) {
@@ -301,20 +246,10 @@ void finishPass() {
 
 bool startRecording(const std::string& path) {
     if (recording.active) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        warn(path, errno);
-        return false;
-    }
+    if (!openBackgroundWriter(writer, path)) return false;
     recording = Recording{};
     recording.active = true;
     recording.lastHandOver = std::chrono::steady_clock::now();
-    writer.file = file;
-    writer.path = path;
-    writer.handed.clear();
-    writer.closing = false;
-    writer.failed = false;
-    writer.thread = std::thread(writeLoop);
     return true;
 }
 
@@ -332,26 +267,14 @@ std::int64_t stopRecording(const std::string& fields) {
                            "}}\n";
     }
     handOver();
-    {
-        std::lock_guard<std::mutex> guard(writer.lock);
-        writer.closing = true;
-    }
-    writer.wake.notify_one();
-    writer.thread.join();
-    bool failed = writer.failed;
-    errno = 0;
-    if (std::fclose(writer.file) != 0 && !failed) {
-        warn(writer.path, errno != 0 ? errno : EIO);
-        failed = true;
-    }
-    writer.file = nullptr;
+    const bool failed = !closeBackgroundWriter(writer);
     const std::int64_t passes = failed ? 0 : recording.passes;
     recording = Recording{};
     return passes;
 }
 
 bool recordingActive() {
-    return recording.active && !writerFailed();
+    return recording.active && !backgroundWriterFailed(writer);
 }
 
 void recordCounterStart(std::int64_t counter, std::int64_t frequency) {
@@ -399,7 +322,7 @@ void recordPassStart(std::int64_t ticks) {
     if (now - recording.lastHandOver >= kFlushInterval) {
         recording.lastHandOver = now;
         // A failed writer takes nothing more: the game plays on unrecorded.
-        if (writerFailed()) {
+        if (backgroundWriterFailed(writer)) {
             recording.lines.clear();
         } else {
             handOver();

@@ -19,6 +19,7 @@ struct MenuEntry {
     bool checked;              // check mark, changed by the shell
     const MenuEntry* entries;  // Popup and Panel only: its entries
     std::int32_t entryCount;
+    bool disabled = false;  // Item only: shown greyed and cannot be chosen, changed by the shell
 };
 
 // What the window's pixel format is, as the shell's palette code reads it.
@@ -69,6 +70,16 @@ void offerChoice(const char* title, const std::vector<std::string>& rows);
 // The row chosen from the last offerChoice since the previous call (0 the first row). False
 // when none was.
 bool takeChoice(std::int32_t& row);
+
+// Asks for one line of text in a modal dialog titled `title` over the window, in place of any
+// asked: `prompt` above a field holding `initialText`, selected and with the keyboard, then OK
+// and Cancel. Enter is OK; Esc and the close box cancel. While it is open the game reads no
+// key held down and gets no key but F1 and F11.
+void askText(const char* title, const char* prompt, const std::string& initialText);
+
+// The text given with OK to the last askText since the previous call. False when none was
+// (still open, cancelled, or never asked).
+bool takeText(std::string& text);
 
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);

@@ -30,11 +30,12 @@ void drawPlayerView(int view) {
     if (!viewsHaveArea()) return;
     const PlayerState& player = gameState.players[view];
     const GLsizei width = gameState.viewportWidth;
-    const GLsizei height = gameState.viewportHalfHeight;
+    const GLsizei height = viewHeight();
     glDisable(GL_LIGHTING);
     // Player 1 on top (window y grows upward); with an odd client height the top row is in
-    // neither view.
-    glViewport(0, view == 0 ? height : 0, width, height);
+    // neither view. A view alone has the whole client area.
+    const bool upper = view == 0 && viewLayout.onlyView == kBothViews;
+    glViewport(0, upper ? height : 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(player.fieldOfView, viewAspect(), kNearPlane, gameState.farPlane);

@@ -27,6 +27,10 @@ constexpr GLfloat kDigitHalfSide = 0.003f;
 constexpr GLfloat kScoreRaise = 0.04f;     // the digits' centre above the view's centre line
 constexpr GLfloat kDigitSpacing = 0.005f;  // deliberate: the digits overlap by 0.001
 constexpr int kTopScore = 10;              // shown as 1 0
+// A view alone in the window shows both scores: its own player's left of the centre, the
+// other's right of it, each in its player's colour.
+constexpr GLfloat kOwnScoreShift = -0.012f;
+constexpr GLfloat kOtherScoreShift = 0.016f;  // from the own score's first digit
 
 // A textured rectangle around the current origin, the image upright.
 void overlayQuad(GLfloat halfWidth, GLfloat halfHeight) {
@@ -145,20 +149,38 @@ void drawPausedSign(int view) {
     if (gameState.paused) sign(textures.pausedSign, kPlayerColour[view]);
 }
 
+namespace {
+
+// Player p's two score digits in its colour, the first at the current origin; the origin moves
+// to the second.
+void drawScore(int p) {
+    const std::int32_t score = gameState.players[p].score;
+    const Rgb& c = kPlayerColour[p];
+    glColor3f(c.r, c.g, c.b);
+    drawDigit(textures.digits[score == kTopScore ? 1 : 0]);
+    glTranslatef(kDigitSpacing, 0, 0);
+    if (score == kTopScore || score == 0) {
+        drawDigit(textures.digits[0]);
+    } else if (score >= 1 && score <= 9) {
+        drawDigit(textures.digits[score]);
+    }
+}
+
+}  // namespace
+
 void drawWinnerSignAndScore(int view) {
     if (!viewsHaveArea()) return;
     const PlayerState& player = gameState.players[view];
-    const Rgb& c = kPlayerColour[view];
     if (player.hasWon && !gameState.paused && gameState.winnerVisible) {
-        sign(textures.winnerSign, c);
+        sign(textures.winnerSign, kPlayerColour[view]);
     }
     glTranslatef(0, kScoreRaise, 0);
-    glColor3f(c.r, c.g, c.b);
-    drawDigit(textures.digits[player.score == kTopScore ? 1 : 0]);
-    glTranslatef(kDigitSpacing, 0, 0);
-    if (player.score == kTopScore || player.score == 0) {
-        drawDigit(textures.digits[0]);
-    } else if (player.score >= 1 && player.score <= 9) {
-        drawDigit(textures.digits[player.score]);
+    if (viewLayout.onlyView == kBothViews) {
+        drawScore(view);
+        return;
     }
+    glTranslatef(kOwnScoreShift, 0, 0);
+    drawScore(view);
+    glTranslatef(kOtherScoreShift - kDigitSpacing, 0, 0);
+    drawScore(1 - view);
 }

@@ -38,9 +38,11 @@ run() {
 run bmp_reader_fuzz '*.bmp'
 run texture_fuzz '*.bmp'
 run wav_loader_fuzz '*.WAV'
-# The replay reader starts from a short recorded replay and the golden scenarios.
+# The replay readers start from a short recorded replay, a short online one and the golden
+# scenarios.
 cp "$top"/fuzz/seeds/*.jsonl "$top"/tests/sim/golden/*.jsonl "$assets"/
 run replay_reader_fuzz '*.jsonl'
+run online_replay_reader_fuzz '*.jsonl'
 
 # The packet reader starts from a Hello and an Inputs packet of one input.
 packets="$out/corpus/packet_reader_fuzz"

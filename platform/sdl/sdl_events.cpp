@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
+#include "platform/sdl/sdl_text_entry.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -58,7 +59,11 @@ void drainEvents(SDL_Window* window) {
         platform::sdl::handleInputEvent(event);
         switch (event.type) {
             case SDL_KEYDOWN: {
-                if (platform::sdl::watchKey(event.key.keysym.sym)) break;
+                // Keys typed into the text-entry dialog are no watching keys.
+                if (!platform::sdl::textEntryOpen() &&
+                    platform::sdl::watchKey(event.key.keysym.sym)) {
+                    break;
+                }
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
                 // Esc with a menu or the panel open only closes it, as on any desktop; the
                 // other keys reach the game with a menu open too.

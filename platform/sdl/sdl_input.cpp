@@ -16,6 +16,7 @@
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_pass_boundary.h"
+#include "platform/sdl/sdl_text_entry.h"
 
 namespace {
 
@@ -302,6 +303,8 @@ bool readKeyboard(std::uint8_t (&keys)[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     platform::sdl::mapKeyboardState(state, count, keys);
+    // Keys typed into the text-entry dialog are nobody's controls: the game reads none held.
+    if (sdl::textEntryOpen()) std::fill(std::begin(keys), std::end(keys), std::uint8_t{0});
     recordKeyboard(keys);
     return true;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/sdl/sdl_text_entry.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -120,7 +121,8 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
                 }
                 break;
             case platform::MenuEntryKind::Item:
-                if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked)) {
+                if (ImGui::MenuItem(shownText(entry.text), nullptr, entry.checked,
+                                    !entry.disabled)) {
                     platform::sdl::deliverMessage({platform::MessageKind::Command, entry.id, 0, 0});
                 }
                 break;
@@ -231,6 +233,7 @@ void closeMenuBar() {
     menuEntries = nullptr;
     openPanel = nullptr;
     platform::closeDialog();
+    cancelTextEntry();
     closeRequested = false;
     menuCount = 0;
     barHeight = 0;
@@ -264,6 +267,11 @@ void feedMenuBar(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             ImGui_ImplSDL2_ProcessEvent(&event);
             break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            feedTextEntry(event);
+            break;
         default:
             break;
     }
@@ -271,7 +279,7 @@ void feedMenuBar(const SDL_Event& event) {
 
 bool menuBarOpen() {
     if (!imguiOpen) return false;
-    return openPanel != nullptr || dialogTitle != nullptr ||
+    return openPanel != nullptr || dialogTitle != nullptr || textEntryOpen() ||
            ImGui::GetCurrentContext()->OpenPopupStack.Size > 0;
 }
 
@@ -309,11 +317,13 @@ void drawMenuBar() {
         io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
     ImGui::NewFrame();
+    releaseTypedKeys();
     if ((closeRequested || !mouseEnabled) && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) {
         ImGui::ClosePopupToLevel(0, false);
     }
     if (closeRequested || !mouseEnabled) openPanel = nullptr;
     if (closeRequested || !mouseEnabled) platform::closeDialog();
+    if (closeRequested || !mouseEnabled) cancelTextEntry();
     closeRequested = false;
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
@@ -327,6 +337,7 @@ void drawMenuBar() {
     drawChoice();
     drawPanel();
     drawDialog();
+    drawTextEntry();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 

@@ -24,16 +24,18 @@ std::int32_t menuBarHeight();
 void startMenuBarDrawing();
 void stopMenuBarDrawing();
 
-// Hands an event to the bar (mouse and window events only: the bar takes no keys).
+// Hands an event to the bar: mouse and window events, and the keys and typed text while a text
+// is asked for.
 void feedMenuBar(const SDL_Event& event);
 
 // While the cursor is confined for play the bar ignores the mouse and keeps its menus shut.
 void setMenuBarMouse(bool enabled);
 
-// Whether one of the bar's menus, its panel or a dialog is open.
+// Whether one of the bar's menus, its panel, a dialog or the text-entry dialog is open.
 bool menuBarOpen();
 
-// Closes every open menu, the panel and the dialog at the next drawing of the bar.
+// Closes every open menu, the panel and the dialog, and cancels the text-entry dialog, at the
+// next drawing of the bar.
 void closeMenuBarMenus();
 
 // Draws the bar over the current frame; every piece of GL state is as it was afterwards.

@@ -24,11 +24,23 @@ void resetCursor();
 std::int32_t cursorCount();
 bool cursorClipped();
 
-// The model window. resetWindow forgets the window, its caption and its context, and sets the
-// client size that the window's creation reports in its first size message (pixels).
+// The model window. resetWindow forgets the window, its caption, its context and the text asked,
+// and sets the client size that the window's creation reports in its first size message (pixels).
 void resetWindow(std::int32_t clientWidth, std::int32_t clientHeight);
 // The caption as last set; empty before the window is made.
 const std::string& windowTitle();
+// The model text-entry dialog: what askText asked last and whether it is still open. The tests
+// answer it as a player would: giveText is OK with `text` typed in, cancelText is Cancel, Esc
+// or the close box; neither does anything while it is closed.
+struct AskedText {
+    bool open = false;
+    std::string title;
+    std::string prompt;
+    std::string initialText;
+};
+const AskedText& askedText();
+void giveText(const std::string& text);
+void cancelText();
 // Resizes the client area to width x height pixels, as a user dragging the window's border, and
 // posts the Size message that reports it. False, with nothing changed or posted, when render
 // mode's surface cannot be made that large (platform::offscreenContextError() says why).

@@ -28,6 +28,10 @@ std::int32_t clientHeight = 460;
 bool renderMode = false;
 bool realContext = false;  // an offscreen context exists (render mode only)
 bool dialogOpen = false;
+sim::AskedText asked;
+// The text given with OK and not yet taken.
+bool textGiven = false;
+std::string givenText;
 // The size of the offscreen surface as made, in pixels: what a read-back can hold.
 std::int32_t surfaceWidth = 0;
 std::int32_t surfaceHeight = 0;
@@ -49,12 +53,30 @@ namespace sim {
 void resetWindow(std::int32_t width, std::int32_t height) {
     dropRealContext();
     title.clear();
+    asked = {};
+    textGiven = false;
+    givenText.clear();
     clientWidth = width;
     clientHeight = height;
 }
 
 const std::string& windowTitle() {
     return title;
+}
+
+const AskedText& askedText() {
+    return asked;
+}
+
+void giveText(const std::string& text) {
+    if (!asked.open) return;
+    asked.open = false;
+    textGiven = true;
+    givenText = text;
+}
+
+void cancelText() {
+    asked.open = false;
 }
 
 bool resizeClient(std::int32_t width, std::int32_t height) {
@@ -145,6 +167,20 @@ void offerChoice(const char*, const std::vector<std::string>&) {}
 
 bool takeChoice(std::int32_t&) {
     return false;
+}
+
+// Deliberate: the scripted keys are not silenced while a text is asked. A replay's keys already
+// are, and a replayed command's dialog is never answered: silencing them would cut the replay.
+void askText(const char* askedTitle, const char* prompt, const std::string& initialText) {
+    asked = {true, askedTitle, prompt, initialText};
+    textGiven = false;
+}
+
+bool takeText(std::string& text) {
+    if (!textGiven) return false;
+    textGiven = false;
+    text = givenText;
+    return true;
 }
 
 void setPresenting(bool) {}

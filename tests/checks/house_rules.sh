@@ -19,7 +19,7 @@ gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visua
 
 # What each layer may include, by folder, or by file where only one or two headers are allowed.
 # A layer always includes its own headers; nothing but app/ includes app/.
-allowed_app="game cycles computer render devices platform"
+allowed_app="game cycles computer render devices platform net"
 allowed_cycles="game devices platform"
 allowed_computer="game cycles"
 allowed_game="devices platform"
@@ -68,7 +68,7 @@ rule_includes() {
     done
 }
 describe_includes="An include against the layers' direction (app -> game, cycles, render, devices,
-platform; cycles -> game, devices; game -> devices; render reads game and the texture loader;
+platform, net; cycles -> game, devices; game -> devices; render reads game and the texture loader;
 devices -> platform and the player command; net -> game, devices, platform; nothing includes
 app/):"
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """End-to-end runs of replays: the real game under Xvfb, driven by xdotool, records a run; its
 own --trace must be byte-identical to arena-sim's trace of the recorded replay, and watching the
-replay in the window (--replay, with --trace) must come out the same.
+replay in the window (--replay, with --trace) must come out the same. An online match that two
+arena-net machines recorded is watched to its end, paused on the way, and ends as recorded.
 
-    replay_e2e.py --game build/cycle-arena --sim build/arena-sim --assets build CASE
+    replay_e2e.py --game build/cycle-arena --sim build/arena-sim [--net build/arena-net]
+                  --assets build CASE
 """
 import argparse
 import glob
 import json
 import os
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -301,14 +304,71 @@ def case_folder(display, args):
     check(len(ours) == 1 and "replay not recorded" in ours[0], "one warning line: %r" % ours)
 
 
+def record_online_match(net, folder, steps):
+    """Two arena-net machines over loopback play `steps` steps; the host's replay's path."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    common = ["--steps", str(steps), "--straight-after", "240", "--timeout", "40"]
+    host_replay = os.path.join(folder, "host-online.jsonl")
+    host = subprocess.Popen([net, "--host", str(port), "--bind", "127.0.0.1", "--record",
+                             host_replay, *common])
+    time.sleep(0.2)
+    joined = subprocess.run([net, "--join", "127.0.0.1:%d" % port, *common], timeout=60)
+    check(host.wait(timeout=60) == 0 and joined.returncode == 0, "arena-net played the match")
+    return host_replay
+
+
+def watch_online(display, args, folder, replay, seconds, pause_at=None):
+    """Watches `replay` from Esc on for `seconds` (pausing for 2 s at `pause_at` s); its stderr
+    and the last pass of its trace."""
+    trace_path = replay + ".trace"
+    game = Game(display, args.game, folder, args=["--replay", replay, "--trace", trace_path])
+    try:
+        game.key("Escape")
+        if pause_at is not None:
+            time.sleep(pause_at)
+            game.key("Escape")
+            time.sleep(2)
+            game.key("Escape")
+            seconds -= pause_at
+        time.sleep(seconds)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the watching")
+        stderr = game.process.stderr.read()
+    finally:
+        game.stop()
+    return stderr, passes(read(trace_path))[-1]
+
+
+def case_online(display, args):
+    folder = data_folder(args.assets)
+    steps = 960
+    replay = record_online_match(args.net, folder, steps)
+    lines = read(replay).decode().splitlines()
+    summary = json.loads(lines[-1])["summary"]
+    stderr, last = watch_online(display, args, folder, replay, steps / 120 + 4, pause_at=3)
+    check("The online match's replay is over. arena-net played the match's last step." in stderr,
+          "the watching played every step: %r" % stderr.strip())
+    score = [p["score"] for p in last["players"]]
+    check(score == summary["score"], "it ends at the recorded score %s: %s" % (summary["score"], score))
+    check(replays_of(folder) == [], "watching records nothing")
+    cut = os.path.join(folder, "cut-online.jsonl")
+    with open(cut, "w") as f:
+        f.write("\n".join(lines[:len(lines) // 3]) + "\n")
+    stderr, _ = watch_online(display, args, folder, cut, steps / 120 / 3 + 3)
+    check("it was cut short" in stderr, "a replay cut short says so: %r" % stderr.strip())
+
+
 CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
-         "menu": case_menu, "folder": case_folder, "pause": case_pause}
+         "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--sim", required=True)
+    parser.add_argument("--net", help="arena-net, for the online case")
     parser.add_argument("--assets", required=True, help="the build folder")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()

@@ -1,11 +1,13 @@
 // The SDL platform's window on SDL's offscreen driver: the menu bar leaves the game's GL state
-// alone, events become exactly the messages the window procedure acts on, and the cursor follows
-// its display count. Choosing items with the mouse is shown under Xvfb (e2e.py).
+// alone, events become exactly the messages the window procedure acts on, the cursor follows its
+// display count, and the text-entry dialog takes what is typed, gives it at Enter and keeps Esc
+// to itself. Choosing items with the mouse is shown under Xvfb (e2e.py).
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/cursor.h"
@@ -210,6 +212,70 @@ TEST_F(WindowTest, OnlyTheShellsEventsBecomeMessages) {
         EXPECT_EQ(got[i].kind, want[i].first) << i;
         EXPECT_EQ(got[i].code, want[i].second) << i;
     }
+}
+
+void pushKey(std::uint32_t type, SDL_Keycode key, SDL_Scancode code) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = code;
+    event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
+void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    SDL_PushEvent(&event);
+}
+
+// Enter pressed and let go between two frames, as a quick typist or xdotool does.
+void pushQuickEnter() {
+    pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+}
+
+TEST_F(WindowTest, TextEntryTypesOverTheOfferedTextAndEnterGivesIt) {
+    std::string text;
+    for (const char* typed : {"28761", "[::1]:28762"}) {
+        platform::askText("Host Online Game", "Port:", "28760");
+        // The dialog opens; at the next frame its field has the keyboard, the offered text
+        // selected.
+        frame();
+        frame();
+        pushText(typed);
+        frame();
+        EXPECT_FALSE(platform::takeText(text)) << "typing is no answer";
+        pushQuickEnter();
+        frame();
+        ASSERT_TRUE(platform::takeText(text)) << typed;
+        EXPECT_EQ(text, typed);
+        EXPECT_FALSE(platform::takeText(text)) << "an answer is taken once";
+        frame();
+    }
+    EXPECT_TRUE(drain().empty()) << "typing posts no message";
+}
+
+TEST_F(WindowTest, EscCancelsTheTextEntryAndReachesNothingElse) {
+    platform::askText("Join Online Game", "HOST[:PORT]:", "");
+    frame();
+    pushText("127.0.0.1");
+    pushKey(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1);
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    frame();
+    const std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 1u) << "F1 reaches the game; Esc only cancels";
+    EXPECT_EQ(got[0].kind, MessageKind::KeyDown);
+    EXPECT_EQ(got[0].code, platform::kKeyF1);
+    pushQuickEnter();
+    frame();
+    std::string text;
+    EXPECT_FALSE(platform::takeText(text)) << "nothing was given";
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    frame();
+    ASSERT_EQ(drain().size(), 1u) << "with the dialog gone, Esc is the game's again";
 }
 
 TEST_F(WindowTest, ResizePostsTheNewClientSize) {

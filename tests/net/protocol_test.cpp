@@ -27,6 +27,10 @@ Message inputsMessage(std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         m.inputs[i].command = {i % 2 == 0, i % 3 == 0, -3.5f * i, 0.25f, i % 5 == 0};
         m.inputs[i].pause = i == 1;
+        // Every camera choice: each mode with the snap camera kept, turned off and turned on.
+        constexpr std::uint8_t kSnap[] = {0, kCameraSnapChanged,
+                                          kCameraSnapChanged | kCameraSnapOn};
+        m.inputs[i].camera = static_cast<std::uint8_t>((i % 4) | kSnap[(i / 4) % 3]);
     }
     return m;
 }
@@ -118,9 +122,9 @@ const Damage kDamages[] = {
          b[kCountAt] = kMaxInputsPerPacket + 1;
          return b;
      }},
-    {"unknown input bit",
+    {"snap camera set without its changed bit",
      [](std::vector<std::uint8_t> b) {
-         b[kFirstInputAt] |= 0x80;
+         b[kFirstInputAt] = (b[kFirstInputAt] & 0x0F) | 0x80;
          return b;
      }},
     {"negative first step",

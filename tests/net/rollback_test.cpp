@@ -111,6 +111,29 @@ TEST(RollbackInputs, AStepNeverRunsWithoutTheLocalInput) {
     stopScriptedMatch();
 }
 
+// The other player's camera choice arrives after its step ran on a prediction: the correction
+// gives that player the chosen camera from that step on, as on the machine that chose it.
+TEST(RollbackInputs, ALateCameraChoiceTakesEffectAtItsStep) {
+    auto session = newSession();
+    RollbackSession& r = *session;
+    startScriptedMatch(r, 0);
+    const StepInput idle{};
+    for (std::int64_t step = 0; step < 4; ++step) addInput(r, 0, step, idle);
+    advanceRollback(r, 4, runStep);
+    ASSERT_EQ(r.nextStep, 4);
+    ASSERT_TRUE(gameState.players[1].snapCamera);
+    StepInput choice{};
+    choice.camera = kCameraSkyCam | kCameraSnapChanged;  // sky cam, snap camera off
+    addInput(r, 1, 0, idle);
+    addInput(r, 1, 1, choice);
+    const AdvanceOutcome outcome = advanceRollback(r, 4, runStep);
+    EXPECT_EQ(outcome.rerun, 3) << "steps 1 to 3 again";
+    EXPECT_EQ(gameState.players[1].cameraDistance, kSkyCamDistance);
+    EXPECT_FALSE(gameState.players[1].snapCamera);
+    EXPECT_EQ(gameState.players[0].cameraDistance, -kThirdPersonDistance) << "player 1's own";
+    stopScriptedMatch();
+}
+
 TEST(RollbackInputs, APauseOfEitherPlayerTakesEffectAtItsStep) {
     for (int presser = 0; presser < 2; ++presser) {
         SCOPED_TRACE(presser);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Two arena-net machines play one scripted match on this machine, straight over loopback or
 through a UDP relay that delays, jitters, loses and repeats datagrams. Both must write the same
-final state for every step, and end with the same score. Hostile runs add damaged packets from
+final state for every step, and end with the same score. Each records its replay of the match:
+both replays hold the same inputs and play again to the very same states, and a replay cut short
+plays up to the cut and says so. Hostile runs add damaged packets from
 the joiner, a flood of connection attempts and of stray datagrams at the host; and a machine
 alone must say why: its port taken, or no answer. A joiner of another build is refused, and a
 machine whose state drifts stops the match on both.
@@ -104,9 +106,10 @@ CASES = {
 
 
 def arena_net(binary, args, out_dir, name, steps):
-    files = {k: os.path.join(out_dir, f"{name}.{k}") for k in ("trace", "stats", "err")}
+    files = {k: os.path.join(out_dir, f"{name}.{k}") for k in ("trace", "stats", "err", "replay")}
     command = [binary, *args, "--steps", str(steps), "--straight-after", str(STRAIGHT_AFTER),
                "--pause-at", str(steps // 2), "--trace", files["trace"], "--stats", files["stats"],
+               "--record", files["replay"],
                "--timeout", str(steps // STEPS_PER_SECOND + SPARE_SECONDS)]
     return subprocess.Popen(command, stderr=open(files["err"], "w")), files
 
@@ -193,6 +196,36 @@ def read_trace(path):
         return f.read().splitlines()
 
 
+def play_replay(binary, replay, trace):
+    """arena-net --play: the status, its stderr and the trace it wrote."""
+    run = subprocess.run([binary, "--play", replay, "--trace", trace], capture_output=True,
+                         text=True, timeout=60)
+    return run.returncode, run.stderr.strip(), read_trace(trace)
+
+
+def check_replays(binary, files, traces, out_dir, cut):
+    """Both machines' replays: the same inputs (the headers differ in the player and the date),
+    each played again to the live traces, and, with `cut`, one cut short in the middle."""
+    failures = []
+    replays = [read_trace(f["replay"]) for f in files]
+    if replays[0][1:] != replays[1][1:]:
+        failures.append("the two machines' replays hold different inputs")
+    for who, f in zip(("host", "joiner"), files):
+        code, err, played = play_replay(binary, f["replay"], f["replay"] + ".trace")
+        if code != 0 or played != traces[0]:
+            failures.append(f"the {who}'s replay plays differently: {code} {err!r}, "
+                            f"{len(played)} steps")
+    if cut:
+        lines = replays[0]
+        cut_path = os.path.join(out_dir, "cut.replay")
+        with open(cut_path, "w") as out:
+            out.write("\n".join(lines[:len(lines) // 2]) + "\n")
+        code, err, played = play_replay(binary, cut_path, cut_path + ".trace")
+        if code != 1 or "cut short" not in err or not played or played != traces[0][:len(played)]:
+            failures.append(f"a replay cut short: {code} {err!r}, {len(played)} steps")
+    return failures
+
+
 def table(results):
     """The rows of a --results file as a Markdown table, one row per machine of each run."""
     print("| run | player | rollbacks per second | longest rollback (steps) | stalls (frames) "
@@ -274,6 +307,9 @@ def main():
                 failures.append("the host refused no one")
             if traces[0] and traces[0][-1].split()[2:] != traces[1][-1].split()[2:]:
                 failures.append("the final scores differ")
+            if not failures:
+                failures += check_replays(a.arena_net, (host_files, join_files), traces, out,
+                                          cut=a.case == "loopback")
         else:
             if codes[0] != 1 or "damaged data" not in errors[0]:
                 failures.append(f"the host went on with a damaging peer: {codes[0]} {errors[0]!r}")

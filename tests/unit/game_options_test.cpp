@@ -37,4 +37,53 @@ TEST(GameOptionsTest, ABadComputerSeatIsRefused) {
     }
 }
 
+struct OnlineCase {
+    std::vector<std::string> arguments;
+    GameOptions::Online online;
+    std::string host;
+    std::uint16_t port;
+};
+
+TEST(GameOptionsTest, HostingAndJoiningWithOrWithoutAPort) {
+    using Online = GameOptions::Online;
+    const OnlineCase cases[] = {
+        {{}, Online::None, "", 0},
+        {{"--host"}, Online::Host, "", 28760},
+        {{"--host", "4000"}, Online::Host, "", 4000},
+        // The port is optional: an option after --host is not taken for it.
+        {{"--host", "--no-record"}, Online::Host, "", 28760},
+        {{"--host", "--computer", "1:hard"}, Online::Host, "", 28760},
+        {{"--join", "example.org"}, Online::Join, "example.org", 28760},
+        {{"--join", "192.0.2.7:4000"}, Online::Join, "192.0.2.7", 4000},
+        {{"--join", "[::1]:4000", "--computer", "2:easy"}, Online::Join, "::1", 4000},
+    };
+    for (const OnlineCase& c : cases) {
+        const GameOptions options = readGameOptions(c.arguments);
+        EXPECT_EQ(options.online, c.online);
+        EXPECT_EQ(options.onlineHost, c.host);
+        EXPECT_EQ(options.onlinePort, c.port);
+    }
+}
+
+TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
+    const std::vector<std::string> bad[] = {
+        {"--host", "0"},
+        {"--host", "65536"},
+        {"--host", "port"},
+        {"--join"},
+        {"--join", ""},
+        {"--join", "host:"},
+        {"--join", "[::1"},
+        {"--host", "--join", "example.org"},
+        {"--join", "a", "--join", "b"},
+        // Each machine plays one seat: its computer cannot ride the other machine's player.
+        {"--host", "--computer", "2:hard"},
+        {"--join", "example.org", "--computer", "1:hard"},
+        {"--host", "--replay", "a.replay"},
+    };
+    for (const auto& arguments : bad) {
+        EXPECT_THROW(readGameOptions(arguments), GameOptionsError) << arguments.back();
+    }
+}
+
 }  // namespace

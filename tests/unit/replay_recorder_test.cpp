@@ -229,6 +229,12 @@ TEST(ReplayMenu, EachRowShowsTheDateTheLengthAndTheScore) {
          "2026-12-22 11:03:00   ?:??   ? : ?"},
         {"2026-12-22_11-04-00.jsonl", header + "{\"summary\":{\"seconds\":3}}\n",
          "2026-12-22 11:04:00   0:03   ? : ?"},
+        // An online match's replay: its steps' length and its score.
+        {"2026-12-22_11-05-00.jsonl",
+         "{\"header\":{\"online\":{\"version\":1}}}\n{\"inputs\":[{},{}],\"repeat\":2400}\n"
+         "{\"summary\":{\"steps\":2400,\"seconds\":20.000,\"score\":[1,3],"
+         "\"end\":\"The other player left the match.\"}}\n",
+         "2026-12-22 11:05:00   0:20   1 : 3"},
     };
     for (const Row& row : rows) {
         const std::string path = folder.path + "/" + row.file;

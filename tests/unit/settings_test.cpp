@@ -14,11 +14,13 @@
 
 #include "app/drivers.h"
 #include "app/menu.h"
+#include "app/online_menu.h"
 #include "app/options_menu.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "logic_fixture.h"
 #include "platform/messages.h"
+#include "platform/sim/sim_platform.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ class SettingsTest : public LogicTest {
         restoreDefaultBindings();
         gameState = initialGameState();
         desktopChoices = {};
+        setOnlineTexts({});
     }
 
     static void command(std::int32_t id) {
@@ -131,6 +134,28 @@ TEST_F(SettingsTest, EveryChoiceSurvivesARestart) {
     EXPECT_FALSE(fs::exists(path.string() + ".bad"));
 }
 
+TEST_F(SettingsTest, TheOnlineDialogsOfferTheLastTextsUsedAfterARestart) {
+    open();
+    const auto answer = [](std::int32_t id, const std::string& text) {
+        command(id);
+        sim::giveText(text);
+        return takeOnlineRequest().kind;
+    };
+    EXPECT_EQ(answer(kCommandHostOnlineGame, "28770"), OnlineRequestKind::Host);
+    EXPECT_EQ(saved()["onlineHostPort"], 28770) << "saved at the answer";
+    EXPECT_EQ(answer(kCommandJoinOnlineGame, "10.0.0.2:28771"), OnlineRequestKind::Join);
+    EXPECT_EQ(answer(kCommandJoinOnlineGame, "host:0"), OnlineRequestKind::None);
+    EXPECT_EQ(saved()["onlineJoinAddress"], "10.0.0.2:28771") << "a refused text is not kept";
+
+    startFresh();
+    EXPECT_EQ(open(), "");
+    command(kCommandHostOnlineGame);
+    EXPECT_EQ(sim::askedText().initialText, "28770");
+    command(kCommandJoinOnlineGame);
+    EXPECT_EQ(sim::askedText().initialText, "10.0.0.2:28771");
+    sim::cancelText();
+}
+
 TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
     struct DamageCase {
         const char* what;
@@ -152,6 +177,10 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
         {"a snap camera of the wrong type", "{" + skyCam + R"(, "player2SnapCamera": 1})",
          "\"player2SnapCamera\"", true},
         {"bindings cut short", "{" + skyCam + R"(, "bindings": []})", "\"bindings\"", true},
+        {"no port to host on", "{" + skyCam + R"(, "onlineHostPort": 65536})", "\"onlineHostPort\"",
+         true},
+        {"no address to join", "{" + skyCam + R"(, "onlineJoinAddress": "host:0"})",
+         "\"onlineJoinAddress\"", true},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/online_play.h"
+#include "app/online_replay.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "game/game_state.h"
@@ -19,6 +21,8 @@
 #include "net/online_session.h"
 #include "net/peer_address.h"
 #include "platform/sim/sim_platform.h"
+#include "replay_play.h"
+#include "step_trace.h"
 
 namespace {
 
@@ -28,18 +32,17 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
-    "                 [--trace FILE] [--stats FILE] [--timeout SECONDS] [--points 3|5|10]\n"
+    "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
+    "                 [--points 3|5|10]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
-    "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n";
+    "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
+    "       arena-net --play REPLAY [--trace FILE]\n";
 
 // The scripted counter's ticks per second (the match's steps do not read it).
 constexpr std::int64_t kTicksPerSecond = 1000000;
 // The model window's client size.
 constexpr std::int32_t kClientWidth = 640;
 constexpr std::int32_t kClientHeight = 456;
-// Single play lengths of the nine roles in steps: the same on both machines, as the game's own
-// files are.
-constexpr std::int32_t kSoundLengths[kSoundRoleCount] = {12, 90, 30, 60, 12, 90, 30, 60, 240};
 // How long each pass of the loop sleeps: frames come at most this often.
 constexpr std::chrono::milliseconds kPassPause{2};
 
@@ -51,6 +54,8 @@ struct Options {
     std::int64_t steps = 1200;
     std::string tracePath;
     std::string statsPath;
+    std::string recordPath;  // this machine's replay of the match
+    std::string playPath;    // an online replay to play instead of a match
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
     bool darkness = false;
@@ -94,6 +99,11 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.tracePath = v;
         } else if (a == "--stats") {
             o.statsPath = v;
+        } else if (a == "--record") {
+            o.recordPath = v;
+        } else if (a == "--play") {
+            o.playPath = v;
+            chosen = true;
         } else if (a == "--steps" && readNumber(v, n) && n > 0) {
             o.steps = n;
         } else if (a == "--timeout" && readNumber(v, n) && n > 0) {
@@ -117,25 +127,24 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
     return chosen;
 }
 
+// The scripted players' moves of this run, read by nextScriptedInput.
+InputScript script = {-1, -1, -1};
+
+// This machine's scripted input for its next step.
+StepInput nextScriptedInput() {
+    const int me = onlineSession.localPlayer;
+    return scriptedInput(script, me, onlineSession.rollback.knownThrough[me] + 1);
+}
+
 std::FILE* traceFile = nullptr;
 void traceStep(std::int64_t step, const Snapshot& after) {
-    std::fprintf(traceFile, "%lld %016llx %d %d\n", static_cast<long long>(step),
-                 static_cast<unsigned long long>(snapshotHash(after)), after.game.players[0].score,
-                 after.game.players[1].score);
+    if (traceFile != nullptr) writeStepTrace(traceFile, step, after);
+    recordOnlineStep(step, after);
 }
 
 void startGame() {
     sim::resetPlatform(kTicksPerSecond, kClientWidth, kClientHeight);
     startUp();
-}
-
-OnlineSounds soundsOfTheGame() {
-    OnlineSounds sounds{};
-    for (std::int32_t role = 0; role < kSoundRoleCount; ++role) {
-        sounds.lengthSteps[role] = kSoundLengths[role];
-        sounds.mixerSlots[role] = gameState.soundSlots[role];
-    }
-    return sounds;
 }
 
 void writeStats(const Options& o, double seconds) {
@@ -219,12 +228,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
             return kExitUsage;
         }
-        onlineSession.traceSink = traceStep;
     }
+    onlineSession.traceSink = traceStep;
     shellState.drawing = false;
+    script = o.script;
     startGame();
+    if (!o.playPath.empty()) {
+        const int played = playOnlineReplayFile(o.playPath, traceFile);
+        shutDown();
+        if (traceFile != nullptr) std::fclose(traceFile);
+        return played;
+    }
     std::string error;
-    const OnlineSounds sounds = soundsOfTheGame();
+    const OnlineSounds sounds = onlineSounds();
     const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
                                                {o.points, o.darkness}, sounds, error)
                                   : joinOnline(o.host.c_str(), o.port, sounds, error);
@@ -245,6 +261,9 @@ int main(int argc, char** argv) {
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
         if (news.started) matchStart = Clock::now();
+        if (news.started && !o.recordPath.empty()) {
+            startOnlineRecording(matchReplayHeader(), o.recordPath);
+        }
         const OnlinePhase phase = onlineSession.phase;
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
@@ -255,9 +274,7 @@ int main(int argc, char** argv) {
             const std::int64_t clockStep =
                 std::min<std::int64_t>(o.steps + onlineSession.clockHeld,
                                        static_cast<std::int64_t>(since.count() * kStepsPerSecond));
-            const int me = onlineSession.localPlayer;
-            const StepInput input = scriptedInput(o.script, me, r.knownThrough[me] + 1);
-            playOnlineFrame(input, clockStep, runStep);
+            advanceOnlineSteps(clockStep, nextScriptedInput);
             // A machine whose state drifts, for the tests: the state hashes must catch it.
             if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
                 gameState.players[0].wallHeight += kCorruption;
@@ -280,6 +297,8 @@ int main(int argc, char** argv) {
                                                       : onlineSession.endMessage.c_str());
     }
     writeStats(o, seconds);
+    stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
+                                                   : onlineSession.endMessage);
     leaveOnline();
     shutDown();
     if (traceFile != nullptr) std::fclose(traceFile);

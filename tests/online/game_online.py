@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Two real cycle-arena games play one online match on this machine, each in a window of SDL's
+offscreen driver (a real GL context on llvmpipe, the real SDL platform), over loopback or
+through the UDP relay of online_runs.py. The host's computer rides player 1 against a player 2
+nobody steers, to 3 points. Both games must see the same points and the same winner, and
+compare their state hashes (every second of the match's steps) without a difference.
+
+Over loopback both games record the match as online replays: arena-net plays them again to the
+same states, ending at the recorded scores.
+
+A third game joining a match under way is told the game is full and plays locally on; when the
+joiner quits, the host says the other player left, pauses and keeps running.
+
+usage: game_online.py GAME ASSETS CASE
+"""
+import argparse
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from online_runs import LOOPBACK, Relay, free_port, play_replay  # noqa: E402
+
+# The relay each case plays through: (delay ms, jitter ms, loss, repeat), or None for loopback.
+CASES = {
+    "game-loopback": None,
+    "game-delay-50ms-2pc-loss": (50, 10, 0.02, 0.0),
+}
+# A third game that joins a match under way, and a joiner that quits it.
+LEAVE_CASE = "game-full-and-left"
+# Seconds into the match at which the third game joins and, later, the joiner quits.
+THIRD_AFTER = 3
+LEAVE_AFTER = 8
+POINTS = 3
+# A point takes the computer about 15 s against a cycle that rides straight: the match ends
+# well within this many seconds, or something is wrong.
+MATCH_SECONDS = 150
+POLL_SECONDS = 0.5
+EXIT_SECONDS = 15
+# A message of the network comes within this long (ENet gives up on a silent peer in 8 s).
+START_SECONDS = 20
+
+
+def start_game(game, assets, folder, args, record=False):
+    """The game in `folder`, holding links to the built data files, with a settings file of its
+    own; its trace and stderr beside it. With `record` its replays go to its data folder."""
+    os.makedirs(folder)
+    for name in os.listdir(assets):
+        if name.endswith((".bmp", ".WAV")):
+            os.symlink(os.path.join(assets, name), os.path.join(folder, name))
+    config = os.path.join(folder, "config")
+    os.makedirs(os.path.join(config, "cycle-arena"))
+    with open(os.path.join(config, "cycle-arena", "settings.json"), "w") as f:
+        json.dump({"pointsToWin": POINTS}, f)
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+               LIBGL_ALWAYS_SOFTWARE="1", XDG_CONFIG_HOME=config,
+               XDG_DATA_HOME=os.path.join(folder, "data"))
+    env.pop("DISPLAY", None)
+    err = open(os.path.join(folder, "stderr"), "w")
+    trace = os.path.join(folder, "trace")
+    recording = [] if record else ["--no-record"]
+    process = subprocess.Popen([game, *recording, "--trace", trace, *args], cwd=folder,
+                               env=env, stdout=subprocess.DEVNULL, stderr=err)
+    return process, trace, os.path.join(folder, "stderr")
+
+
+def points(trace):
+    """Each change of score as (step, score 1, score 2), and the winners of the last pass."""
+    changes, winners = [], []
+    if not os.path.exists(trace):
+        return changes, winners
+    with open(trace) as f:
+        for line in f:
+            try:
+                passed = json.loads(line)
+            except json.JSONDecodeError:
+                continue  # the line being written
+            players = passed.get("players")
+            if not players:
+                continue
+            score = (players[0]["score"], players[1]["score"])
+            if not changes or changes[-1][1:] != score:
+                changes.append((passed["lastFrameCounter"], *score))
+            winners = [p["hasWon"] for p in players]
+    return changes[1:], winners
+
+
+def last_pass(trace):
+    """The last whole pass of a trace."""
+    last = {}
+    with open(trace) as f:
+        for line in f:
+            try:
+                last = json.loads(line)
+            except json.JSONDecodeError:
+                pass
+    return last
+
+
+def wait_for(path, text, seconds):
+    """Whether the file at `path` comes to hold `text` within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and text in open(path).read():
+            return True
+        time.sleep(POLL_SECONDS)
+    return False
+
+
+def full_and_left(game, assets, out):
+    failures = []
+    port = free_port()
+    host = start_game(game, assets, os.path.join(out, "host"),
+                      ["--host", str(port), "--computer", "1:normal"])
+    time.sleep(0.5)
+    joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
+    time.sleep(THIRD_AFTER)
+    third = start_game(game, assets, os.path.join(out, "third"),
+                       ["--join", f"{LOOPBACK}:{port}"])
+    if not wait_for(third[2], "The game is full.", START_SECONDS):
+        failures.append("the third game was not told the game is full")
+    time.sleep(LEAVE_AFTER - THIRD_AFTER)
+    joiner[0].send_signal(signal.SIGTERM)
+    if joiner[0].wait(timeout=EXIT_SECONDS) != 0:
+        failures.append("the joiner did not quit cleanly")
+    if not wait_for(host[2], "The other player left the match.", START_SECONDS):
+        failures.append("the host did not say the other player left")
+    time.sleep(1)
+    for who, (process, trace, _) in (("host", host), ("third game", third)):
+        if process.poll() is not None:
+            failures.append(f"the {who} ended")
+            continue
+        if who == "host" and not last_pass(trace).get("paused"):
+            failures.append("the host's match did not pause when the other player left")
+        process.send_signal(signal.SIGTERM)
+        if process.wait(timeout=EXIT_SECONDS) != 0:
+            failures.append(f"the {who} did not quit cleanly")
+    for who, (_, _, err) in (("host", host), ("joiner", joiner), ("third game", third)):
+        print(f"{who}: {open(err).read().strip()}")
+    return failures
+
+
+def online_replay(folder):
+    """The one online replay in the game's replay folder, or None."""
+    replays = os.path.join(folder, "data", "cycle-arena", "replays")
+    found = []
+    for name in sorted(os.listdir(replays)) if os.path.isdir(replays) else []:
+        with open(os.path.join(replays, name)) as f:
+            if '"online"' in f.readline():
+                found.append(os.path.join(replays, name))
+    return found[0] if len(found) == 1 else None
+
+
+def check_game_replays(net, out):
+    """Both games' online replays play again alike to their recorded scores; each game quit at
+    its own step, so the longer one goes on past the other."""
+    failures, traces = [], []
+    for who in ("host", "join"):
+        replay = online_replay(os.path.join(out, who))
+        if replay is None:
+            failures.append(f"the {who} game left no online replay")
+            continue
+        code, err, trace = play_replay(net, replay, replay + ".trace")
+        summary = json.loads(open(replay).read().splitlines()[-1])["summary"]
+        print(f"{who}'s replay: {summary}")
+        ends = [int(n) for n in trace[-1].split()[2:]] if trace else None
+        if code != 0 or len(trace) != summary["steps"] or ends != summary["score"]:
+            failures.append(f"the {who}'s replay played {len(trace)} steps to {ends}: {code} "
+                            f"{err!r}, {summary}")
+        if max(summary["score"]) != POINTS:
+            failures.append(f"the {who}'s replay ends at {summary['score']}")
+        traces.append(trace)
+    if len(traces) == 2 and traces[0][:len(traces[1])] != traces[1][:len(traces[0])]:
+        failures.append("the two games' replays play differently")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("assets")
+    parser.add_argument("case", choices=sorted(CASES) + [LEAVE_CASE])
+    a = parser.parse_args()
+    if a.case == LEAVE_CASE:
+        with tempfile.TemporaryDirectory() as out:
+            failures = full_and_left(a.game, a.assets, out)
+        for failure in failures:
+            print("FAIL:", failure)
+        return 1 if failures else 0
+    failures = []
+    with tempfile.TemporaryDirectory() as out:
+        host_port = free_port()
+        join_port = host_port
+        relay = None
+        if CASES[a.case]:
+            relay = Relay(host_port, *CASES[a.case], seed=1)
+            relay.start()
+            join_port = relay.port
+        record = relay is None
+        host = start_game(a.game, a.assets, os.path.join(out, "host"),
+                          ["--host", str(host_port), "--computer", "1:normal"], record)
+        time.sleep(0.5)
+        joiner = start_game(a.game, a.assets, os.path.join(out, "join"),
+                            ["--join", f"{LOOPBACK}:{join_port}"], record)
+        games = (host, joiner)
+        deadline = time.monotonic() + MATCH_SECONDS
+        while time.monotonic() < deadline:
+            time.sleep(POLL_SECONDS)
+            if any(process.poll() is not None for process, _, _ in games):
+                failures.append("a game ended by itself")
+                break
+            if all(any(points(trace)[1]) for _, trace, _ in games):
+                break
+        else:
+            failures.append(f"no winner on both machines within {MATCH_SECONDS} s")
+        for process, _, _ in games:
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+        codes = [process.wait(timeout=EXIT_SECONDS) for process, _, _ in games]
+        if relay:
+            relay.stop()
+        errors = [open(err).read() for _, _, err in games]
+        results = [points(trace) for _, trace, _ in games]
+        for who, (changes, winners) in zip(("host", "joiner"), results):
+            print(f"{who}: points at {changes}, winners {winners}")
+        if codes != [0, 0]:
+            failures.append(f"exit statuses {codes}")
+        # A pass shows the steps its frame ran up to, so the two games' passes see a point a step
+        # apart; the state hashes compare the steps themselves.
+        scores = [([change[1:] for change in changes], winners) for changes, winners in results]
+        if scores[0] != scores[1]:
+            failures.append("the two games saw different points or winners")
+        if results[0][0] and max(results[0][0][-1][1:]) != POINTS:
+            failures.append(f"the match did not reach {POINTS} points: {results[0][0]}")
+        for who, err in zip(("host", "joiner"), errors):
+            print(f"{who}: {err.strip()}")
+            if "differ" in err:
+                failures.append(f"the {who} found the machines' states differ")
+            report = [line for line in err.splitlines() if "online match:" in line]
+            if not report or " 0 state hashes equal" in report[-1]:
+                failures.append(f"the {who} compared no state hash: {err!r}")
+        if record:
+            failures += check_game_replays(os.path.join(a.assets, "arena-net"), out)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
