@@ -1,17 +1,7 @@
-// Comparing and predicting step inputs, and a step's camera choice.
+// Comparing and predicting step inputs.
 #include "net/step_input.h"
 
 #include <bit>
-
-#include "game/game_state.h"
-
-namespace {
-
-// Each mode's camera distance magnitude, by its choice number (kCameraKept has none).
-constexpr float kModeDistance[] = {0.0f, kFirstPersonDistance, kThirdPersonDistance,
-                                   kSkyCamDistance};
-
-}  // namespace
 
 bool sameInput(const StepInput& a, const StepInput& b) {
     const PlayerCommand& x = a.command;
@@ -29,11 +19,4 @@ StepInput predictInput(const StepInput* last) {
     predicted.pause = false;
     predicted.camera = kCameraKept;
     return predicted;
-}
-
-void applyCameraChoice(int player, std::uint8_t camera) {
-    PlayerState& p = gameState.players[player];
-    const std::uint8_t mode = camera & kCameraModeMask;
-    if (mode != kCameraKept) p.cameraDistance = kCameraDistanceSign[player] * kModeDistance[mode];
-    if ((camera & kCameraSnapChanged) != 0) p.snapCamera = (camera & kCameraSnapOn) != 0;
 }

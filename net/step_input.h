@@ -31,7 +31,3 @@ bool sameInput(const StepInput& a, const StepInput& b);
 // pause press and camera choice (each happens once). `last` null: no input is known yet, an idle
 // one.
 StepInput predictInput(const StepInput* last);
-
-// Puts player `player`'s camera choice `camera` into the game state: its mode's distance and
-// its snap camera. kCameraKept changes nothing.
-void applyCameraChoice(int player, std::uint8_t camera);

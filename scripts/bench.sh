@@ -31,7 +31,9 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null &&
 cd "$build" || exit 2
 
 status=0
-./arena-bench --results="$build/frames.md" || status=1
+# Repetitions of the benchmarks interleaved at random: the full-trail budget is a ratio of two
+# scenes, and timed one after the other a load spike on a shared machine lands on one of them.
+./arena-bench --benchmark_enable_random_interleaving=true --results="$build/frames.md" || status=1
 ./arena-shell-bench --results="$build/shell.md" || status=1
 
 # The computer players: their decision per frame at full trails, and the tournament of the
