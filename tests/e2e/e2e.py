@@ -190,10 +190,14 @@ class Game:
 
     def wait_exit(self):
         try:
-            return self.process.wait(timeout=EXIT_TIMEOUT)
+            status = self.process.wait(timeout=EXIT_TIMEOUT)
         except subprocess.TimeoutExpired:
             self.process.kill()
             raise Failure("the game did not end")
+        if status != 0:
+            # What the game said on its way out, for whoever reads a failed run.
+            print("the game ended with status %d; its stderr:\n%s" % (status, self.process.stderr.read()))
+        return status
 
     def stop(self):
         if self.process.poll() is None:
