@@ -158,7 +158,7 @@ void startMatch() {
 
 void endMatch() {
     // The window stands still on the last step until Esc: nothing runs on its own.
-    if (!gameState.paused) gameState.paused = true;
+    gameState.paused = true;
     matchCursorToPause();
     play.ended = true;
     showOnlineNotice("");
@@ -229,7 +229,7 @@ void returnToLocalGame() {
     gameState.players[0].score = 0;
     gameState.players[1].score = 0;
     gameState.newRoundRequested = true;
-    if (!gameState.paused) gameState.paused = true;
+    gameState.paused = true;
     matchCursorToPause();
     play = {};
 }

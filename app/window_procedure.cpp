@@ -16,6 +16,7 @@
 #include "app/viewport.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
+#include "net/step_input.h"
 #include "platform/counter.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -123,16 +124,15 @@ void keyDown(std::int32_t code) {
 struct CameraCommand {
     std::int32_t id;
     int player;
-    float distance;       // cameraDistance: player 1 negative, player 2 positive
-    std::uint8_t choice;  // the same mode as an online match's step carries it
+    std::uint8_t mode;  // as an online match's step carries it
 };
 constexpr CameraCommand kCameraCommands[] = {
-    {kCommandPlayerOneFirstPerson, 0, -kFirstPersonDistance, kCameraFirstPerson},
-    {kCommandPlayerOneThirdPerson, 0, -kThirdPersonDistance, kCameraThirdPerson},
-    {kCommandPlayerOneSkyCam, 0, -kSkyCamDistance, kCameraSkyCam},
-    {kCommandPlayerTwoFirstPerson, 1, kFirstPersonDistance, kCameraFirstPerson},
-    {kCommandPlayerTwoThirdPerson, 1, kThirdPersonDistance, kCameraThirdPerson},
-    {kCommandPlayerTwoSkyCam, 1, kSkyCamDistance, kCameraSkyCam},
+    {kCommandPlayerOneFirstPerson, 0, kCameraFirstPerson},
+    {kCommandPlayerOneThirdPerson, 0, kCameraThirdPerson},
+    {kCommandPlayerOneSkyCam, 0, kCameraSkyCam},
+    {kCommandPlayerTwoFirstPerson, 1, kCameraFirstPerson},
+    {kCommandPlayerTwoThirdPerson, 1, kCameraThirdPerson},
+    {kCommandPlayerTwoSkyCam, 1, kCameraSkyCam},
 };
 
 struct PointsCommand {
@@ -153,9 +153,10 @@ bool chooseCamera(std::int32_t id) {
         }
         // In an online match the camera changes at a step of the match, on both machines.
         if (onlineMatchRunning()) {
-            chooseOnlineCamera(chosen.choice);
+            chooseOnlineCamera(chosen.mode);
         } else {
-            gameState.players[chosen.player].cameraDistance = chosen.distance;
+            gameState.players[chosen.player].cameraDistance =
+                cameraModeDistance(chosen.player, chosen.mode);
         }
         return true;
     }

@@ -67,16 +67,12 @@ void runOne(RollbackSession& s, std::int64_t step, StepRunner run) {
     s.nextStep = step + 1;
 }
 
-// Each mode's camera distance magnitude, by its choice number (kCameraKept has none).
-constexpr float kModeDistance[] = {0.0f, kFirstPersonDistance, kThirdPersonDistance,
-                                   kSkyCamDistance};
-
 // Puts player `player`'s camera choice `camera` into the game state: its mode's distance and
 // its snap camera. kCameraKept changes nothing.
 void applyCameraChoice(int player, std::uint8_t camera) {
     PlayerState& p = gameState.players[player];
     const std::uint8_t mode = camera & kCameraModeMask;
-    if (mode != kCameraKept) p.cameraDistance = kCameraDistanceSign[player] * kModeDistance[mode];
+    if (mode != kCameraKept) p.cameraDistance = cameraModeDistance(player, mode);
     if ((camera & kCameraSnapChanged) != 0) p.snapCamera = (camera & kCameraSnapOn) != 0;
 }
 

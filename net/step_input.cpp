@@ -1,7 +1,21 @@
-// Comparing and predicting step inputs.
+// Comparing and predicting step inputs; the camera modes' distances.
 #include "net/step_input.h"
 
 #include <bit>
+
+#include "game/game_state.h"
+
+namespace {
+
+// Each mode's camera distance magnitude, by its mode number (kCameraKept has none).
+constexpr float kModeDistance[] = {0.0f, kFirstPersonDistance, kThirdPersonDistance,
+                                   kSkyCamDistance};
+
+}  // namespace
+
+float cameraModeDistance(int player, std::uint8_t mode) {
+    return kCameraDistanceSign[player] * kModeDistance[mode & kCameraModeMask];
+}
 
 bool sameInput(const StepInput& a, const StepInput& b) {
     const PlayerCommand& x = a.command;

@@ -24,6 +24,10 @@ struct StepInput {
     std::uint8_t camera;  // the camera choice made in this step; kCameraKept: none
 };
 
+// Player `player`'s cameraDistance in camera mode `mode` (kCameraFirstPerson to kCameraSkyCam):
+// the mode's distance, negative for player 1.
+float cameraModeDistance(int player, std::uint8_t mode);
+
 // Whether two inputs drive a step alike (floats compared bit for bit).
 bool sameInput(const StepInput& a, const StepInput& b);
 
