@@ -19,6 +19,7 @@
 #include "devices/sound_device.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "game/match_flow.h"
 #include "net/step_sounds.h"
 #include "platform/counter.h"
 #include "platform/window.h"
@@ -226,9 +227,7 @@ void returnToLocalGame() {
     // A fresh local match with the local choices, paused as the online game left it.
     gameState.pointsToWin = play.localPoints;
     gameState.darkness = play.localDarkness;
-    gameState.players[0].score = 0;
-    gameState.players[1].score = 0;
-    gameState.newRoundRequested = true;
+    startNewMatch();
     gameState.paused = true;
     matchCursorToPause();
     play = {};

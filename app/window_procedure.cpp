@@ -16,6 +16,7 @@
 #include "app/viewport.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
+#include "game/match_flow.h"
 #include "net/step_input.h"
 #include "platform/counter.h"
 #include "platform/cursor.h"
@@ -219,9 +220,7 @@ void command(std::int32_t id) {
             leaveOnlineGame();
             break;
         case kCommandNewGame:
-            gameState.newRoundRequested = true;
-            gameState.players[0].score = 0;
-            gameState.players[1].score = 0;
+            startNewMatch();
             break;
         case kCommandPlayerOneSnapCamera:
             toggleSnapCamera(0, id);

@@ -153,9 +153,11 @@ void winnerStep() {
     // that any elapsed time is safe (a machine resumed after a week of sleep, a scripted pass of
     // years); for every timer an int can hold the answer is the same.
     g.winnerVisible = std::fmod(g.winnerBlinkTimer, 2.0f) >= 1.0f;
-    if (g.winnerBlinkTimer > kMatchRestart) {
-        g.newRoundRequested = true;
-        g.players[0].score = 0;
-        g.players[1].score = 0;
-    }
+    if (g.winnerBlinkTimer > kMatchRestart) startNewMatch();
+}
+
+void startNewMatch() {
+    gameState.newRoundRequested = true;
+    gameState.players[0].score = 0;
+    gameState.players[1].score = 0;
 }

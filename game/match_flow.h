@@ -21,6 +21,9 @@ bool explosionShown(int player);
 // timer advances a second time while its explosion grows, so its round restarts sooner.
 void growExplosion(int player);
 
+// A fresh match from the next frame: both scores 0 and a new round requested.
+void startNewMatch();
+
 // The won match: the jingle once, the blink, and after 15 blink units a new match. Runs in the
 // view of each player who has won, paused or not.
 void winnerStep();
