@@ -21,10 +21,12 @@ void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
         const std::string name = run.run_name.function_name;
         if (run.error_occurred) {
             nanoseconds_[name] = -1.0;
+            cpuNanoseconds_[name] = -1.0;
             continue;
         }
         const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
         nanoseconds_[name] = run.GetAdjustedRealTime() / perSecond * 1e9;
+        cpuNanoseconds_[name] = run.GetAdjustedCPUTime() / perSecond * 1e9;
         counters_[name] = run.counters;
     }
 }
@@ -32,6 +34,11 @@ void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
 double MedianCollector::nanoseconds(const std::string& name) const {
     const auto found = nanoseconds_.find(name);
     return found == nanoseconds_.end() ? -1.0 : found->second;
+}
+
+double MedianCollector::cpuNanoseconds(const std::string& name) const {
+    const auto found = cpuNanoseconds_.find(name);
+    return found == cpuNanoseconds_.end() ? -1.0 : found->second;
 }
 
 double MedianCollector::counter(const std::string& name, const std::string& counterName) const {

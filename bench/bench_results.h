@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// The console reporter that also keeps each benchmark's median real time. Run benchmarks with
-// repetitions; a benchmark run once is kept as its single time.
+// The console reporter that also keeps each benchmark's median real and CPU time. Run benchmarks
+// with repetitions; a benchmark run once is kept as its single time.
 class MedianCollector : public benchmark::ConsoleReporter {
    public:
     // Colours only on a terminal, so that a log file reads plainly.
@@ -20,11 +20,16 @@ class MedianCollector : public benchmark::ConsoleReporter {
     // included), nanoseconds; negative when it did not run or reported an error.
     double nanoseconds(const std::string& name) const;
 
+    // The same run's CPU time per iteration of the thread that ran the benchmark (not of the
+    // driver's worker threads), nanoseconds; negative when it did not run or reported an error.
+    double cpuNanoseconds(const std::string& name) const;
+
     // A counter of the benchmark's median run; 0 when absent.
     double counter(const std::string& name, const std::string& counterName) const;
 
    private:
     std::map<std::string, double> nanoseconds_;
+    std::map<std::string, double> cpuNanoseconds_;
     std::map<std::string, benchmark::UserCounters> counters_;
 };
 

@@ -76,18 +76,30 @@ void summariseDrawing(const MedianCollector& results, ResultsPage& page) {
     page.line("Mesa llvmpipe), both players in third person: `runFrame` with drawing on, the");
     page.line("buffer swap and glFinish. Median of 5.");
     page.line("");
-    page.line("| scene | ms per frame | frames per second | ratio to (a) |");
-    page.line("|---|---:|---:|---:|");
+    page.line("| scene | ms per frame | frames per second | ratio to (a) | game thread ms CPU |");
+    page.line("|---|---:|---:|---:|---:|");
     const double empty = results.nanoseconds(kScenes[0].name);
     for (const SceneCase& c : kScenes) {
         const double ns = results.nanoseconds(c.name);
         const double ratio = empty > 0.0 && ns > 0.0 ? ns / empty : 0.0;
+        const double threadNs = results.cpuNanoseconds(c.name);
         page.line(std::string("| ") + c.shown + " | " + fixed(ns / 1e6, 3) + " | " +
-                  fixed(framesPerSecond(ns), 1) + " | " + fixed(ratio, 2) + " |");
+                  fixed(framesPerSecond(ns), 1) + " | " + fixed(ratio, 2) + " | " +
+                  (threadNs >= 0.0 ? fixed(threadNs / 1e6, 3) : std::string("-")) + " |");
     }
     page.line("");
     const double roundStart = results.nanoseconds("drawn_frame/round_start");
     const double fullTrails = results.nanoseconds("drawn_frame/trails_999");
     const double ratio = roundStart > 0.0 && fullTrails > 0.0 ? fullTrails / roundStart : -1.0;
     page.budget("(c) full trails against (b) round start", ratio, kFullTrailsRatioBudget, "x (b)");
+    // llvmpipe transforms, clips, sets up and bins every triangle on the thread that draws; only
+    // the shading is spread over its workers. So however the work overlaps, (c) takes at least
+    // its game thread's time, and with the same triangles that time is the ratio's floor.
+    const double trailsThread = results.cpuNanoseconds("drawn_frame/trails_999");
+    if (roundStart > 0.0 && trailsThread > 0.0) {
+        page.line("- The game thread alone, where the driver sets up every triangle before its workers");
+        page.line("  shade them, works " + fixed(trailsThread / 1e6, 3) + " ms on (c): " +
+                  fixed(trailsThread / roundStart, 2) + " x the whole of (b), a floor for the ratio");
+        page.line("  while the trails are these triangles.");
+    }
 }
