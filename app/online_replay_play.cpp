@@ -33,11 +33,7 @@ PlayedReplay played;
 
 // The next line that is not blank; false at the end of the file.
 bool nextLine(std::string& text) {
-    while (std::getline(played.in, text)) {
-        ++played.lineNumber;
-        if (!isBlankLine(text)) return true;
-    }
-    return false;
+    return nextTextLine(played.in, played.lineNumber, text);
 }
 
 std::string where() {

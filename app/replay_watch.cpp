@@ -60,11 +60,7 @@ platform::PlaybackPass playbackPass(PassLine&& line) {
 
 // The next line that is not blank; false at the end of the file.
 bool nextLine(std::string& text) {
-    while (std::getline(watched.in, text)) {
-        ++watched.lineNumber;
-        if (!isBlankLine(text)) return true;
-    }
-    return false;
+    return nextTextLine(watched.in, watched.lineNumber, text);
 }
 
 }  // namespace

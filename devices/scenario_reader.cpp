@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -244,6 +245,14 @@ std::uint64_t seedValue(const json& value) {
 
 bool isBlankLine(const std::string& line) {
     return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool nextTextLine(std::istream& in, std::int64_t& lineNumber, std::string& text) {
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        if (!isBlankLine(text)) return true;
+    }
+    return false;
 }
 
 bool looksLikeHeader(const std::string& line) {

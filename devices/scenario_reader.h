@@ -3,6 +3,7 @@
 // refused with a message.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,10 @@ struct ScenarioError : std::runtime_error {
 
 // True when the line holds only blanks (it is skipped).
 bool isBlankLine(const std::string& line);
+
+// Reads the next line of `in` that is not blank into `text`, counting every line read in
+// `lineNumber` (blank ones too, so messages name the file's own line); false at the end.
+bool nextTextLine(std::istream& in, std::int64_t& lineNumber, std::string& text);
 
 // True when the line is a JSON object with the key "header" (it may still be invalid).
 bool looksLikeHeader(const std::string& line);

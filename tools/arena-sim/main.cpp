@@ -119,9 +119,7 @@ class Run {
         std::string text;
         std::int64_t lineNumber = 0;
         bool firstLine = true;
-        while (std::getline(in, text)) {
-            ++lineNumber;
-            if (isBlankLine(text)) continue;
+        while (nextTextLine(in, lineNumber, text)) {
             try {
                 if (firstLine && looksLikeHeader(text)) {
                     firstLine = false;
