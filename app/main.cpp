@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
+#include "platform/run_log.h"
 #include "platform/window.h"
 
 namespace {
@@ -66,9 +67,8 @@ void chooseCommandLineDrivers(const GameOptions& options) {
     if (anyComputer) platform::recordHeaderField("seats", driversJson());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The game from its command line to the status it exits with.
+int runGame(int argc, char** argv) {
     GameOptions options;
     try {
         options = readGameOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -129,4 +129,13 @@ int main(int argc, char** argv) {
             return watchInstead(argv[0], chosen);
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::startRunLog();
+    const int status = runGame(argc, argv);
+    platform::endRunLog(status);
+    return status;
 }

@@ -2,9 +2,6 @@
 // whenever what it keeps has changed.
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +17,10 @@
 #include "app/options_menu.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
+#include "platform/atomic_file.h"
 #include "platform/input_source.h"
 #include "platform/messages.h"
+#include "platform/user_folders.h"
 #include "platform/window.h"
 
 namespace {
@@ -334,48 +333,12 @@ bool readSettings(const std::string& path, json& settings) {
     return true;
 }
 
-// Writes `text` whole to `path`.tmp, flushed to the disk, then renames it over `path`: a run
-// stopped at any point leaves either the old file or the new one. 0, or the errno of the step
-// that failed (the temporary file is removed then).
-int writeWhole(const std::string& path, const std::string& text) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string temporary = path + ".tmp";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) return errno;
-    int failure = 0;
-    std::size_t written = 0;
-    while (failure == 0 && written < text.size()) {
-        const ssize_t count = ::write(file, text.data() + written, text.size() - written);
-        if (count > 0) {
-            written += static_cast<std::size_t>(count);
-        } else if (count < 0 && errno != EINTR) {
-            failure = errno;
-        } else if (count == 0) {
-            failure = EIO;
-        }
-    }
-    if (failure == 0 && ::fsync(file) != 0) failure = errno;
-    if (::close(file) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure != 0) std::remove(temporary.c_str());
-    return failure;
-}
-
 }  // namespace
 
 std::string settingsPath() {
-    std::filesystem::path folder;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (config != nullptr && config[0] == '/') {
-        folder = config;
-    } else if (home != nullptr && home[0] != '\0') {
-        folder = std::filesystem::path(home) / ".config";
-    } else {
-        return "";
-    }
-    return (folder / kFolder / kFileName).string();
+    const std::string folder = platform::userSettingsFolder();
+    if (folder.empty()) return "";
+    return (std::filesystem::path(folder) / kFolder / kFileName).string();
 }
 
 void openSettings() {
@@ -384,7 +347,7 @@ void openSettings() {
     if (settingsFile.path.empty()) return;
     settingsFile.open = true;
     const std::filesystem::path folder = std::filesystem::path(settingsFile.path).parent_path();
-    platform::addPadMappings((folder / kPadMappingsName).c_str());
+    platform::addPadMappings((folder / kPadMappingsName).string().c_str());
     json settings;
     // Saving waits until everything read is applied.
     settingsFile.saved = json();
@@ -425,7 +388,7 @@ void saveSettings() {
     if (!settingsFile.open) return;
     json now = currentSettings();
     if (now == settingsFile.saved) return;
-    const int failure = writeWhole(settingsFile.path, now.dump(2) + "\n");
+    const int failure = platform::writeFileAtomically(settingsFile.path, now.dump(2) + "\n");
     if (failure == 0) {
         settingsFile.saved = std::move(now);
         return;
