@@ -37,5 +37,5 @@ PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" cmake -S "$top" -B "$out" -DCMAKE_TOOLCH
 cmake --build "$out" -j "$jobs"
 
 if [ "${1:-}" != --no-package ]; then
-    "$here/package.sh"
+    "$here/package.sh" | tail -1
 fi

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: cross-builds it (build.sh), then runs under wine64 on Xvfb its
+# unit tests, the golden traces, and every compare-sim scenario against the Linux build's
+# arena-sim (build/, made by setup.sh). Called by scripts/test.sh after the Linux tests.
+#   test.sh
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+here=$top/scripts/windows
+out=$top/build-windows
+linux=$top/build
+wine=/usr/lib/wine/wine64
+jobs=${CYCLE_ARENA_JOBS:-6}
+# Deliberate: until the game computes its own sines and cosines, MinGW's and glibc's differ in
+# the last bit, which shows only in the traces' viewMatrix elements (each within this much):
+# those scenarios are counted and shown, any other difference fails.
+view_matrix_tolerance=1e-15
+
+start=$SECONDS
+"$here/build.sh"
+echo "== cross-build and packages: $((SECONDS - start)) s"
+
+# A Wine prefix of the build's own, thrown away with it; its wineserver is ended on the way out.
+export WINEPREFIX=$out/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$out/wine"
+work=$(mktemp -d)
+trap '/usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    xvfb-run -a "$wine" wineboot -i > /dev/null 2>&1
+fi
+
+echo "== unit tests under Wine"
+(cd "$out/tests/unit" && "$wine" "$out/unit_tests.exe" --gtest_brief=1)
+
+echo "== golden traces under Wine"
+for scenario in "$top"/tests/sim/golden/*.jsonl; do
+    (cd "$out" && "$wine" "$out/arena-sim.exe" < "$scenario" > "$work/golden.trace")
+    if ! cmp -s "$work/golden.trace" "${scenario%.jsonl}.trace"; then
+        echo "golden $(basename "$scenario" .jsonl): the Windows trace differs"
+        "$linux/golden-diff" "${scenario%.jsonl}.trace" "$work/golden.trace" | head -5 || true
+        exit 1
+    fi
+done
+echo "7 golden traces byte for byte"
+
+echo "== compare-sim: the Linux arena-sim against the Windows one"
+scenarios=("$top"/tests/sim/golden/*.jsonl "$top"/tests/sim/scenarios/*.jsonl)
+for seed in $(seq 1 50); do
+    "$linux/scenario-gen" --seed "$((seed * 7919))" --seconds 120 > "$work/generated-$seed.jsonl"
+    scenarios+=("$work/generated-$seed.jsonl")
+done
+# One scenario: both traces, then their comparison's status in NAME.status.
+compare_one() {
+    local scenario=$1 name
+    name=$work/$(basename "$scenario" .jsonl)
+    (cd "$out" && "$linux/arena-sim" < "$scenario" > "$name.linux" 2> /dev/null || true)
+    (cd "$out" && "$wine" "$out/arena-sim.exe" < "$scenario" > "$name.windows" 2> /dev/null || true)
+    local status=0
+    "$here/compare_traces.py" "$name.linux" "$name.windows" "$view_matrix_tolerance" \
+        > "$name.report" || status=$?
+    echo "$status" > "$name.status"
+    rm -f "$name.linux" "$name.windows"
+}
+export -f compare_one
+export work out linux wine here view_matrix_tolerance
+printf '%s\n' "${scenarios[@]}" | xargs -P "$jobs" -I{} bash -c 'compare_one "$1"' _ {}
+same=0 matrix=0 failed=0
+for scenario in "${scenarios[@]}"; do
+    name=$work/$(basename "$scenario" .jsonl)
+    case $(cat "$name.status") in
+        0) same=$((same + 1)) ;;
+        3) matrix=$((matrix + 1)) ;;
+        *)
+            echo "DIFFERS: $(basename "$scenario")"
+            cat "$name.report"
+            failed=$((failed + 1))
+            ;;
+    esac
+done
+echo "${#scenarios[@]} scenarios compared: $same byte for byte, $matrix differ only in" \
+    "viewMatrix's last bits (within $view_matrix_tolerance), $failed differ"
+[ "$failed" -eq 0 ]
+echo "== Windows under Wine: $((SECONDS - start)) s in all"
