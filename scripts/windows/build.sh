@@ -9,8 +9,8 @@ here=$top/scripts/windows
 out=$top/build-windows
 jobs=${CYCLE_ARENA_JOBS:-6}
 
-# The Debian packages of the cross build (packages-windows.txt), installed when missing.
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages-windows.txt")
+# The Debian packages of the cross build (scripts/packages-windows.txt), installed when missing.
+mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$top/scripts/packages-windows.txt")
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2> /dev/null | grep -q 'install ok installed' ||

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: cross-builds it (build.sh), then runs under wine64 on Xvfb its
-# unit tests, the golden traces, and every compare-sim scenario against the Linux build's
-# arena-sim (build/, made by setup.sh). Called by scripts/test.sh after the Linux tests.
+# unit tests, the golden traces, every compare-sim scenario against the Linux build's arena-sim
+# (build/, made by setup.sh), and the installer with the installed game's window
+# (installed_game.sh). Called by scripts/test.sh after the Linux tests.
 #   test.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,7 +17,7 @@ jobs=${CYCLE_ARENA_JOBS:-6}
 view_matrix_tolerance=1e-15
 
 start=$SECONDS
-"$here/build.sh"
+installer=$("$here/build.sh" | tail -1)
 echo "== cross-build and packages: $((SECONDS - start)) s"
 
 # A Wine prefix of the build's own, thrown away with it; its wineserver is ended on the way out.
@@ -79,4 +80,7 @@ done
 echo "${#scenarios[@]} scenarios compared: $same byte for byte, $matrix differ only in" \
     "viewMatrix's last bits (within $view_matrix_tolerance), $failed differ"
 [ "$failed" -eq 0 ]
+
+echo "== the installer and the installed game under Wine"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/installed_game.sh" "$installer"
 echo "== Windows under Wine: $((SECONDS - start)) s in all"
