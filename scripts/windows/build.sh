@@ -9,18 +9,8 @@ here=$top/scripts/windows
 out=$top/build-windows
 jobs=${CYCLE_ARENA_JOBS:-6}
 
-# The Debian packages of the cross build (scripts/packages-windows.txt), installed when missing.
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$top/scripts/packages-windows.txt")
-missing=()
-for pkg in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2> /dev/null | grep -q 'install ok installed' ||
-        missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The Debian packages of the cross build, installed when missing.
+"$top/scripts/install-packages.sh" "$top/scripts/packages-windows.txt"
 
 deps=$("$here/deps.sh" | tail -1)
 
