@@ -27,6 +27,8 @@ long runStart = 0;
 // The longest part of the log shown in the box, in bytes; a run's lines are a few.
 constexpr long kMostShown = 4096;
 
+constexpr int kStderrDescriptor = 2;
+
 bool stderrLeadsSomewhere() {
     HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
@@ -46,11 +48,22 @@ void startRunLog() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::wstring path = (folder / L"cycle-arena.log").wstring();
-    if (_wfreopen(path.c_str(), L"ab", stderr) == nullptr) return;
+    // stderr of a program started without handles has no file under it, and the C runtime's
+    // freopen refuses such a stream: the log's descriptor is put in place as descriptor 2 and
+    // the stream pointed at it.
+    std::FILE* log = _wfopen(path.c_str(), L"ab");
+    if (log == nullptr) return;
+    const bool moved = _dup2(_fileno(log), kStderrDescriptor) == 0;
+    std::fclose(log);
+    if (!moved) return;
+    // Deliberate: msvcrt's FILE is a public record; a stream without a file is marked -2 there,
+    // and nothing but these two fields ties it to a descriptor.
+    stderr->_file = kStderrDescriptor;
+    stderr->_flag = _IOWRT;
+    SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(kStderrDescriptor)));
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    std::fseek(stderr, 0, SEEK_END);
     logPath = path;
-    runStart = std::ftell(stderr);
+    runStart = static_cast<long>(_lseek(kStderrDescriptor, 0, SEEK_END));
 }
 
 void endRunLog(int status) {

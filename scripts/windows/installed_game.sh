@@ -12,15 +12,8 @@ users=$WINEPREFIX/drive_c/users/$user
 folder=$users/AppData/Local/Programs/cycle-arena
 shortcut="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/cycle-arena.lnk"
 fail() { echo "installed game: $*" >&2; exit 1; }
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
+# shellcheck source=scripts/windows/wait_for.sh
+source "$(dirname "$0")/wait_for.sh"
 
 "$wine" "$installer" /S
 wait_for 60 test -f "$folder/uninstall.exe" || fail "the installer put no uninstaller there"
@@ -31,7 +24,7 @@ wait_for 60 test -f "$folder/uninstall.exe" || fail "the installer put no uninst
 # Started from another folder, with settings and replays in folders of the test's own.
 elsewhere=$(mktemp -d)
 stderr=$elsewhere/stderr
-(cd "$elsewhere" && SDL_AUDIODRIVER=dummy APPDATA='C:\users\'"$user"'\Temp\config' \
+(cd "$elsewhere" && SDL_AUDIODRIVER=dummy \
     "$wine" "$folder/cycle-arena.exe" 2> "$stderr") &
 game=$!
 found_window() { xdotool search --onlyvisible --name '^EventLoop' > /dev/null 2>&1; }

@@ -2,7 +2,8 @@
 # The Windows build under Wine: cross-builds it (build.sh), then runs under wine64 on Xvfb its
 # unit tests, the golden traces, every compare-sim scenario against the Linux build's arena-sim
 # (build/, made by setup.sh), and the installer with the installed game's window
-# (installed_game.sh). Called by scripts/test.sh after the Linux tests.
+# (installed_game.sh), and the run log of a game started without a console (run_log_case.sh).
+# Called by scripts/test.sh after the Linux tests.
 #   test.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -83,4 +84,7 @@ echo "${#scenarios[@]} scenarios compared: $same byte for byte, $matrix differ o
 
 echo "== the installer and the installed game under Wine"
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/installed_game.sh" "$installer"
+
+echo "== the run log and its message box under Wine"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/run_log_case.sh" "$out/cycle-arena.exe"
 echo "== Windows under Wine: $((SECONDS - start)) s in all"
