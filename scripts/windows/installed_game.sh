@@ -28,14 +28,16 @@ stderr=$elsewhere/stderr
     "$wine" "$folder/cycle-arena.exe" 2> "$stderr") &
 game=$!
 found_window() { xdotool search --onlyvisible --name '^EventLoop' > /dev/null 2>&1; }
-wait_for 60 found_window || { cat "$stderr" >&2; fail "no window named EventLoop appeared"; }
+ended() { ! kill -0 "$game" 2> /dev/null; }
+window_or_end() { found_window || ended; }
+wait_for 60 window_or_end && ! ended ||
+    { cat "$stderr" >&2; fail "no window named EventLoop appeared"; }
 ! grep -q 'cannot find' "$stderr" || { cat "$stderr" >&2; fail "the game did not find its data"; }
 window=$(xdotool search --onlyvisible --name '^EventLoop' | head -1)
 xdotool windowfocus --sync "$window" || true
 sleep 0.5
 xdotool keydown F1 && sleep 0.2 && xdotool keyup F1
-gone() { ! kill -0 "$game" 2> /dev/null; }
-wait_for 30 gone || { kill "$game"; fail "F1 did not end the game"; }
+wait_for 30 ended || { kill "$game"; fail "F1 did not end the game"; }
 status=0
 wait "$game" || status=$?
 [ "$status" -eq 0 ] || { cat "$stderr" >&2; fail "the game ended with status $status"; }

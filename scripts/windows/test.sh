@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: cross-builds it (build.sh), then runs under wine64 on Xvfb its
 # unit tests, the golden traces, every compare-sim scenario against the Linux build's arena-sim
-# (build/, made by setup.sh), and the installer with the installed game's window
-# (installed_game.sh), and the run log of a game started without a console (run_log_case.sh).
+# (build/, made by setup.sh), the game's window against the Linux one's (window_case.sh), the
+# installer with the installed game's window
+# (installed_game.sh), an online match between a Linux and a Windows arena-net
+# (online_match.sh), and the run log of a game started without a console (run_log_case.sh).
 # Called by scripts/test.sh after the Linux tests.
 #   test.sh
 set -euo pipefail
@@ -16,6 +18,11 @@ jobs=${CYCLE_ARENA_JOBS:-6}
 # the last bit, which shows only in the traces' viewMatrix elements (each within this much):
 # those scenarios are counted and shown, any other difference fails.
 view_matrix_tolerance=1e-15
+# Deliberate: for the same reason the two builds' logic fingerprints differ (the maths library's
+# version is part of it, and Debian's MinGW GCC 12.2 calls itself 12.0.0): a Linux machine and a
+# Windows one refuse each other as computing differently. The match below checks that refusal;
+# "same" (equal hashes for every step) once the fingerprints agree.
+online_expect=refused
 
 start=$SECONDS
 installer=$("$here/build.sh" | tail -1)
@@ -25,7 +32,10 @@ echo "== cross-build and packages: $((SECONDS - start)) s"
 export WINEPREFIX=$out/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$out/wine"
 work=$(mktemp -d)
-trap '/usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
+# Wine's desktop stays on the display its wineserver started with: each case on a display of its
+# own starts with the prefix's wineserver ended.
+end_wine() { /usr/lib/wine/wineserver -k 2> /dev/null || true; /usr/lib/wine/wineserver -w; }
+trap 'end_wine; rm -rf "$work"' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     xvfb-run -a "$wine" wineboot -i > /dev/null 2>&1
 fi
@@ -82,9 +92,22 @@ echo "${#scenarios[@]} scenarios compared: $same byte for byte, $matrix differ o
     "viewMatrix's last bits (within $view_matrix_tolerance), $failed differ"
 [ "$failed" -eq 0 ]
 
+echo "== the Windows window under Wine against the Linux one"
+mkdir -p "$work/window"
+end_wine
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/window_case.sh" "$linux" "$out" \
+    "$work/window"
+
+echo "== a Linux and a Windows machine online (arena-net, the Windows one under Wine)"
+mkdir -p "$work/online"
+end_wine
+"$here/online_match.sh" "$linux/arena-net" "$out/arena-net.exe" "$work/online" "$online_expect"
+
 echo "== the installer and the installed game under Wine"
+end_wine
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/installed_game.sh" "$installer"
 
 echo "== the run log and its message box under Wine"
+end_wine
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/run_log_case.sh" "$out/cycle-arena.exe"
 echo "== Windows under Wine: $((SECONDS - start)) s in all"
