@@ -2,26 +2,26 @@
 // next frame sees them.
 #include "app/window_procedure.h"
 
-#include "app/controls_dialog.h"
 #include "app/drivers.h"
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
-#include "app/options_menu.h"
 #include "app/pixel_format.h"
-#include "app/replay_menu.h"
 #include "app/seats.h"
-#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
 #include "game/match_flow.h"
 #include "net/step_input.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/counter.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "render/render_state.h"
+#include "replay/replay_menu.h"
+#include "settings/controls_dialog.h"
+#include "settings/options_menu.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ set -u
 cd "$(dirname "$0")/../.."
 
 # The layers of the game's code.
-layers="app game cycles computer render devices platform net"
+layers="app settings replay online game cycles computer render devices platform net"
 
 # The only files outside render/ that may include GL or call it: the texture loader, the
 # window's context creation and its visual, the menu bar's GL state save and restore, the
@@ -19,7 +19,10 @@ gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visua
 
 # What each layer may include, by folder, or by file where only one or two headers are allowed.
 # A layer always includes its own headers; nothing but app/ includes app/.
-allowed_app="game cycles computer render devices platform net"
+allowed_app="settings replay online game cycles computer render devices platform net"
+allowed_settings="app online replay game cycles computer render devices platform net"
+allowed_replay="app settings online game cycles computer render devices platform net"
+allowed_online="app settings replay game cycles computer render devices platform net"
 allowed_cycles="game devices platform"
 allowed_computer="game cycles"
 allowed_game="devices platform"
@@ -36,7 +39,7 @@ project_includes() {
 
 rule_sdl() {
     grep -rnE '#include *[<"](SDL|imgui|backends/)' --include='*.cpp' --include='*.h' \
-        app game cycles computer render devices net
+        app settings replay online game cycles computer render devices net
     grep -rnE '#include *[<"](SDL|imgui|backends/)' platform/*.h
 }
 describe_sdl="SDL and ImGui belong to platform/ implementation files:"
@@ -44,7 +47,7 @@ describe_sdl="SDL and ImGui belong to platform/ implementation files:"
 rule_gl() {
     local hits
     hits=$(grep -rnE '#include *<GL/|\bglu?[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' --include='*.h' \
-        app game cycles computer devices platform net)
+        app settings replay online game cycles computer devices platform net)
     for file in $gl_files; do hits=$(echo "$hits" | grep -v "^$file:"); done
     [ -z "$hits" ] || echo "$hits"
 }
@@ -78,13 +81,14 @@ rule_snapshots() {
 describe_snapshots="The game logic reads a player's command, never a device snapshot:"
 
 rule_rand() {
-    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app game cycles computer render devices \
-        platform tools
+    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app settings replay online game cycles computer \
+        render devices platform tools
 }
 describe_rand="rand( is not used in the game:"
 
 rule_extern() {
-    grep -rnE '^\s*extern\b' --include='*.cpp' app game cycles computer render devices platform |
+    grep -rnE '^\s*extern\b' --include='*.cpp' app settings replay online game cycles computer render devices \
+        platform |
         grep -v 'extern "C"'
 }
 describe_extern="extern belongs in headers only:"

@@ -1,13 +1,13 @@
 // The online items of the Game popup: the text asked, its reading, and the dialog that says why
 // a text was refused.
-#include "app/online_menu.h"
+#include "online/online_menu.h"
 
 #include "app/menu.h"
-#include "app/online_play.h"
-#include "app/settings.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
+#include "online/online_play.h"
 #include "platform/window.h"
+#include "settings/settings.h"
 
 namespace {
 

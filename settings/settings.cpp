@@ -1,6 +1,6 @@
 // The settings file: reading it at start-up into the game's own commands, and writing it whole
 // whenever what it keeps has changed.
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/options_menu.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
+#include "online/online_menu.h"
 #include "platform/input_source.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "settings/options_menu.h"
 
 namespace {
 
