@@ -9,8 +9,8 @@
 
 #include "app/frame.h"
 #include "app/menu.h"
+#include "app/pause.h"
 #include "app/seats.h"
-#include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "devices/input_devices.h"
 #include "devices/load_tables.h"
