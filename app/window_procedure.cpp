@@ -22,7 +22,7 @@
 #include "replay/replay_menu.h"
 #include "settings/controls_dialog.h"
 #include "settings/options_menu.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace {
 

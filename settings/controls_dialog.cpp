@@ -11,7 +11,7 @@
 #include "devices/input_snapshots.h"
 #include "platform/input_source.h"
 #include "platform/window.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace {
 
