@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Mechanical checks of the code's borders (docs/hacking.md explains them): SDL and ImGui only in
 # platform/ implementation files; GL only in render/, the texture loader and three named
-# platform files; the layers include only the layers below them; the game logic reads no input
-# device snapshot; no rand(; no extern in .cpp files; the build names its sources.
+# platform files; the layers include only the layers below them; no include circle between two
+# files; no C++ file of the layers over 400 lines; the game logic reads no input device snapshot;
+# no rand(; no extern in .cpp files; the build names its sources.
 # Usage: house_rules.sh [RULE...]   (no RULE: all of them)
 set -u
 cd "$(dirname "$0")/../.."
@@ -18,11 +19,15 @@ gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visua
           platform/sim/sim_window.cpp"
 
 # What each layer may include, by folder, or by file where only one or two headers are allowed.
-# A layer always includes its own headers; nothing but app/ includes app/.
+# A layer always includes its own headers. The shell (app/) includes the features (settings/,
+# replay/, online/); a feature includes of app/ only the shell's headers it names here.
 allowed_app="settings replay online game cycles computer render devices platform net"
-allowed_settings="app online replay game cycles computer render devices platform net"
-allowed_replay="app settings online game cycles computer render devices platform net"
-allowed_online="app settings replay game cycles computer render devices platform net"
+allowed_settings="app/menu.h app/drivers.h app/window_procedure.h online/online_texts.h devices
+                  platform net"
+allowed_replay="app/menu.h app/drivers.h app/frame.h app/shell_state.h settings/settings.h computer
+                game devices platform net"
+allowed_online="app/menu.h app/frame.h app/pause.h app/seats.h settings/settings_file.h replay game
+                render devices platform net"
 allowed_cycles="game devices platform"
 allowed_computer="game cycles"
 allowed_game="devices platform"
@@ -70,10 +75,38 @@ rule_includes() {
         done < <(project_includes "$layer")
     done
 }
-describe_includes="An include against the layers' direction (app -> game, cycles, render, devices,
-platform, net; cycles -> game, devices; game -> devices; render reads game and the texture loader;
-devices -> platform and the player command; net -> game, devices, platform; nothing includes
-app/):"
+describe_includes="An include against the layers' direction (docs/hacking.md's table of layers: app ->
+the features and everything below; settings, replay, online -> a few named shell headers and the
+layers below; cycles -> game, devices; game -> devices; render reads game and the texture loader;
+devices -> platform and the player command; net -> game, devices, platform):"
+
+# The longest a C++ file of the layers may be, in lines: past it, it holds more than one concern.
+longest_file=400
+
+# A header and its implementation file are one unit (x.h, x.cpp): the unit of every include of
+# the layers, as "unit included-unit" lines.
+unit_includes() {
+    local layer
+    for layer in $layers; do project_includes "$layer"; done |
+        sed -E 's/:[0-9]+:/ /; s/\.(h|cpp)( |$)/\2/g' | awk '$1 != $2'
+}
+
+rule_circles() {
+    unit_includes | tsort 2>&1 > /dev/null | awk '
+        /contains a loop/ { if (loop != "") print loop; loop = ""; next }
+        { sub(/^tsort: /, ""); loop = loop == "" ? $0 : loop " -> " $0 }
+        END { if (loop != "") print loop }'
+}
+describe_circles="An include circle between files (a header and its .cpp count as one; these units
+include each other, directly or through the others):"
+
+rule_lines() {
+    local layer
+    for layer in $layers; do
+        find "$layer" \( -name '*.cpp' -o -name '*.h' \) -exec wc -l {} + | grep -v ' total$'
+    done | awk -v longest="$longest_file" '$1 > longest {print $2 ": " $1 " lines"}'
+}
+describe_lines="A C++ file over $longest_file lines: split it by concern:"
 
 rule_snapshots() {
     grep -rnE '#include *"devices/input_snapshots\.h"' game cycles computer
@@ -103,7 +136,7 @@ rule_globs() {
 }
 describe_globs="CMakeLists.txt files list their sources by name, not by file(GLOB):"
 
-all_rules="sdl gl includes snapshots rand extern chance globs"
+all_rules="sdl gl includes circles lines snapshots rand extern chance globs"
 rules="${*:-$all_rules}"
 status=0
 for rule in $rules; do
