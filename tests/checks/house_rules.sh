@@ -51,8 +51,8 @@ describe_sdl="SDL and ImGui belong to platform/ implementation files:"
 
 rule_gl() {
     local hits
-    hits=$(grep -rnE '#include *<GL/|\bglu?[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' --include='*.h' \
-        app settings replay online game cycles computer devices platform net)
+    hits=$(grep -rnE '#include *<GL/|\bglu?[A-Z][A-Za-z0-9]*\s*\(' --include='*.cpp' \
+        --include='*.h' app settings replay online game cycles computer devices platform net)
     for file in $gl_files; do hits=$(echo "$hits" | grep -v "^$file:"); done
     [ -z "$hits" ] || echo "$hits"
 }
@@ -75,10 +75,10 @@ rule_includes() {
         done < <(project_includes "$layer")
     done
 }
-describe_includes="An include against the layers' direction (docs/hacking.md's table of layers: app ->
-the features and everything below; settings, replay, online -> a few named shell headers and the
-layers below; cycles -> game, devices; game -> devices; render reads game and the texture loader;
-devices -> platform and the player command; net -> game, devices, platform):"
+describe_includes="An include against the layers' direction (docs/hacking.md's table of layers:
+app -> the features and everything below; settings, replay, online -> a few named shell headers
+and the layers below; cycles -> game, devices; game -> devices; render reads game and the
+texture loader; devices -> platform and the player command; net -> game, devices, platform):"
 
 # The longest a C++ file of the layers may be, in lines: past it, it holds more than one concern.
 longest_file=400
@@ -114,15 +114,14 @@ rule_snapshots() {
 describe_snapshots="The game logic reads a player's command, never a device snapshot:"
 
 rule_rand() {
-    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app settings replay online game cycles computer \
-        render devices platform tools
+    grep -rnE '\brand *\(' --include='*.cpp' --include='*.h' app settings replay online game \
+        cycles computer render devices platform tools
 }
 describe_rand="rand( is not used in the game:"
 
 rule_extern() {
-    grep -rnE '^\s*extern\b' --include='*.cpp' app settings replay online game cycles computer render devices \
-        platform |
-        grep -v 'extern "C"'
+    grep -rnE '^\s*extern\b' --include='*.cpp' app settings replay online game cycles computer \
+        render devices platform | grep -v 'extern "C"'
 }
 describe_extern="extern belongs in headers only:"
 
