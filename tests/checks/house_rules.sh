@@ -83,12 +83,35 @@ texture loader; devices -> platform and the player command; net -> game, devices
 # The longest a C++ file of the layers may be, in lines: past it, it holds more than one concern.
 longest_file=400
 
-# A header and its implementation file are one unit (x.h, x.cpp): the unit of every include of
-# the layers, as "unit included-unit" lines.
+# A header and its implementation file are one unit (x.h, x.cpp), and so is a header of its own
+# (no .cpp) that x.cpp includes and that includes x.h: a helper built on x for x's use alone. Every
+# include of the layers, as "unit included-unit" lines.
 unit_includes() {
     local layer
     for layer in $layers; do project_includes "$layer"; done |
-        sed -E 's/:[0-9]+:/ /; s/\.(h|cpp)( |$)/\2/g' | awk '$1 != $2'
+        sed -E 's/:[0-9]+:/ /' |
+        while read -r file header; do
+            alone=0
+            [ "${header%.h}" = "$header" ] || [ -f "${header%.h}.cpp" ] || alone=1
+            echo "$file $header $alone"
+        done |
+        awk '
+            { file[NR] = $1; header[NR] = $2; alone[$2] = $3; edge[$1 " " $2] = 1 }
+            function unit(path) { sub(/\.(h|cpp)$/, "", path); return path }
+            END {
+                for (i = 1; i <= NR; ++i) {
+                    owner = unit(file[i]) ".h"
+                    if (file[i] ~ /\.cpp$/ && alone[header[i]] && edge[header[i] " " owner]) {
+                        part[unit(header[i])] = unit(file[i])
+                    }
+                }
+                for (i = 1; i <= NR; ++i) {
+                    from = unit(file[i]); to = unit(header[i])
+                    if (from in part) from = part[from]
+                    if (to in part) to = part[to]
+                    if (from != to) print from, to
+                }
+            }'
 }
 
 rule_circles() {
@@ -97,8 +120,8 @@ rule_circles() {
         { sub(/^tsort: /, ""); loop = loop == "" ? $0 : loop " -> " $0 }
         END { if (loop != "") print loop }'
 }
-describe_circles="An include circle between files (a header and its .cpp count as one; these units
-include each other, directly or through the others):"
+describe_circles="An include circle between files (a header, its .cpp and its helpers count as
+one; these units include each other, directly or through the others):"
 
 rule_lines() {
     local layer
