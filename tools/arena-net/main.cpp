@@ -157,7 +157,7 @@ void startGame() {
 
 void writeStats(const Options& o, double seconds) {
     if (o.statsPath.empty()) return;
-    std::FILE* f = std::fopen(o.statsPath.c_str(), "w");
+    std::FILE* f = std::fopen(o.statsPath.c_str(), "wb");
     if (f == nullptr) return;
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (!o.tracePath.empty()) {
-        traceFile = std::fopen(o.tracePath.c_str(), "w");
+        traceFile = std::fopen(o.tracePath.c_str(), "wb");
         if (traceFile == nullptr) {
             std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
             return kExitUsage;
