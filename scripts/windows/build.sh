@@ -19,11 +19,12 @@ deps=$("$here/deps.sh" | tail -1)
 cmake -S "$top" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 cmake --build "$out/host" -j "$jobs" --target make-assets > /dev/null
 
-PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
+cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
     -DCYCLE_ARENA_WINDOWS_DEPS="$deps" -DCMAKE_PREFIX_PATH="$deps" \
     -DCYCLE_ARENA_HOST_MAKE_ASSETS="$out/host/make-assets" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCYCLE_ARENA_WERROR=ON \
-    ${CYCLE_ARENA_CMAKE_ARGS:-} > "$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
+    ${CYCLE_ARENA_CMAKE_ARGS:-} > "$out/configure.log" 2>&1 ||
+    { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out" -j "$jobs"
 
 if [ "${1:-}" != --no-package ]; then

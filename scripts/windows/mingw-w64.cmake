@@ -24,3 +24,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 # nlohmann-json's are Debian's, copied there by deps.sh).
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${CYCLE_ARENA_WINDOWS_DEPS}/include)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${CYCLE_ARENA_WINDOWS_DEPS}/include)
+
+# pkg-config (ImGui's and ENet's .pc files) looks in the dependencies' prefix only, on every
+# configure, a re-run by the build included.
+set(ENV{PKG_CONFIG_LIBDIR} ${CYCLE_ARENA_WINDOWS_DEPS}/lib/pkgconfig)
