@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -29,6 +30,9 @@ struct TextEntry {
     bool opening = false;  // the popup opens, and the field takes the keyboard, at the next drawing
     bool answered = false;
     std::string answer;
+    // The rows under the field, and the line shown when there are none; empty: no list at all.
+    std::vector<platform::TextChoice> choices;
+    std::string emptyRow;
 };
 TextEntry entry;
 
@@ -39,9 +43,40 @@ bool downSinceFrame[SDL_NUM_SCANCODES] = {};
 bool upAfterFrame[SDL_NUM_SCANCODES] = {};
 static_assert(SDL_NUM_SCANCODES <= sizeof ImGuiIO::KeysDown, "ImGui holds every SDL key");
 
+// Copies `text` into the field, cut to its capacity.
+void setField(const std::string& text) {
+    const std::string kept = text.substr(0, kFieldCapacity - 1);
+    kept.copy(entry.field, kept.size());
+    entry.field[kept.size()] = '\0';
+}
+
+// The rows under the field; true when one was double-clicked (its text is in the field).
+bool drawChoices() {
+    if (entry.emptyRow.empty()) return false;
+    ImGui::Separator();
+    if (entry.choices.empty()) {
+        ImGui::TextDisabled("%s", entry.emptyRow.c_str());
+        return false;
+    }
+    bool given = false;
+    for (std::size_t i = 0; i < entry.choices.size(); ++i) {
+        const platform::TextChoice& c = entry.choices[i];
+        ImGui::PushID(static_cast<int>(i));
+        const bool chosen = entry.choices[i].text == entry.field;
+        if (ImGui::Selectable(c.row.c_str(), chosen, ImGuiSelectableFlags_AllowDoubleClick)) {
+            setField(c.text);
+            given = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+        }
+        ImGui::PopID();
+    }
+    return given;
+}
+
 void finish(bool ok) {
     entry.open = false;
     entry.opening = false;
+    entry.choices.clear();
+    entry.emptyRow.clear();
     entry.answered = ok;
     entry.answer = ok ? entry.field : "";
     ImGui::CloseCurrentPopup();
@@ -58,6 +93,8 @@ bool textEntryOpen() {
 void cancelTextEntry() {
     entry.open = false;
     entry.opening = false;
+    entry.choices.clear();
+    entry.emptyRow.clear();
 }
 
 void feedTextEntry(const SDL_Event& event) {
@@ -119,10 +156,11 @@ void drawTextEntry() {
     const bool entered =
         ImGui::InputText(kFieldLabel, entry.field, sizeof entry.field,
                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+    const bool picked = drawChoices();
     const bool ok = ImGui::Button("OK");
     ImGui::SameLine();
     const bool cancel = ImGui::Button("Cancel");
-    if (entered || ok) {
+    if (entered || ok || picked) {
         finish(true);
     } else if (cancel) {
         finish(false);
@@ -137,9 +175,9 @@ namespace platform {
 void askText(const char* title, const char* prompt, const std::string& initialText) {
     entry.title = title;
     entry.prompt = prompt;
-    const std::string kept = initialText.substr(0, kFieldCapacity - 1);
-    kept.copy(entry.field, kept.size());
-    entry.field[kept.size()] = '\0';
+    setField(initialText);
+    entry.choices.clear();
+    entry.emptyRow.clear();
     entry.open = true;
     entry.opening = true;
     entry.answered = false;
@@ -151,6 +189,16 @@ bool takeText(std::string& text) {
     text = entry.answer;
     entry.answered = false;
     return true;
+}
+
+bool textAsked() {
+    return entry.open;
+}
+
+void offerTextChoices(const std::vector<TextChoice>& choices, const std::string& emptyRow) {
+    if (!entry.open) return;
+    entry.choices = choices;
+    entry.emptyRow = emptyRow;
 }
 
 }  // namespace platform
