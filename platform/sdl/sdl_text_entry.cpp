@@ -28,6 +28,7 @@ struct TextEntry {
     char field[kFieldCapacity] = {};
     bool open = false;     // asked, neither given nor cancelled
     bool opening = false;  // the popup opens, and the field takes the keyboard, at the next drawing
+    bool refocus = false;  // the field takes the keyboard back at the next drawing
     bool answered = false;
     std::string answer;
     // The rows under the field, and the line shown when there are none; empty: no list at all.
@@ -63,8 +64,13 @@ bool drawChoices() {
         const platform::TextChoice& c = entry.choices[i];
         ImGui::PushID(static_cast<int>(i));
         const bool chosen = entry.choices[i].text == entry.field;
-        if (ImGui::Selectable(c.row.c_str(), chosen, ImGuiSelectableFlags_AllowDoubleClick)) {
+        // A row chosen keeps the dialog open: by default a selectable closes its popup.
+        const ImGuiSelectableFlags flags =
+            ImGuiSelectableFlags_AllowDoubleClick | ImGuiSelectableFlags_DontClosePopups;
+        if (ImGui::Selectable(c.row.c_str(), chosen, flags)) {
             setField(c.text);
+            // Enter gives the row's text, as if typed: the field has the keyboard again.
+            entry.refocus = true;
             given = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
         }
         ImGui::PopID();
@@ -151,8 +157,9 @@ void drawTextEntry() {
         return;
     }
     ImGui::TextUnformatted(entry.prompt.c_str());
-    if (entry.opening) ImGui::SetKeyboardFocusHere();
+    if (entry.opening || entry.refocus) ImGui::SetKeyboardFocusHere();
     entry.opening = false;
+    entry.refocus = false;
     const bool entered =
         ImGui::InputText(kFieldLabel, entry.field, sizeof entry.field,
                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
