@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
 #include "app/window_procedure.h"
 #include "net/lan_beacon.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/window.h"
 

@@ -3,9 +3,7 @@
 #pragma once
 #include <string>
 
-// Where the settings live: $XDG_CONFIG_HOME/cycle-arena/settings.json, or ~/.config/... when
-// XDG_CONFIG_HOME is unset or not an absolute path. Empty when neither can be found.
-std::string settingsPath();
+#include "settings/settings_file.h"
 
 // Reads the settings file, applies what it holds through the window procedure's own commands
 // and saves from now on. A missing file changes nothing. A damaged, unreadable or out-of-range
@@ -14,17 +12,6 @@ std::string settingsPath();
 // without this call (the scenario runner, the tests, --no-settings) nothing is read or written.
 void openSettings();
 
-// The settings openSettings read and applied, as JSON text (a replay records them); empty when
-// it read none.
-std::string appliedSettingsText();
-
 // Applies settings given as JSON text (a replay's) as openSettings applies a file's, reading and
 // writing no file. False when the text is not a JSON object.
 bool applySettingsText(const std::string& text);
-
-// Stops reading and writing the settings until the next openSettings (the run's end).
-void closeSettings();
-
-// Writes the settings file whole when anything kept in it changed since it was read or last
-// written: to a temporary file, then renamed over it. Does nothing before openSettings.
-void saveSettings();
