@@ -2,11 +2,10 @@
 // differences.
 #include "cycles/steering.h"
 
-#include <cmath>
-
 #include "cycles/camera.h"
 #include "cycles/collision.h"
 #include "devices/sound_slots.h"
+#include "game/exact_trig.h"
 #include "game/match_clock.h"
 #include "game/player_command.h"
 #include "platform/counter.h"
@@ -123,8 +122,8 @@ void measureFrameDelta() {
 void moveCycle(int player, CycleBody& cycle, float speedFactor) {
     const float step = gameState.frameDelta * speedFactor;
     const double r = cycle.heading * kRadiansPerDegree;
-    cycle.x = static_cast<float>(cycle.x + (-std::sin(r)) * step);
-    cycle.z = static_cast<float>(cycle.z + std::cos(r) * step);
+    cycle.x = static_cast<float>(cycle.x + (-exactSin(r)) * step);
+    cycle.z = static_cast<float>(cycle.z + exactCos(r) * step);
     cycle.y = kCycleHeight;
     Trail& trail = gameState.players[player].trail;
     trail.endX[trail.headIndex] = cycle.x;
