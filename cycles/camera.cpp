@@ -84,9 +84,12 @@ void updateLook(int player, CameraRig& camera, const PlayerCommand& command) {
 }
 
 void buildViewMatrix(int player, const CameraRig& camera) {
-    const double sp = exactSin(camera.pitch / 2.0), cp = exactCos(camera.pitch / 2.0);
-    const double sy = exactSin(camera.yaw / 2.0), cy = exactCos(camera.yaw / 2.0);
-    const double sr = exactSin(camera.roll / 2.0), cr = exactCos(camera.roll / 2.0);
+    const SineCosine pitch = exactSinCos(camera.pitch / 2.0);
+    const SineCosine yaw = exactSinCos(camera.yaw / 2.0);
+    const SineCosine roll = exactSinCos(camera.roll / 2.0);
+    const double sp = pitch.sine, cp = pitch.cosine;
+    const double sy = yaw.sine, cy = yaw.cosine;
+    const double sr = roll.sine, cr = roll.cosine;
 
     // The two players' quaternions differ only in the roll terms, which vanish while roll is 0.
     double qx, qy, qz, qw;

@@ -121,9 +121,9 @@ void measureFrameDelta() {
 
 void moveCycle(int player, CycleBody& cycle, float speedFactor) {
     const float step = gameState.frameDelta * speedFactor;
-    const double r = cycle.heading * kRadiansPerDegree;
-    cycle.x = static_cast<float>(cycle.x + (-exactSin(r)) * step);
-    cycle.z = static_cast<float>(cycle.z + exactCos(r) * step);
+    const SineCosine heading = exactSinCos(cycle.heading * kRadiansPerDegree);
+    cycle.x = static_cast<float>(cycle.x + (-heading.sine) * step);
+    cycle.z = static_cast<float>(cycle.z + heading.cosine * step);
     cycle.y = kCycleHeight;
     Trail& trail = gameState.players[player].trail;
     trail.endX[trail.headIndex] = cycle.x;

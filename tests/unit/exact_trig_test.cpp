@@ -79,10 +79,11 @@ std::uint64_t bitsOf(double x) {
 TEST(ExactTrig, CorrectlyRoundedOnHardArguments) {
     for (const TrigCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(bitsOf(exactSin(c.x)), bitsOf(c.sine)) << std::hexfloat << exactSin(c.x);
-        EXPECT_EQ(bitsOf(exactSin(-c.x)), bitsOf(-c.sine));
-        EXPECT_EQ(bitsOf(exactCos(c.x)), bitsOf(c.cosine)) << std::hexfloat << exactCos(c.x);
-        EXPECT_EQ(bitsOf(exactCos(-c.x)), bitsOf(c.cosine));
+        const SineCosine plus = exactSinCos(c.x), minus = exactSinCos(-c.x);
+        EXPECT_EQ(bitsOf(plus.sine), bitsOf(c.sine)) << std::hexfloat << plus.sine;
+        EXPECT_EQ(bitsOf(minus.sine), bitsOf(-c.sine));
+        EXPECT_EQ(bitsOf(plus.cosine), bitsOf(c.cosine)) << std::hexfloat << plus.cosine;
+        EXPECT_EQ(bitsOf(minus.cosine), bitsOf(c.cosine));
     }
 }
 
@@ -90,8 +91,9 @@ TEST(ExactTrig, NaNWhereNoValueExists) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     for (double x : {kInfinity, -kInfinity, kNaN}) {
-        EXPECT_TRUE(std::isnan(exactSin(x))) << x;
-        EXPECT_TRUE(std::isnan(exactCos(x))) << x;
+        const SineCosine v = exactSinCos(x);
+        EXPECT_TRUE(std::isnan(v.sine)) << x;
+        EXPECT_TRUE(std::isnan(v.cosine)) << x;
     }
 }
 
@@ -105,13 +107,14 @@ TEST(ExactTrig, EqualsTheReferenceOnRandomArguments) {
             bool sineDecided = false, cosineDecided = false;
             const double sine = referenceSin(x, sineDecided);
             const double cosine = referenceCos(x, cosineDecided);
-            if (sineDecided && bitsOf(exactSin(x)) != bitsOf(sine)) {
-                ADD_FAILURE() << std::hexfloat << "sin(" << x << ") = " << exactSin(x) << ", not "
+            const SineCosine v = exactSinCos(x);
+            if (sineDecided && bitsOf(v.sine) != bitsOf(sine)) {
+                ADD_FAILURE() << std::hexfloat << "sin(" << x << ") = " << v.sine << ", not "
                               << sine;
                 ++failures;
             }
-            if (cosineDecided && bitsOf(exactCos(x)) != bitsOf(cosine)) {
-                ADD_FAILURE() << std::hexfloat << "cos(" << x << ") = " << exactCos(x) << ", not "
+            if (cosineDecided && bitsOf(v.cosine) != bitsOf(cosine)) {
+                ADD_FAILURE() << std::hexfloat << "cos(" << x << ") = " << v.cosine << ", not "
                               << cosine;
                 ++failures;
             }
