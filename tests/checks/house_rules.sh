@@ -2,7 +2,8 @@
 # Mechanical checks of the code's borders (docs/hacking.md explains them): SDL and ImGui only in
 # platform/ implementation files; GL only in render/, the texture loader and three named
 # platform files; the layers include only the layers below them; the game logic reads no input
-# device snapshot; no rand(; no extern in .cpp files; the build names its sources.
+# device snapshot; no rand(; no extern in .cpp files; the build names its sources; the logic
+# calls none of the C library's transcendental functions.
 # Usage: house_rules.sh [RULE...]   (no RULE: all of them)
 set -u
 cd "$(dirname "$0")/../.."
@@ -99,7 +100,19 @@ rule_globs() {
 }
 describe_globs="CMakeLists.txt files list their sources by name, not by file(GLOB):"
 
-all_rules="sdl gl includes snapshots rand extern chance globs"
+# The C library's transcendental functions round differently on different systems (and on
+# different processors of one system); the logic uses exactSinCos (game/exact_trig.h) instead.
+# sqrt, fmod, remainder and floor are exact everywhere and stay allowed.
+rule_libm() {
+    grep -rnE "(^|[^.>A-Za-z0-9_])(std::)?($libm_functions)[fl]?\s*\(" \
+        --include='*.cpp' --include='*.h' game cycles computer net | grep -vE '^[^:]+:[0-9]+:\s*//'
+}
+libm_functions="sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|sincos|exp|exp2"
+libm_functions+="|expm1|log|log2|log10|log1p|logb|pow|cbrt|hypot|erf|erfc|tgamma|lgamma"
+describe_libm="The logic calls no C library trigonometry or other transcendental function (use
+exactSinCos from game/exact_trig.h):"
+
+all_rules="sdl gl includes snapshots rand extern chance globs libm"
 rules="${*:-$all_rules}"
 status=0
 for rule in $rules; do
