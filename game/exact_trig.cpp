@@ -252,14 +252,16 @@ constexpr double kTwoOverPiDouble = 0x1.45f306dc9c883p-1;
 constexpr double kPiecewiseLimit = 0x1p20;
 
 // Reduces a finite 0 <= x < kPiecewiseLimit to about 2^-125 absolute: x - k P1 is exact (the
-// two are within a factor 2), the next products are exact, and the sums are double-double.
+// two are within a factor 2), the next two products are exact and summed exactly.
 Reduced reduceByPieces(double x) {
     if (x <= kQuarterPi) return {0, {x, 0.0}};
     const double k = static_cast<double>(static_cast<std::int64_t>(x * kTwoOverPiDouble + 0.5));
-    DoubleDouble r = twoSum(x - k * kHalfPiPieces[0], -(k * kHalfPiPieces[1]));
-    r = add(r, {-(k * kHalfPiPieces[2]), 0.0});
-    r = add(r, {-(k * kHalfPiPieces[3]), 0.0});
-    return {static_cast<int>(static_cast<std::int64_t>(k) & 3), r};
+    const DoubleDouble first = twoSum(x - k * kHalfPiPieces[0], -(k * kHalfPiPieces[1]));
+    const DoubleDouble second = twoSum(first.hi, -(k * kHalfPiPieces[2]));
+    // The low parts are each below an ulp of the high one, and k P4 is below 2^-76: their sum's
+    // rounding stays below 2^-105 of r (for the |r| >= 2^-60 that a double below 2^20 has).
+    const double low = (first.lo + second.lo) - k * kHalfPiPieces[3];
+    return {static_cast<int>(static_cast<std::int64_t>(k) & 3), quickTwoSum(second.hi, low)};
 }
 
 // The fast pass's error bound: 2^-61 of the result (four times its worst case), plus the
