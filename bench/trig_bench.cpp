@@ -71,14 +71,17 @@ void libraryPairs(benchmark::State& state) {
 }  // namespace
 
 void registerTrigBenchmarks() {
-    benchmark::RegisterBenchmark(kExactName, exactPairs)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kLibraryName, libraryPairs)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMicrosecond);
+    struct TrigBenchmark {
+        const char* name;
+        void (*run)(benchmark::State&);
+    };
+    for (const TrigBenchmark& b :
+         {TrigBenchmark{kExactName, exactPairs}, {kLibraryName, libraryPairs}}) {
+        benchmark::RegisterBenchmark(b.name, b.run)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+    }
 }
 
 void summariseTrig(const MedianCollector& results, ResultsPage& page) {
