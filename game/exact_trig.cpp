@@ -2,12 +2,12 @@
 // argument by pi/2 in four pieces (Cody and Waite), takes the sine and cosine of the nearest
 // 64th of a radian from a table and adds short Taylor series of the rest; its error is below
 // 2^-61 of the result, so when both ends of that margin round to the same double, that double
-// is the correctly rounded value. Otherwise (about one call in a
-// hundred) a precise pass reduces exactly, in integers, against 1280 bits of 2/pi (Payne and
-// Hanek) and sums the series in double-double arithmetic to about 2^-100 before the final
-// rounding. Only additions, multiplications and integer operations are used, each exactly
-// specified by IEEE 754, so any compiler for an SSE2 target gives the same bits (the logic is
-// built without fused multiply-add contraction).
+// is the correctly rounded value. Otherwise (about one call in a hundred) a precise pass
+// reduces exactly, in integers, against 1280 bits of 2/pi (Payne and Hanek) and sums the series
+// in double-double arithmetic to about 2^-100 before the final rounding. Only additions,
+// multiplications and integer operations are used, each exactly specified by IEEE 754, so any
+// compiler for an SSE2 target gives the same bits (the logic is built without fused multiply-add
+// contraction).
 #include "game/exact_trig.h"
 
 #include <bit>
@@ -264,7 +264,7 @@ Reduced reduceByPieces(double x) {
     return {static_cast<int>(static_cast<std::int64_t>(k) & 3), quickTwoSum(second.hi, low)};
 }
 
-// The fast pass's error bound: 2^-61 of the result (four times its worst case), plus the
+// The fast pass's error bound: 2^-61 of the result (eight times its worst case), plus the
 // reduction's absolute error.
 constexpr double kFastRelativeError = 0x1p-61;
 constexpr double kFastAbsoluteError = 0x1p-122;
