@@ -20,6 +20,7 @@ using exact_trig::DoubleDouble;
 using exact_trig::kSteps;
 using exact_trig::kStepsPerRadian;
 using exact_trig::kTwoOverPi;
+using exact_trig::TableEntry;
 
 // a + b exactly, given |a| >= |b| (or a == 0).
 [[gnu::always_inline]] inline DoubleDouble quickTwoSum(double a, double b) {
