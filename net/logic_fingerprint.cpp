@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "platform/maths_library.h"
-
 namespace {
 
 constexpr std::uint64_t kHashStart = 14695981039346656037ull;
@@ -13,9 +11,10 @@ constexpr std::uint64_t kHashPrime = 1099511628211ull;
 }  // namespace
 
 std::uint64_t logicFingerprint() {
-    // The C library computes the logic's sines and cosines, so its version is part of the build.
-    const std::string text =
-        std::string(logicSourceDigest()) + '/' + platform::mathsLibraryVersion();
+    // The logic computes its own sines and cosines (game/exact_trig) and calls no other C library
+    // function whose result differs between systems: the C library is no part of its build, and
+    // a Linux and a Windows machine with the same sources and compiler play together.
+    const std::string text = logicSourceDigest();
     std::uint64_t hash = kHashStart;
     for (unsigned char c : text) hash = (hash ^ c) * kHashPrime;
     return hash;

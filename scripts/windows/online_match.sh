@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # A Linux machine and a Windows one in one online match over loopback: the Windows arena-net
 # under Wine hosts (bound to 127.0.0.1), the Linux one joins, both play the same scripted match.
-#   online_match.sh LINUX_ARENA_NET WINDOWS_ARENA_NET_EXE WORK_FOLDER same|refused
-# same: both must finish with status 0 and equal traces (the hash of every step's state).
-# refused: the joiner must be refused as computing differently, as two machines whose logic can
-# differ are, and the host must not have started a match.
+# Both must finish with status 0 and equal traces (the hash of every step's state).
+#   online_match.sh LINUX_ARENA_NET WINDOWS_ARENA_NET_EXE WORK_FOLDER
 set -euo pipefail
 linux_net=$(realpath "$1")
 windows_net=$(realpath "$2")
 work=$(realpath "$3")
-expect=$4
 wine=/usr/lib/wine/wine64
 steps=1200
 fail() { echo "online match: $*" >&2; exit 1; }
@@ -30,15 +27,6 @@ joined=0
 "$linux_net" --join "127.0.0.1:$port" "${common[@]}" --trace "$work/linux.trace" \
     2> "$work/linux.err" || joined=$?
 
-if [ "$expect" = refused ]; then
-    grep -q "computes differently" "$work/linux.err" ||
-        { kill "$host"; fail "the joiner was not refused: status $joined, $(cat "$work/linux.err")"; }
-    kill "$host" 2> /dev/null || true
-    wait "$host" 2> /dev/null || true
-    [ ! -s "$work/windows.trace" ] || fail "the Windows host played steps with a refused joiner"
-    echo "the Linux joiner was refused by the Windows host: $(cat "$work/linux.err")"
-    exit 0
-fi
 hosted=0
 wait "$host" || hosted=$?
 [ "$joined" -eq 0 ] && [ "$hosted" -eq 0 ] ||

@@ -14,15 +14,6 @@ out=$top/build-windows
 linux=$top/build
 wine=/usr/lib/wine/wine64
 jobs=${CYCLE_ARENA_JOBS:-6}
-# Deliberate: until the game computes its own sines and cosines, MinGW's and glibc's differ in
-# the last bit, which shows only in the traces' viewMatrix elements (each within this much):
-# those scenarios are counted and shown, any other difference fails.
-view_matrix_tolerance=1e-15
-# Deliberate: for the same reason the two builds' logic fingerprints differ (the maths library's
-# version is part of it, and Debian's MinGW GCC 12.2 calls itself 12.0.0): a Linux machine and a
-# Windows one refuse each other as computing differently. The match below checks that refusal;
-# "same" (equal hashes for every step) once the fingerprints agree.
-online_expect=refused
 
 start=$SECONDS
 installer=$("$here/build.sh" | tail -1)
@@ -60,36 +51,34 @@ for seed in $(seq 1 50); do
     "$linux/scenario-gen" --seed "$((seed * 7919))" --seconds 120 > "$work/generated-$seed.jsonl"
     scenarios+=("$work/generated-$seed.jsonl")
 done
-# One scenario: both traces, then their comparison's status in NAME.status.
+# One scenario: both traces, byte for byte; NAME.status holds 0 when they are the same, and
+# NAME.report names the first passes and fields that differ otherwise.
 compare_one() {
     local scenario=$1 name
     name=$work/$(basename "$scenario" .jsonl)
     (cd "$out" && "$linux/arena-sim" < "$scenario" > "$name.linux" 2> /dev/null || true)
     (cd "$out" && "$wine" "$out/arena-sim.exe" < "$scenario" > "$name.windows" 2> /dev/null || true)
-    local status=0
-    "$here/compare_traces.py" "$name.linux" "$name.windows" "$view_matrix_tolerance" \
-        > "$name.report" || status=$?
-    echo "$status" > "$name.status"
+    if cmp -s "$name.linux" "$name.windows"; then
+        echo 0 > "$name.status"
+    else
+        echo 1 > "$name.status"
+        "$linux/golden-diff" "$name.linux" "$name.windows" 2>&1 | head -5 > "$name.report" || true
+    fi
     rm -f "$name.linux" "$name.windows"
 }
 export -f compare_one
-export work out linux wine here view_matrix_tolerance
+export work out linux wine
 printf '%s\n' "${scenarios[@]}" | xargs -P "$jobs" -I{} bash -c 'compare_one "$1"' _ {}
-same=0 matrix=0 failed=0
+failed=0
 for scenario in "${scenarios[@]}"; do
     name=$work/$(basename "$scenario" .jsonl)
-    case $(cat "$name.status") in
-        0) same=$((same + 1)) ;;
-        3) matrix=$((matrix + 1)) ;;
-        *)
-            echo "DIFFERS: $(basename "$scenario")"
-            cat "$name.report"
-            failed=$((failed + 1))
-            ;;
-    esac
+    if [ "$(cat "$name.status")" != 0 ]; then
+        echo "DIFFERS: $(basename "$scenario")"
+        cat "$name.report"
+        failed=$((failed + 1))
+    fi
 done
-echo "${#scenarios[@]} scenarios compared: $same byte for byte, $matrix differ only in" \
-    "viewMatrix's last bits (within $view_matrix_tolerance), $failed differ"
+echo "${#scenarios[@]} scenarios compared, $failed differ"
 [ "$failed" -eq 0 ]
 
 echo "== the Windows window under Wine against the Linux one"
@@ -101,7 +90,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/window_case.sh" "$li
 echo "== a Linux and a Windows machine online (arena-net, the Windows one under Wine)"
 mkdir -p "$work/online"
 end_wine
-"$here/online_match.sh" "$linux/arena-net" "$out/arena-net.exe" "$work/online" "$online_expect"
+"$here/online_match.sh" "$linux/arena-net" "$out/arena-net.exe" "$work/online"
 
 echo "== the installer and the installed game under Wine"
 end_wine

@@ -10,7 +10,7 @@ windows=$(realpath "$2")
 work=$(realpath "$3")
 wine=/usr/lib/wine/wine64
 # Pixels that may differ: the Windows window's depth buffer is SDL's choice (at least the 16
-# bits asked for) and the maths libraries differ in the last bit, which moves a pixel or two.
+# bits asked for, where the Linux window has exactly 16), which decides a pixel or two.
 most_differing=300
 fail() { echo "window: $*" >&2; exit 1; }
 # shellcheck source=scripts/windows/wait_for.sh
