@@ -6,25 +6,48 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 
-std::FILE* openRegularFile(const char* name) {
+namespace {
+
+std::FILE* refuse(std::string* why, const char* reason) {
+    if (why != nullptr) *why = reason;
+    return nullptr;
+}
+
+}  // namespace
+
+std::FILE* openRegularFile(const char* name, std::string* why) {
     const int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
+    if (descriptor < 0) return refuse(why, std::strerror(errno));
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(descriptor, &status) != 0) {
+        const int error = errno;
         close(descriptor);
-        return nullptr;
+        return refuse(why, std::strerror(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return refuse(
+            why, S_ISDIR(status.st_mode) ? "a folder, not a regular file" : "not a regular file");
     }
     // Reads of a regular file never block; the flag is cleared all the same, so the stream
     // behaves as fopen's would.
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
         close(descriptor);
-        return nullptr;
+        return refuse(why, std::strerror(error));
     }
     std::FILE* file = fdopen(descriptor, "rb");
-    if (!file) close(descriptor);
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        return refuse(why, std::strerror(error));
+    }
     return file;
 }
 
