@@ -8,9 +8,10 @@
 std::string settingsPath();
 
 // Reads the settings file, applies what it holds through the window procedure's own commands
-// and saves from now on. A missing file changes nothing. A damaged, unreadable or out-of-range
-// one is reported in one line on stderr and moved aside to settings.json.bad (a free name next
-// to it when that exists); what could be read of it still applies. Call once, after start-up;
+// and saves from now on. A missing file changes nothing. A damaged, unreadable, oversized
+// (app/settings_reader.h) or out-of-range one is reported in one line on stderr and moved aside
+// to settings.json.bad (a free name next to it when that exists); what could be read of it
+// still applies. Call once, after start-up;
 // without this call (the scenario runner, the tests, --no-settings) nothing is read or written.
 void openSettings();
 
@@ -19,12 +20,14 @@ void openSettings();
 std::string appliedSettingsText();
 
 // Applies settings given as JSON text (a replay's) as openSettings applies a file's, reading and
-// writing no file. False when the text is not a JSON object.
+// writing no file. False when readSettingsText refuses the text.
 bool applySettingsText(const std::string& text);
 
 // Stops reading and writing the settings until the next openSettings (the run's end).
 void closeSettings();
 
-// Writes the settings file whole when anything kept in it changed since it was read or last
-// written: to a temporary file, then renamed over it. Does nothing before openSettings.
+// Writes the settings file when anything kept in it changed since it was read or last written:
+// what this game changed since then, over what the file holds now (another game sharing the
+// file keeps the changes it saved meanwhile), written to a new file that then takes the old
+// one's place. Does nothing before openSettings.
 void saveSettings();

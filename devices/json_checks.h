@@ -49,6 +49,15 @@ class StrictJsonCheck {
     std::vector<std::set<std::string>> keys_;  // the keys so far of each object still open
 };
 
+// The JSON library's message without its "[json.exception...] " tag.
+inline std::string jsonLibraryMessage(const std::exception& error) {
+    std::string text = error.what();
+    const std::size_t tagEnd = text.find("] ");
+    if (text.starts_with("[json.exception") && tagEnd != std::string::npos)
+        text.erase(0, tagEnd + 2);
+    return text;
+}
+
 // `text` parsed with StrictJsonCheck; a discarded value when it is not valid JSON or the check
 // refuses it.
 template <typename Json>

@@ -39,9 +39,7 @@ const char* const kSoundIdNames[kSoundRoleCount] = {
 // The JSON library's message without its "[json.exception...] " tag and without the line
 // number it counts itself (always 1 here: the scenario's line number is given instead).
 std::string parserMessage(const json::exception& error) {
-    std::string text = error.what();
-    const std::size_t tagEnd = text.find("] ");
-    if (tagEnd != std::string::npos) text.erase(0, tagEnd + 2);
+    std::string text = jsonLibraryMessage(error);
     const std::string ownLine = "parse error at line 1, ";
     if (text.compare(0, ownLine.size(), ownLine) == 0) text.erase(0, ownLine.size());
     return text;
