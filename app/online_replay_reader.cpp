@@ -118,7 +118,7 @@ std::uint64_t fingerprintValue(const Json& value) {
 }  // namespace
 
 bool looksLikeOnlineReplay(const std::string& line) {
-    const Json value = parseStrictly<Json>(line);
+    const Json value = parseShallow<Json>(line);
     return value.is_object() && value.contains("header") && value["header"].is_object() &&
            value["header"].contains("online");
 }

@@ -58,15 +58,15 @@ inline std::string jsonLibraryMessage(const std::exception& error) {
     return text;
 }
 
-// `text` parsed with StrictJsonCheck; a discarded value when it is not valid JSON or the check
-// refuses it.
+// `text` parsed with every list or object nested deeper than kDeepestNesting left out (and the
+// last of a key given twice kept), for a first look at a line; a discarded value when it is not
+// valid JSON.
 template <typename Json>
-Json parseStrictly(const std::string& text) {
-    try {
-        return Json::parse(text, StrictJsonCheck<Json>());
-    } catch (const JsonShapeError&) {
-        return Json(Json::value_t::discarded);
-    } catch (const typename Json::exception&) {
-        return Json(Json::value_t::discarded);
-    }
+Json parseShallow(const std::string& text) {
+    const auto shallow = [](int depth, typename Json::parse_event_t event, const Json&) {
+        using Event = typename Json::parse_event_t;
+        return (event != Event::object_start && event != Event::array_start) ||
+               depth < kDeepestNesting;
+    };
+    return Json::parse(text, shallow, false);
 }

@@ -249,12 +249,12 @@ bool nextTextLine(std::FILE* in, std::int64_t& lineNumber, std::string& text) {
 }
 
 bool looksLikeHeader(const std::string& line) {
-    const json value = parseStrictly<json>(line);
+    const json value = parseShallow<json>(line);
     return value.is_object() && value.contains("header");
 }
 
 bool looksLikeSummary(const std::string& line) {
-    const json value = parseStrictly<json>(line);
+    const json value = parseShallow<json>(line);
     return value.is_object() && value.contains("summary");
 }
 
