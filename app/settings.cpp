@@ -311,7 +311,8 @@ void setAside(const std::string& path, const std::string& reason) {
 // Reads the file at `path` as settings; false, with `why` said, when it cannot.
 bool readStoredSettings(const std::string& path, json& settings, std::string& why) {
     std::string text;
-    return platform::readWholeFile(path.c_str(), kLargestSettingsFile, text, why) &&
+    return platform::readWholeFile(path.c_str(), kLargestSettingsFile, text, why) ==
+               platform::WholeFile::Read &&
            readSettingsText(text, settings, why);
 }
 
@@ -364,7 +365,12 @@ void openSettings() {
     if (settingsFile.path.empty()) return;
     settingsFile.open = true;
     const std::filesystem::path folder = std::filesystem::path(settingsFile.path).parent_path();
-    platform::addPadMappings((folder / kPadMappingsName).c_str());
+    const std::string mappings = (folder / kPadMappingsName).string();
+    std::string why;
+    if (platform::addPadMappings(mappings.c_str(), why) < 0) {
+        std::fprintf(stderr, "cycle-arena: %s: %s; no gamepad mappings read from it\n",
+                     mappings.c_str(), why.c_str());
+    }
     json settings;
     // Saving waits until everything read is applied.
     settingsFile.saved = json();

@@ -13,41 +13,40 @@ namespace platform {
 
 namespace {
 
-std::FILE* refuse(std::string* why, const char* reason) {
+// Null, with `reason` in `why` and `error` in errno.
+std::FILE* refuse(std::string* why, int error, const char* reason) {
     if (why != nullptr) *why = reason;
+    errno = error;
     return nullptr;
+}
+
+// Null after closing `descriptor`, for the failure of errno `error`.
+std::FILE* closeAndRefuse(int descriptor, std::string* why, int error) {
+    close(descriptor);
+    return refuse(why, error, std::strerror(error));
 }
 
 }  // namespace
 
 std::FILE* openRegularFile(const char* name, std::string* why) {
     const int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return refuse(why, std::strerror(errno));
+    if (descriptor < 0) return refuse(why, errno, std::strerror(errno));
     struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        const int error = errno;
-        close(descriptor);
-        return refuse(why, std::strerror(error));
-    }
+    if (fstat(descriptor, &status) != 0) return closeAndRefuse(descriptor, why, errno);
     if (!S_ISREG(status.st_mode)) {
         close(descriptor);
         return refuse(
-            why, S_ISDIR(status.st_mode) ? "a folder, not a regular file" : "not a regular file");
+            why, 0,
+            S_ISDIR(status.st_mode) ? "a folder, not a regular file" : "not a regular file");
     }
     // Reads of a regular file never block; the flag is cleared all the same, so the stream
     // behaves as fopen's would.
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        close(descriptor);
-        return refuse(why, std::strerror(error));
+        return closeAndRefuse(descriptor, why, errno);
     }
     std::FILE* file = fdopen(descriptor, "rb");
-    if (!file) {
-        const int error = errno;
-        close(descriptor);
-        return refuse(why, std::strerror(error));
-    }
+    if (!file) return closeAndRefuse(descriptor, why, errno);
     return file;
 }
 

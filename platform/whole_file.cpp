@@ -9,10 +9,11 @@
 
 namespace platform {
 
-bool readWholeFile(const char* name, std::size_t largest, std::string& text, std::string& why) {
+WholeFile readWholeFile(const char* name, std::size_t largest, std::string& text,
+                        std::string& why) {
     text.clear();
     std::FILE* file = openRegularFile(name, &why);
-    if (file == nullptr) return false;
+    if (file == nullptr) return errno == ENOENT ? WholeFile::Missing : WholeFile::Refused;
     char block[1 << 16];
     bool fits = true;
     while (fits) {
@@ -26,13 +27,13 @@ bool readWholeFile(const char* name, std::size_t largest, std::string& text, std
     std::fclose(file);
     if (failed) {
         why = std::string("cannot be read: ") + std::strerror(error);
-        return false;
+        return WholeFile::Refused;
     }
     if (!fits) {
         why = "larger than " + std::to_string(largest) + " bytes";
-        return false;
+        return WholeFile::Refused;
     }
-    return true;
+    return WholeFile::Read;
 }
 
 }  // namespace platform

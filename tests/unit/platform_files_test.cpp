@@ -51,8 +51,11 @@ TEST_F(PlatformFilesTest, ReadsARegularFileWithinItsLimitOnly) {
         SCOPED_TRACE(c.name.string() + " " + std::to_string(c.largest));
         std::string text;
         std::string why;
-        const bool read = platform::readWholeFile(c.name.c_str(), c.largest, text, why);
+        const platform::WholeFile found =
+            platform::readWholeFile(c.name.c_str(), c.largest, text, why);
+        const bool read = found == platform::WholeFile::Read;
         EXPECT_EQ(read, std::string(c.why).empty());
+        EXPECT_EQ(found == platform::WholeFile::Missing, c.name.filename() == "missing");
         EXPECT_EQ(read ? text : why, read ? std::string(100, 'x') : std::string(c.why));
     }
 }
@@ -78,7 +81,8 @@ TEST_F(PlatformFilesTest, TwoWritersAndAReaderNeverMeetAPartOrAMissingFile) {
         std::string text;
         std::string why;
         ++reads;
-        if (!platform::readWholeFile(file.c_str(), 1 << 20, text, why) ||
+        if (platform::readWholeFile(file.c_str(), 1 << 20, text, why) !=
+                platform::WholeFile::Read ||
             (text != texts[0] && text != texts[1])) {
             ++badReads;
         }
