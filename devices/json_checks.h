@@ -7,9 +7,9 @@
 #include <vector>
 
 // The deepest nesting of lists and objects a replay, a scenario or the settings may hold. The
-// deepest the game writes is 4 (a replay's header, its settings, the bindings, one binding);
-// the JSON library copies, compares and writes values recursively, so a deeper text is refused
-// before it is built.
+// deepest the game writes is 5 (a replay line, its header, the settings, the bindings, one
+// binding); the JSON library copies, compares and writes values recursively, so a deeper text
+// is refused before it is built.
 inline constexpr int kDeepestNesting = 16;
 
 // Why StrictJsonCheck refused a text; what() says why.
