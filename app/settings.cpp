@@ -32,6 +32,8 @@ constexpr const char* kPadMappingsName = "gamecontrollerdb.txt";
 constexpr const char* kBadSuffix = ".bad";
 // Names tried for a damaged file after settings.json.bad: .bad.1 up to this.
 constexpr int kBadNamesTried = 9;
+// The most of an unknown key the line on stderr repeats, in bytes.
+constexpr std::size_t kLongestNamedKey = 64;
 
 // A window no display could show is not taken from the file, screen units.
 constexpr std::int32_t kLargestWindowSide = 16384;
@@ -380,13 +382,20 @@ void openSettings() {
     std::vector<std::string> rejected;
     if (read) {
         applySettings(settings, rejected);
+        // What a replay's header records: a key that did not apply changed nothing, and can be
+        // as long as the file.
+        for (const std::string& key : rejected) settings.erase(key);
         settingsFile.applied = settings;
     }
     settingsFile.open = keep;
     settingsFile.saved = currentSettings();
     if (rejected.empty()) return;
     std::string keys;
-    for (const std::string& key : rejected) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    for (const std::string& key : rejected) {
+        const std::string named =
+            key.size() > kLongestNamedKey ? key.substr(0, kLongestNamedKey) + "..." : key;
+        keys += (keys.empty() ? "\"" : ", \"") + named + "\"";
+    }
     setAside(settingsFile.path, "unknown or out-of-range " + keys);
     // What was read stands; the next change writes a fresh file.
 }

@@ -165,7 +165,7 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
     struct DamageCase {
         const char* what;
         std::string text;
-        const char* reason;  // in the stderr line
+        std::string reason;  // in the stderr line
         bool skyCamApplies;  // the valid player1Camera in it still applies
     };
     const std::string skyCam = R"("player1Camera": "sky cam")";
@@ -201,6 +201,8 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
          "nested deeper than 16", false},
         {"too large", "{" + skyCam + std::string(kLargestSettingsFile, ' ') + "}",
          "larger than 1048576 bytes", false},
+        {"a key of a thousand letters", "{" + skyCam + ", \"" + std::string(1000, 'k') + "\": 1}",
+         "\"" + std::string(64, 'k') + "...\"", true},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +218,10 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
         kept << bad.rdbuf();
         EXPECT_EQ(kept.str(), c.text) << "kept as it was";
         EXPECT_EQ(menuItemChecked(kCommandPlayerOneSkyCam), c.skyCamApplies);
+        // A replay's header records what applied, not a key that did not (of any length).
+        if (c.skyCamApplies) {
+            EXPECT_EQ(appliedSettingsText(), R"({"player1Camera":"sky cam"})");
+        }
         EXPECT_EQ(gameState.pointsToWin, 5);
         EXPECT_EQ(desktopChoices.volumePercent, 100);
     }
