@@ -6,7 +6,7 @@
 #include <string>
 
 #include "arena_sim_run.h"
-#include "devices/scenario_reader.h"
+#include "replay/scenario_reader.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Reading an online replay's lines (the game's watching, arena-net's playing, the fuzz target):
 // the header and the step lines, checked field by field; the closing line is a replay summary
-// (devices/scenario_reader.h). Anything else is refused with a ScenarioError saying why.
+// (replay/scenario_reader.h). Anything else is refused with a ScenarioError saying why.
 #pragma once
 #include <string>
 
-#include "app/online_replay_format.h"
+#include "replay/online_replay_format.h"
 
 // True when the line is a JSON object whose "header" holds "online" (it may still be invalid).
 bool looksLikeOnlineReplay(const std::string& line);

@@ -1,6 +1,6 @@
 // The online replay's lines, checked strictly: every field known, of its type and in range.
 // Floats are read as floats, straight from their text, so that they come back bit for bit.
-#include "app/online_replay_reader.h"
+#include "replay/online_replay_reader.h"
 
 #include <cstdlib>
 #include <limits>
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "devices/json_checks.h"
-#include "devices/scenario_reader.h"
 #include "game/match_clock.h"
 #include "net/protocol.h"
+#include "replay/scenario_reader.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The sound-call observer behind the trace.
-#include "app/sound_log.h"
+#include "replay/sound_log.h"
 
 #include "devices/sound_slots.h"
 

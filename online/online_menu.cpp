@@ -1,13 +1,13 @@
 // The online items of the Game popup: the text asked, its reading, and the dialog that says why
 // a text was refused.
-#include "app/online_menu.h"
+#include "online/online_menu.h"
 
 #include "app/menu.h"
-#include "app/online_play.h"
-#include "app/settings.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
+#include "online/online_play.h"
 #include "platform/window.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -16,11 +16,10 @@ constexpr const char* kJoinTitle = "Join Online Game";
 constexpr const char* kHostPrompt = "Port:";
 constexpr const char* kJoinPrompt = "HOST[:PORT]:";
 
-// What was asked last, the texts offered next, and the refusal shown. Set at program start to no
-// question and the default texts; written by the commands and by the reading of answers.
+// What was asked last and the refusal shown. Set at program start to no question; written by
+// the commands and by the reading of answers.
 struct OnlineDialog {
     OnlineRequestKind asking = OnlineRequestKind::None;
-    OnlineTexts texts;
     // The refusal shown: the dialog's lines point into these texts until the next one.
     std::string refusal;
     std::string hint;
@@ -51,7 +50,9 @@ OnlineRequest readHostAnswer(const std::string& text) {
                "A port is a number from 1 to 65535, such as " + std::to_string(kDefaultPort) + ".");
         return {};
     }
-    online.texts.hostPort = request.port;
+    OnlineTexts texts = onlineTexts();
+    texts.hostPort = request.port;
+    setOnlineTexts(texts);
     request.kind = OnlineRequestKind::Host;
     return request;
 }
@@ -65,7 +66,9 @@ OnlineRequest readJoinAnswer(const std::string& text) {
                    " (an IPv6 address in brackets: [::1]:" + port + ").");
         return {};
     }
-    online.texts.joinAddress = text;
+    OnlineTexts texts = onlineTexts();
+    texts.joinAddress = text;
+    setOnlineTexts(texts);
     request.kind = OnlineRequestKind::Join;
     return request;
 }
@@ -77,10 +80,10 @@ bool chooseOnlineCommand(std::int32_t id) {
     if (onlineGameActive()) return true;
     if (id == kCommandHostOnlineGame) {
         online.asking = OnlineRequestKind::Host;
-        platform::askText(kHostTitle, kHostPrompt, std::to_string(online.texts.hostPort));
+        platform::askText(kHostTitle, kHostPrompt, std::to_string(onlineTexts().hostPort));
     } else {
         online.asking = OnlineRequestKind::Join;
-        platform::askText(kJoinTitle, kJoinPrompt, online.texts.joinAddress);
+        platform::askText(kJoinTitle, kJoinPrompt, onlineTexts().joinAddress);
     }
     return true;
 }
@@ -111,21 +114,4 @@ void watchOnlineDialog() {
         case OnlineRequestKind::None:
             break;
     }
-}
-
-OnlineTexts onlineTexts() {
-    return online.texts;
-}
-
-bool setOnlineTexts(const OnlineTexts& texts) {
-    std::string host;
-    std::uint16_t port = 0;
-    if (texts.hostPort == 0) return false;
-    // No more than the dialog takes: a replay's header copies the address too.
-    if (texts.joinAddress.size() > platform::kLongestAskedText) return false;
-    if (!texts.joinAddress.empty() && !readHostAndPort(texts.joinAddress, host, port)) {
-        return false;
-    }
-    online.texts = texts;
-    return true;
 }

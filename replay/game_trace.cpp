@@ -1,12 +1,12 @@
 // The trace file of a game run.
-#include "app/game_trace.h"
+#include "replay/game_trace.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/sound_log.h"
-#include "app/trace_writer.h"
+#include "replay/sound_log.h"
+#include "replay/trace_writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/online_replay_format.h"
 #include "net/snapshot.h"
+#include "replay/online_replay_format.h"
 
 // The header of the match this machine plays now: its player, the host's settings and the
 // sounds of the online session, the build's fingerprint and the date and time now.

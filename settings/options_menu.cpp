@@ -1,5 +1,5 @@
 // The Options popup's volume and frame-rate choices.
-#include "app/options_menu.h"
+#include "settings/options_menu.h"
 
 #include "app/menu.h"
 #include "platform/sound_buffers.h"

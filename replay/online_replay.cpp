@@ -1,6 +1,6 @@
 // The online match's recorder: consecutive steps of the same inputs become one line with
 // "repeat"; finished lines go to the writer thread every quarter second of the match.
-#include "app/online_replay.h"
+#include "replay/online_replay.h"
 
 #include <bit>
 #include <charconv>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/replay_folder.h"
 #include "game/match_clock.h"
 #include "net/logic_fingerprint.h"
 #include "platform/background_writer.h"
+#include "replay/replay_folder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Controls dialog: its lines built from the bindings in use, and the wait for a press.
-#include "app/controls_dialog.h"
+#include "settings/controls_dialog.h"
 
 #include <cstdio>
 #include <iterator>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "app/settings.h"
 #include "devices/controls.h"
 #include "devices/input_snapshots.h"
 #include "platform/input_source.h"
 #include "platform/window.h"
+#include "settings/settings_file.h"
 
 namespace {
 

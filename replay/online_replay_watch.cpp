@@ -1,16 +1,16 @@
 // The watched online replay: its own clock, its own copy of the match state.
-#include "app/online_replay_watch.h"
+#include "replay/online_replay_watch.h"
 
 #include <cstdio>
 
 #include "app/frame.h"
-#include "app/online_replay_play.h"
 #include "app/shell_state.h"
 #include "game/match_clock.h"
 #include "net/snapshot.h"
 #include "net/step_sounds.h"
 #include "platform/counter.h"
 #include "platform/window.h"
+#include "replay/online_replay_play.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Formatting the trace. Floats are written as the shortest decimal that reads back as the same
 // float, so a trace diff shows every change of a single-precision value and nothing else.
-#include "app/trace_writer.h"
+#include "replay/trace_writer.h"
 
 #include <charconv>
 
 #include "app/menu.h"
 #include "app/shell_state.h"
-#include "app/sound_log.h"
 #include "game/game_state.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
+#include "replay/sound_log.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Reading a watched replay line by line into the platform's playback queue.
-#include "app/replay_watch.h"
+#include "replay/replay_watch.h"
 
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "app/drivers.h"
-#include "app/online_replay_reader.h"
-#include "app/online_replay_watch.h"
-#include "app/settings.h"
 #include "computer/computer_seat.h"
-#include "devices/scenario_reader.h"
 #include "platform/regular_file.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
+#include "replay/online_replay_reader.h"
+#include "replay/online_replay_watch.h"
+#include "replay/scenario_reader.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading the game's command line.
-#include "app/game_options.h"
+#include "settings/game_options.h"
 
 #include "net/peer_address.h"
 #include "net/protocol.h"

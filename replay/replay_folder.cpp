@@ -1,5 +1,5 @@
 // The replay folder: naming a run's file, removing what is not kept.
-#include "app/replay_folder.h"
+#include "replay/replay_folder.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,17 +2,15 @@
 // match's steps; this file gives it this machine's input each drawn frame, draws this machine's
 // player alone across the client area, keeps the window's menu and cursor in line with the match
 // and shows how it stands: waiting, playing, ended.
-#include "app/online_play.h"
+#include "online/online_play.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "app/frame.h"
 #include "app/menu.h"
-#include "app/online_replay.h"
-#include "app/replay_folder.h"
+#include "app/pause.h"
 #include "app/seats.h"
-#include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "devices/input_devices.h"
 #include "devices/load_tables.h"
@@ -24,6 +22,8 @@
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
+#include "replay/online_replay.h"
+#include "replay/replay_folder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The scenario's lines, checked strictly: every field known, of its type and within its range.
-#include "devices/scenario_reader.h"
+#include "replay/scenario_reader.h"
 
 #include <cerrno>
 #include <cmath>

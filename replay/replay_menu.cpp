@@ -1,14 +1,14 @@
 // The Watch Replay list: rows read from each file's name and closing summary.
-#include "app/replay_menu.h"
+#include "replay/replay_menu.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "app/replay_folder.h"
-#include "devices/scenario_reader.h"
 #include "platform/window.h"
+#include "replay/replay_folder.h"
+#include "replay/scenario_reader.h"
 
 namespace {
 

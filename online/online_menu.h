@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/protocol.h"
+#include "online/online_texts.h"
 
 // Acts on the two commands: asks for the port to host on, or for HOST[:PORT] to join, offering
 // the last of that kind that read well (onlineTexts). Nothing happens while an online match is
@@ -27,16 +27,3 @@ OnlineRequest takeOnlineRequest();
 
 // Once per pass after the frame: hosts or joins as the dialog's answer asks.
 void watchOnlineDialog();
-
-// What the dialogs offer next. Set at program start to the default port and no address; written
-// by the answers that read well and by the settings file.
-struct OnlineTexts {
-    std::uint16_t hostPort = kDefaultPort;
-    std::string joinAddress;  // as typed, HOST or HOST:PORT; empty when none was given yet
-    bool operator==(const OnlineTexts&) const = default;
-};
-OnlineTexts onlineTexts();
-
-// Makes `texts` the ones offered next. False, with nothing changed, for port 0 or an address
-// that is neither empty nor HOST[:PORT], or longer than the dialog takes (kLongestAskedText).
-bool setOnlineTexts(const OnlineTexts& texts);

@@ -1,6 +1,6 @@
 // The settings' text read strictly: the checks every JSON file of the game passes, then one
 // object.
-#include "app/settings_reader.h"
+#include "settings/settings_reader.h"
 
 #include "devices/json_checks.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/online_replay_format.h"
 #include "net/rollback.h"
+#include "replay/online_replay_format.h"
 
 // Opens the online replay at `path` and reads its header. False, with `said` naming the file and
 // the line, when there is nothing to play (no such file, a header that is not valid or from a

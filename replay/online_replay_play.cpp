@@ -1,15 +1,15 @@
 // The online replay player: the file is read a line at a time, as its steps come due.
-#include "app/online_replay_play.h"
+#include "replay/online_replay_play.h"
 
 #include <cstdio>
 
-#include "app/online_replay_reader.h"
-#include "devices/scenario_reader.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "net/logic_fingerprint.h"
 #include "net/step_sounds.h"
 #include "platform/regular_file.h"
+#include "replay/online_replay_reader.h"
+#include "replay/scenario_reader.h"
 
 namespace {
 
