@@ -35,8 +35,12 @@ struct MappingLine {
 // by givePadMappings and whole by forgetPadMappings.
 std::unordered_map<std::string, std::vector<MappingLine>> waitingMappings;
 
+// The key of a GUID: its digits in lower case (SDL reads either case) with the CRC and the version
+// as zeros.
 std::string keyOf(std::string_view guid) {
     std::string key(guid);
+    for (char& digit : key)
+        digit = static_cast<char>(SDL_tolower(static_cast<unsigned char>(digit)));
     if (key.size() == kGuidDigits) {
         key.replace(kCrcDigit, kFieldDigits, kFieldDigits, '0');
         key.replace(kVersionDigit, kFieldDigits, kFieldDigits, '0');

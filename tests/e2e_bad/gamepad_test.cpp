@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -202,6 +203,8 @@ TEST_F(GamepadTest, AMappingFileOfThousandsOfPadsMapsAPadPluggedInLater) {
     char guid[64];
     SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(probe), guid, sizeof guid);
     ASSERT_EQ(SDL_JoystickDetachVirtual(probe), 0) << SDL_GetError();
+    std::string capitals = guid;
+    for (char& digit : capitals) digit = static_cast<char>(std::toupper(digit));
     constexpr int kOtherPads = 30000;
     {
         std::ofstream file(mappingPath);
@@ -210,7 +213,8 @@ TEST_F(GamepadTest, AMappingFileOfThousandsOfPadsMapsAPadPluggedInLater) {
             char other[33];
             std::snprintf(other, sizeof other, "03000000%08x%08x00000000", pad, pad);
             file << other << ",Pad " << pad << ",a:b0,b:b1,platform:Linux,\n";
-            if (pad == kOtherPads / 2) file << guid << kMapping;
+            // In capitals, as some files write GUIDs: SDL reads either case.
+            if (pad == kOtherPads / 2) file << capitals << kMapping;
         }
         file << guid << ",Elsewhere,a:b0,platform:Windows,\n";
     }
