@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
 #include "net/protocol.h"
@@ -283,6 +284,7 @@ bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSetting
     if (!openHostLink(bindAddress, port, error)) return false;
     resetSession(true, sounds);
     session.settings = settings;
+    startAnnouncing(port, settings.pointsToWin);
     return true;
 }
 
@@ -312,10 +314,15 @@ OnlineNews serviceOnline() {
         }
     }
     flushLink();
+    const OnlinePhase phase = session.phase;
+    if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {
+        announceHosting(phase != OnlinePhase::Connecting);
+    }
     return news;
 }
 
 void leaveOnline() {
+    stopAnnouncing();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.peer >= 0) {
         sendControl(session.peer, MessageKind::Quit);
