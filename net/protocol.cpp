@@ -86,8 +86,7 @@ bool readInput(Reader& in, StepInput& input) {
     input.command.zoom = (flags & kZoomBit) != 0;
     input.pause = (flags & kPauseBit) != 0;
     input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
-    return (flags & ~kKnownInputBits) == 0 && validCamera(input.camera) &&
-           validLook(input.command.lookYaw) && validLook(input.command.lookPitch);
+    return (flags & ~kKnownInputBits) == 0 && validStepInput(input);
 }
 
 void writeInput(Writer& out, const StepInput& input) {
@@ -188,4 +187,9 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             break;
     }
     return out.size();
+}
+
+bool validStepInput(const StepInput& input) {
+    return (input.camera & ~kCameraChoiceBits) == 0 && validCamera(input.camera) &&
+           validLook(input.command.lookYaw) && validLook(input.command.lookPitch);
 }

@@ -25,6 +25,11 @@ inline constexpr std::int64_t kLargestAdvance = 1000;
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
 
+// Whether an input is one a player can give: finite look inputs within kLargestLookInput, a
+// camera choice within kCameraChoiceBits whose snap setting comes with its "changed" bit. The
+// one rule for a peer's packets and an online replay's lines.
+bool validStepInput(const StepInput& input);
+
 enum class MessageKind : std::uint8_t {
     Hello = 1,      // reliable: version and logic fingerprint, sent by both on connecting
     Settings = 2,   // reliable: the host's match settings; the match starts at step 0

@@ -43,6 +43,9 @@ run wav_loader_fuzz '*.WAV'
 cp "$top"/fuzz/seeds/*.jsonl "$top"/tests/sim/golden/*.jsonl "$assets"/
 run replay_reader_fuzz '*.jsonl'
 run online_replay_reader_fuzz '*.jsonl'
+# The settings reader starts from a full settings file.
+cp "$top"/fuzz/seeds/*.json "$assets"/
+run settings_reader_fuzz '*.json'
 
 # The packet reader starts from a Hello and an Inputs packet of one input.
 packets="$out/corpus/packet_reader_fuzz"
