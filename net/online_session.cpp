@@ -101,6 +101,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
+    std::fill(std::begin(session.callers), std::end(session.callers), Caller{});
     session.endMessage.clear();
     session.statesDiffer = false;
     session.notice.clear();
@@ -160,41 +161,96 @@ void sendHello(std::int32_t peer) {
     send(peer, LinkChannel::Control, m);
 }
 
+// The host greets every connection while it waits, and the first to greet back in kind takes
+// the seat: a connection that says nothing holds no one up.
 void onConnected(std::int32_t peer) {
-    if (session.peer >= 0 || session.phase != OnlinePhase::Connecting) {
+    if (session.phase != OnlinePhase::Connecting) {
         refuse(peer, RefusalReason::Full);
+        return;
+    }
+    sendHello(peer);
+    if (session.hosting) {
+        session.callers[peer] = {true, linkMilliseconds(), 0};
         return;
     }
     session.peer = peer;
     session.phase = OnlinePhase::Greeting;
     session.malformedFromPeer = 0;
-    sendHello(peer);
 }
 
-void onHello(const Message& m, OnlineNews& news) {
+bool greeting(std::int32_t peer) {
+    return session.hosting && session.callers[peer].greeting;
+}
+
+// A caller that has not greeted and will not play: whatever it did ends its own connection only.
+// `cut`: forgotten at once (it sends garbage), else told goodbye.
+void dropCaller(std::int32_t peer, bool cut) {
+    session.callers[peer].greeting = false;
+    session.stats.droppedStrangers += 1;
+    if (cut) {
+        cutLinkPeer(peer);
+    } else {
+        dropLinkPeer(peer);
+    }
+}
+
+// The callers still silent after kGreetingMilliseconds.
+void dropSilentCallers() {
+    if (!session.hosting || session.phase != OnlinePhase::Connecting) return;
+    const std::uint32_t now = linkMilliseconds();
+    for (std::int32_t peer = 0; peer < kLinkPeers; ++peer) {
+        const Caller& c = session.callers[peer];
+        if (c.greeting && now - c.since >= kGreetingMilliseconds) dropCaller(peer, false);
+    }
+}
+
+// The host's player is `peer`: the others still greeting are told the game is full, and the
+// match starts with the host's settings.
+void seat(std::int32_t peer, OnlineNews& news) {
+    session.callers[peer].greeting = false;
+    for (std::int32_t other = 0; other < kLinkPeers; ++other) {
+        if (!session.callers[other].greeting) continue;
+        session.callers[other].greeting = false;
+        refuse(other, RefusalReason::Full);
+    }
+    session.peer = peer;
+    session.malformedFromPeer = 0;
+    Message settings{};
+    settings.kind = MessageKind::Settings;
+    settings.pointsToWin = session.settings.pointsToWin;
+    settings.darkness = session.settings.darkness;
+    send(peer, LinkChannel::Control, settings);
+    beginMatch(news);
+}
+
+// `peer`'s Hello: a caller of the host, or the joiner's host.
+void onHello(std::int32_t peer, const Message& m, OnlineNews& news) {
     const bool sameVersion = m.version == kProtocolVersion;
     if (!sameVersion || m.fingerprint != session.fingerprint) {
         const RefusalReason reason =
             sameVersion ? RefusalReason::Fingerprint : RefusalReason::Version;
         const std::string why = refusalText(reason);
-        refuse(session.peer, reason);
+        refuse(peer, reason);
         if (session.hosting) {
             // The host keeps waiting for a player it can play with.
+            session.callers[peer].greeting = false;
             session.notice = why;
-            session.peer = -1;
-            session.phase = OnlinePhase::Connecting;
         } else {
             end(why, news);
         }
         return;
     }
-    if (!session.hosting) return;
-    Message settings{};
-    settings.kind = MessageKind::Settings;
-    settings.pointsToWin = session.settings.pointsToWin;
-    settings.darkness = session.settings.darkness;
-    send(session.peer, LinkChannel::Control, settings);
-    beginMatch(news);
+    if (session.hosting) seat(peer, news);
+}
+
+// A message of a caller of the host before its Hello. A refusal or a quit ends that connection;
+// nothing else means anything before the handshake.
+void onCallerMessage(std::int32_t peer, const Message& m, OnlineNews& news) {
+    if (m.kind == MessageKind::Hello) {
+        onHello(peer, m, news);
+    } else if (m.kind == MessageKind::Refusal || m.kind == MessageKind::Quit) {
+        dropCaller(peer, false);
+    }
 }
 
 void onInputs(const Message& m) {
@@ -220,7 +276,7 @@ void onInputs(const Message& m) {
 void onMessage(const Message& m, OnlineNews& news) {
     switch (m.kind) {
         case MessageKind::Hello:
-            if (session.phase == OnlinePhase::Greeting) onHello(m, news);
+            if (session.phase == OnlinePhase::Greeting) onHello(session.peer, m, news);
             break;
         case MessageKind::Settings:
             if (!session.hosting && session.phase == OnlinePhase::Greeting) {
@@ -250,21 +306,53 @@ void onMessage(const Message& m, OnlineNews& news) {
     }
 }
 
+// Whether a well-formed message of the other player is one that a machine playing this match
+// could send. Its steps stay within what it can know: a final state and an acknowledgement need
+// our inputs, and it never holds more of its own inputs than its ring keeps past what we have.
+// Its clock report stays within the rollback's reach: at most the window past our inputs, at
+// most the ring behind them.
+bool plausible(const Message& m) {
+    if (session.phase != OnlinePhase::Playing) return true;
+    const RollbackSession& r = session.rollback;
+    const std::int64_t ours = r.knownThrough[session.localPlayer];
+    const std::int64_t theirs = r.knownThrough[1 - session.localPlayer];
+    switch (m.kind) {
+        case MessageKind::StateHash:
+            return m.step <= ours;
+        case MessageKind::Inputs:
+            return m.ack <= ours && m.firstStep + m.inputCount - 1 <= theirs + kInputSlots &&
+                   m.senderAhead >= -kInputSlots && m.senderAhead <= kPredictionWindow;
+        default:
+            return true;
+    }
+}
+
 void onReceived(const LinkEvent& event, OnlineNews& news) {
-    // Only the other player is listened to; a refused connection's packets go unread.
-    if (event.peer != session.peer) return;
+    // The other player and the host's callers are listened to; a refused connection's packets go
+    // unread.
+    const bool player = event.peer == session.peer;
+    if (!player && !greeting(event.peer)) return;
     Message m;
-    if (!readMessage(event.bytes, event.size, m)) {
-        session.stats.malformedPackets += 1;
-        session.malformedFromPeer += 1;
-        if (session.malformedFromPeer >= kMalformedLimit) {
-            cutLinkPeer(event.peer);
-            session.peer = -1;
-            end("The other machine sent damaged data: the connection was closed.", news);
+    if (readMessage(event.bytes, event.size, m) && plausible(m)) {
+        if (player) {
+            onMessage(m, news);
+        } else {
+            onCallerMessage(event.peer, m, news);
         }
         return;
     }
-    onMessage(m, news);
+    session.stats.malformedPackets += 1;
+    std::int32_t& malformed =
+        player ? session.malformedFromPeer : session.callers[event.peer].malformed;
+    malformed += 1;
+    if (malformed < kMalformedLimit) return;
+    if (!player) {
+        dropCaller(event.peer, true);
+        return;
+    }
+    cutLinkPeer(event.peer);
+    session.peer = -1;
+    end("The other machine sent damaged data: the connection was closed.", news);
 }
 
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
@@ -273,13 +361,10 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
         end("No game answered.", news);
         return;
     }
+    session.callers[peer].greeting = false;
     if (peer != session.peer) return;
     session.peer = -1;
-    if (session.phase == OnlinePhase::Greeting && session.hosting) {
-        session.phase = OnlinePhase::Connecting;
-    } else {
-        end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
-    }
+    end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
 }
 
 std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
@@ -386,6 +471,7 @@ OnlineNews serviceOnline() {
                 break;
         }
     }
+    dropSilentCallers();
     flushLink();
     return news;
 }
