@@ -203,8 +203,9 @@ def handshake_and_alarm(binary, case):
 # A waiting host and the strangers that call it, each case its own run: a connection that never
 # greets, alone until the host's greeting deadline or with a real joiner close behind; one whose
 # first words are a refusal; one that sends only damaged packets; a flood of connection attempts
-# nobody completes, from many addresses. After each, a real joiner must have its match's first
-# step within JOIN_WITHIN seconds of starting and play the match; the host must not end.
+# nobody completes, from many addresses, more in all than the host has connections. After each, a
+# real joiner must have its match's first step within JOIN_WITHIN seconds of starting and play the
+# match; the host must not end.
 STRANGERS = {
     "stranger-silent": dict(stranger="silent", joiner_after="connected", dropped=0),
     "stranger-silent-deadline": dict(stranger="silent", joiner_after="dropped", dropped=1),
@@ -218,10 +219,12 @@ STRANGER_STEPS = 600
 # stranger may be dropped on a busy machine.
 GREETING_SECONDS = 5
 GREETING_SLACK = 2
-# The flood: attempts at once, then attempts a second until the joiner has played, each one
-# ENet's connect command in one datagram from an address of its own, never answered.
-HALF_OPEN_BURST = 64
-HALF_OPEN_RATE = 100
+# The flood: attempts a second, each ENet's connect command in one datagram from an address of its
+# own, never answered, until the joiner has played; the joiner comes once it has sent more than
+# the host's 1024 connections (kLinkPeers). At this rate the host holds some 600 attempts at a
+# time while it drops each after 1.5 s; ENet's own 30 s would fill it in under 3 s.
+HALF_OPEN_RATE = 400
+HALF_OPEN_BEFORE_JOINER = 1280
 
 
 def enet_connect_datagram(connect_id):
@@ -238,13 +241,16 @@ def enet_connect_datagram(connect_id):
 
 class HalfOpenFlood(threading.Thread):
     """Connection attempts at `port` that nobody completes, each from a loopback address and port
-    of its own: HALF_OPEN_BURST at once, then HALF_OPEN_RATE a second until stopped."""
+    of its own, HALF_OPEN_RATE a second until stopped."""
+
+    PACE = 0.01
 
     def __init__(self, port):
         super().__init__(daemon=True)
         self.port = port
         self.stopping = threading.Event()
         self.sent = 0
+        self.enough = threading.Event()  # set once HALF_OPEN_BEFORE_JOINER are sent
 
     def attempt(self):
         address = f"127.1.{self.sent // 250 % 250 + 1}.{self.sent % 250 + 1}"
@@ -254,10 +260,12 @@ class HalfOpenFlood(threading.Thread):
         self.sent += 1
 
     def run(self):
-        for _ in range(HALF_OPEN_BURST):
-            self.attempt()
-        while not self.stopping.wait(1 / HALF_OPEN_RATE):
-            self.attempt()
+        start = time.monotonic()
+        while not self.stopping.wait(self.PACE):
+            while self.sent < (time.monotonic() - start) * HALF_OPEN_RATE:
+                self.attempt()
+            if self.sent >= HALF_OPEN_BEFORE_JOINER:
+                self.enough.set()
 
     def stop(self):
         self.stopping.set()
@@ -313,6 +321,8 @@ def strangers(binary, case):
         else:
             flood = HalfOpenFlood(port)
             flood.start()
+            if not flood.enough.wait(SPARE_SECONDS):
+                failures.append(f"the flood sent only {flood.sent} attempts")
         started = time.monotonic()
         joiner, join_files = arena_net(binary, ["--join", f"{LOOPBACK}:{port}"], out, "join",
                                        STRANGER_STEPS)
