@@ -279,6 +279,11 @@ def read_line(process, timeout):
     return process.stdout.readline().strip()
 
 
+def stranger_held(line):
+    """The seconds of a stranger's "dropped after SECONDS s", or None for another line."""
+    return float(line.split()[2]) if line and line.startswith("dropped after") else None
+
+
 def played_alike(codes, errors, traces, steps):
     """Why two machines' run of a match of `steps` was not one match played to its end."""
     failures = []
@@ -304,7 +309,7 @@ def strangers(binary, case):
         host, host_files = arena_net(binary, ["--host", str(port), "--bind", LOOPBACK], out,
                                      "host", STRANGER_STEPS)
         time.sleep(0.2)
-        stranger = flood = None
+        stranger = flood = held = None
         if attack["stranger"]:
             stranger = subprocess.Popen(
                 [binary, "--join", f"{LOOPBACK}:{port}", "--stranger", attack["stranger"],
@@ -313,17 +318,15 @@ def strangers(binary, case):
             if line != "connected":
                 failures.append(f"the stranger did not connect: {line!r}")
             if attack["joiner_after"] == "dropped":
-                line = read_line(stranger, GREETING_SECONDS + GREETING_SLACK)
-                held = float(line.split()[2]) if line and line.startswith("dropped") else None
+                held = stranger_held(read_line(stranger, GREETING_SECONDS + GREETING_SLACK))
                 if held is None or not GREETING_SECONDS <= held <= GREETING_SECONDS + GREETING_SLACK:
-                    failures.append(f"a silent stranger was not dropped at the greeting deadline: "
-                                    f"{line!r}")
+                    failures.append(f"a silent stranger was held {held} s, not dropped at the "
+                                    f"greeting deadline")
         else:
             flood = HalfOpenFlood(port)
             flood.start()
             if not flood.enough.wait(SPARE_SECONDS):
                 failures.append(f"the flood sent only {flood.sent} attempts")
-        started = time.monotonic()
         joiner, join_files = arena_net(binary, ["--join", f"{LOOPBACK}:{port}"], out, "join",
                                        STRANGER_STEPS)
         limit = STRANGER_STEPS / STEPS_PER_SECOND + SPARE_SECONDS + 5
@@ -331,9 +334,11 @@ def strangers(binary, case):
         if flood:
             flood.stop()
         if stranger:
-            stranger.communicate(timeout=SPARE_SECONDS + 5)
+            rest, _ = stranger.communicate(timeout=SPARE_SECONDS + 5)
             if stranger.returncode != 0:
                 failures.append("the host never ended the stranger's connection")
+            elif attack["joiner_after"] != "dropped":
+                held = stranger_held(rest.strip())
         errors = [open(f["err"]).read().strip() for f in (host_files, join_files)]
         traces = [read_trace(f["trace"]) for f in (host_files, join_files)]
         failures += played_alike(codes, errors, traces, STRANGER_STEPS)
@@ -346,8 +351,8 @@ def strangers(binary, case):
         if stats[0].get("dropped", 0) < attack["dropped"]:
             failures.append(f"the host dropped {stats[0].get('dropped')} strangers")
         row = dict(case=case, joinerSecondsToStart=to_start, hostDropped=stats[0].get("dropped"),
-                   hostRefused=stats[0].get("refused"), halfOpenSent=flood.sent if flood else 0,
-                   secondsFromAttackToStart=round(time.monotonic() - started, 3))
+                   hostRefused=stats[0].get("refused"), strangerHeldSeconds=held,
+                   halfOpenSent=flood.sent if flood else 0)
         print(json.dumps(row))
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
