@@ -149,20 +149,29 @@ ALONE = {
 
 
 def alone(binary, case):
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+    """One ALONE case; the joiner nobody answers must also report that no match began."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken, \
+            tempfile.TemporaryDirectory() as out:
         taken.bind((LOOPBACK, 0))
         port = taken.getsockname()[1]
+        stats_path = os.path.join(out, "stats")
         if case == "port-in-use":
             args = ["--host", str(port), "--bind", LOOPBACK]
         else:
             # A port bound by this socket, which answers nothing.
-            args = ["--join", f"{LOOPBACK}:{port}"]
+            args = ["--join", f"{LOOPBACK}:{port}", "--stats", stats_path]
         run = subprocess.run([binary, *args, "--timeout", str(SPARE_SECONDS)], text=True,
                              capture_output=True, timeout=SPARE_SECONDS + 10)
+        stats = json.load(open(stats_path)) if os.path.exists(stats_path) else None
+    failures = []
     if run.returncode != 1 or ALONE[case] not in run.stderr:
-        print(f"FAIL: status {run.returncode}, {run.stderr.strip()!r}", file=sys.stderr)
-        return 1
-    return 0
+        failures.append(f"status {run.returncode}, {run.stderr.strip()!r}")
+    if case == "no-answer" and (stats is None or stats.get("started") is not False or
+                                stats.get("seconds") != 0 or stats.get("secondsToStart") != 0):
+        failures.append(f"a run with no match reports {stats}")
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
 
 
 def handshake_and_alarm(binary, case):
