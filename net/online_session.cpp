@@ -5,44 +5,32 @@
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
+#include "net/online_callers.h"
+#include "net/plausible_message.h"
 #include "net/protocol.h"
+#include "net/send_message.h"
 #include "net/step_sounds.h"
 
 OnlineSession onlineSession{};
 
 namespace {
 
-// Round trips (milliseconds) above which the local input is applied one, two, three steps late,
-// so that the other machine's corrections stay short.
-constexpr std::uint32_t kDelayRoundTrips[] = {60, 140, 240};
-
-// Keeping the clocks together. Both machines report how far they predict the other; the
-// difference is twice how far one's clock is ahead, the trip's length cancelling out. The one
-// ahead by more than kTimeSyncSlack steps holds back one step, at most once in
-// kTimeSyncInterval steps, so that it sees the effect of a hold before it holds again.
-constexpr std::int64_t kTimeSyncSlack = 1;
-constexpr std::int64_t kTimeSyncInterval = 60;
-
 OnlineSession& session = onlineSession;
-
-void send(std::int32_t peer, LinkChannel channel, const Message& message) {
-    std::uint8_t bytes[kMaxMessageBytes];
-    sendOnLink(peer, channel, bytes, writeMessage(message, bytes));
-}
 
 void sendControl(std::int32_t peer, MessageKind kind) {
     Message m{};
     m.kind = kind;
-    send(peer, LinkChannel::Control, m);
+    sendMessage(peer, LinkChannel::Control, m);
 }
 
 void refuse(std::int32_t peer, RefusalReason reason) {
     Message m{};
     m.kind = MessageKind::Refusal;
     m.refusal = reason;
-    send(peer, LinkChannel::Control, m);
+    sendMessage(peer, LinkChannel::Control, m);
     dropLinkPeer(peer);
     session.stats.refusedPeers += 1;
 }
@@ -101,7 +89,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
-    std::fill(std::begin(session.callers), std::end(session.callers), Caller{});
+    session.callers = {};
     session.endMessage.clear();
     session.statesDiffer = false;
     session.notice.clear();
@@ -140,7 +128,7 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
         m.kind = MessageKind::StateHash;
         m.step = step;
         m.hash = hash;
-        send(session.peer, LinkChannel::Control, m);
+        sendMessage(session.peer, LinkChannel::Control, m);
         compareHashes(step, pendingNews);
     }
     if (session.traceSink != nullptr) session.traceSink(step, after);
@@ -158,7 +146,7 @@ void sendHello(std::int32_t peer) {
     m.kind = MessageKind::Hello;
     m.version = kProtocolVersion;
     m.fingerprint = session.fingerprint;
-    send(peer, LinkChannel::Control, m);
+    sendMessage(peer, LinkChannel::Control, m);
 }
 
 // The host greets every connection while it waits, and the first to greet back in kind takes
@@ -170,7 +158,7 @@ void onConnected(std::int32_t peer) {
     }
     sendHello(peer);
     if (session.hosting) {
-        session.callers[peer] = {true, linkMilliseconds(), 0};
+        addCaller(session.callers, peer);
         return;
     }
     session.peer = peer;
@@ -178,39 +166,19 @@ void onConnected(std::int32_t peer) {
     session.malformedFromPeer = 0;
 }
 
-bool greeting(std::int32_t peer) {
-    return session.hosting && session.callers[peer].greeting;
-}
-
-// A caller that has not greeted and will not play: whatever it did ends its own connection only.
-// `cut`: forgotten at once (it sends garbage), else told goodbye.
-void dropCaller(std::int32_t peer, bool cut) {
-    session.callers[peer].greeting = false;
+// A caller that has not greeted and will not play: it is dropped, and the host goes on waiting.
+void dropStranger(std::int32_t peer, bool cut) {
+    dropCaller(session.callers, peer, cut);
     session.stats.droppedStrangers += 1;
-    if (cut) {
-        cutLinkPeer(peer);
-    } else {
-        dropLinkPeer(peer);
-    }
-}
-
-// The callers still silent after kGreetingMilliseconds.
-void dropSilentCallers() {
-    if (!session.hosting || session.phase != OnlinePhase::Connecting) return;
-    const std::uint32_t now = linkMilliseconds();
-    for (std::int32_t peer = 0; peer < kLinkPeers; ++peer) {
-        const Caller& c = session.callers[peer];
-        if (c.greeting && now - c.since >= kGreetingMilliseconds) dropCaller(peer, false);
-    }
 }
 
 // The host's player is `peer`: the others still greeting are told the game is full, and the
 // match starts with the host's settings.
 void seat(std::int32_t peer, OnlineNews& news) {
-    session.callers[peer].greeting = false;
+    forgetCaller(session.callers, peer);
     for (std::int32_t other = 0; other < kLinkPeers; ++other) {
-        if (!session.callers[other].greeting) continue;
-        session.callers[other].greeting = false;
+        if (!isGreeting(session.callers, other)) continue;
+        forgetCaller(session.callers, other);
         refuse(other, RefusalReason::Full);
     }
     session.peer = peer;
@@ -219,7 +187,7 @@ void seat(std::int32_t peer, OnlineNews& news) {
     settings.kind = MessageKind::Settings;
     settings.pointsToWin = session.settings.pointsToWin;
     settings.darkness = session.settings.darkness;
-    send(peer, LinkChannel::Control, settings);
+    sendMessage(peer, LinkChannel::Control, settings);
     beginMatch(news);
 }
 
@@ -233,7 +201,7 @@ void onHello(std::int32_t peer, const Message& m, OnlineNews& news) {
         refuse(peer, reason);
         if (session.hosting) {
             // The host keeps waiting for a player it can play with.
-            session.callers[peer].greeting = false;
+            forgetCaller(session.callers, peer);
             session.notice = why;
         } else {
             end(why, news);
@@ -249,7 +217,7 @@ void onCallerMessage(std::int32_t peer, const Message& m, OnlineNews& news) {
     if (m.kind == MessageKind::Hello) {
         onHello(peer, m, news);
     } else if (m.kind == MessageKind::Refusal || m.kind == MessageKind::Quit) {
-        dropCaller(peer, false);
+        dropStranger(peer, false);
     }
 }
 
@@ -306,34 +274,16 @@ void onMessage(const Message& m, OnlineNews& news) {
     }
 }
 
-// Whether a well-formed message of the other player is one that a machine playing this match
-// could send. Its steps stay within what it can know: a final state and an acknowledgement need
-// our inputs, and it never holds more of its own inputs than its ring keeps past what we have.
-// Its clock report stays within the rollback's reach: at most the window past our inputs, at
-// most the ring behind them.
-bool plausible(const Message& m) {
-    if (session.phase != OnlinePhase::Playing) return true;
-    const RollbackSession& r = session.rollback;
-    const std::int64_t ours = r.knownThrough[session.localPlayer];
-    const std::int64_t theirs = r.knownThrough[1 - session.localPlayer];
-    switch (m.kind) {
-        case MessageKind::StateHash:
-            return m.step <= ours;
-        case MessageKind::Inputs:
-            return m.ack <= ours && m.firstStep + m.inputCount - 1 <= theirs + kInputSlots &&
-                   m.senderAhead >= -kInputSlots && m.senderAhead <= kPredictionWindow;
-        default:
-            return true;
-    }
-}
-
 void onReceived(const LinkEvent& event, OnlineNews& news) {
     // The other player and the host's callers are listened to; a refused connection's packets go
     // unread.
     const bool player = event.peer == session.peer;
-    if (!player && !greeting(event.peer)) return;
+    if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
     Message m;
-    if (readMessage(event.bytes, event.size, m) && plausible(m)) {
+    // In the match, a message no machine of it could send is as malformed as a damaged one.
+    if (readMessage(event.bytes, event.size, m) &&
+        (session.phase != OnlinePhase::Playing ||
+         plausibleMessage(m, session.rollback, session.localPlayer))) {
         if (player) {
             onMessage(m, news);
         } else {
@@ -343,11 +293,11 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     }
     session.stats.malformedPackets += 1;
     std::int32_t& malformed =
-        player ? session.malformedFromPeer : session.callers[event.peer].malformed;
+        player ? session.malformedFromPeer : session.callers.byPeer[event.peer].malformed;
     malformed += 1;
     if (malformed < kMalformedLimit) return;
     if (!player) {
-        dropCaller(event.peer, true);
+        dropStranger(event.peer, true);
         return;
     }
     cutLinkPeer(event.peer);
@@ -361,70 +311,10 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
         end("No game answered.", news);
         return;
     }
-    session.callers[peer].greeting = false;
+    forgetCaller(session.callers, peer);
     if (peer != session.peer) return;
     session.peer = -1;
     end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
-}
-
-std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
-    std::int32_t delay = 0;
-    for (std::uint32_t roundTrip : kDelayRoundTrips) delay += milliseconds > roundTrip ? 1 : 0;
-    return delay;
-}
-
-// Steps this machine runs past the other's last known input: its prediction's depth.
-std::int64_t ownAhead() {
-    const RollbackSession& r = session.rollback;
-    return r.nextStep - 1 - r.knownThrough[1 - session.localPlayer];
-}
-
-void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
-    RollbackSession& r = session.rollback;
-    const int me = session.localPlayer;
-    bool first = true;
-    // An input the other player still lacks is never overwritten in the ring: past that the
-    // local inputs wait, and with them the steps.
-    const std::int64_t lastKept = session.peerAck + kInputSlots;
-    while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
-        StepInput input = local;
-        // A pause press and a camera choice belong to one step, however many steps this frame
-        // covers.
-        input.pause = local.pause && first;
-        if (!first) input.camera = kCameraKept;
-        if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
-        first = false;
-    }
-}
-
-// The newest inputs, or every other packet the oldest the other player lacks when more are
-// missing than one packet holds. Sent when there is a new input or a new acknowledgement: at most
-// one packet a step, whatever the frame rate.
-void sendInputs() {
-    const RollbackSession& r = session.rollback;
-    const int me = session.localPlayer;
-    const std::int64_t newest = r.knownThrough[me];
-    const std::int64_t ack = r.knownThrough[1 - me];
-    if (newest < 0 || (newest == session.sentNewest && ack == session.sentAck)) return;
-    session.sentNewest = newest;
-    session.sentAck = ack;
-    std::int64_t first = std::max(session.peerAck + 1, newest - kMaxInputsPerPacket + 1);
-    if (session.sendOldest && newest - session.peerAck > kMaxInputsPerPacket) {
-        first = session.peerAck + 1;
-    }
-    session.sendOldest = !session.sendOldest;
-    first = std::clamp(first, newest - kInputSlots + 1, newest);
-    Message m{};
-    m.kind = MessageKind::Inputs;
-    m.ack = ack;
-    m.senderAhead = std::clamp(ownAhead(), -kLargestAdvance, kLargestAdvance);
-    m.firstStep = first;
-    m.inputCount =
-        static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
-    for (std::int32_t i = 0; i < m.inputCount; ++i) {
-        m.inputs[i] = r.inputs[me][(first + i) % kInputSlots];
-    }
-    send(session.peer, LinkChannel::Inputs, m);
 }
 
 }  // namespace
@@ -443,6 +333,7 @@ bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSetting
     if (!openHostLink(bindAddress, port, error)) return false;
     resetSession(true, sounds);
     session.settings = settings;
+    startAnnouncing(port, settings.pointsToWin);
     return true;
 }
 
@@ -471,40 +362,19 @@ OnlineNews serviceOnline() {
                 break;
         }
     }
-    dropSilentCallers();
+    if (session.hosting && session.phase == OnlinePhase::Connecting) {
+        session.stats.droppedStrangers += dropSilentCallers(session.callers);
+    }
     flushLink();
+    const OnlinePhase phase = session.phase;
+    if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {
+        announceHosting(phase != OnlinePhase::Connecting);
+    }
     return news;
 }
 
-OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run) {
-    RollbackSession& r = session.rollback;
-    session.inputDelay = delayForRoundTrip(linkRoundTrip(session.peer));
-    std::int64_t target = std::max(clockStep - session.clockHeld, session.lastTarget);
-    // Ahead of the other machine: hold a step back, so neither keeps predicting the other.
-    const std::int64_t clockAhead = (ownAhead() - session.peerAhead) / 2;
-    if (target > r.nextStep && r.nextStep >= session.nextTimeSync && clockAhead > kTimeSyncSlack) {
-        target -= 1;
-        session.clockHeld += 1;
-        session.stats.timeSyncSteps += 1;
-        session.nextTimeSync = r.nextStep + kTimeSyncInterval;
-    }
-    giveLocalInputs(local, target - 1 + session.inputDelay);
-    OnlineFrame frame{};
-    frame.advance = advanceRollback(r, target, run);
-    // A wait stops this machine's clock too: the steps not run are given up, not caught up.
-    if (frame.advance.waiting) session.clockHeld += target - r.nextStep;
-    session.lastTarget = r.nextStep;
-    frame.waiting = frame.advance.waiting;
-    sendInputs();
-    flushLink();
-    return frame;
-}
-
-bool peerHasInputs(std::int64_t step) {
-    return session.peerAck >= step;
-}
-
 void leaveOnline() {
+    stopAnnouncing();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.peer >= 0) {
         sendControl(session.peer, MessageKind::Quit);

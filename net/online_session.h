@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "net/link.h"
+#include "net/online_callers.h"
 #include "net/rollback.h"
 
 // Malformed packets a peer may send before it is cut off: the other player, or a connection to the
 // host that has not greeted yet.
 inline constexpr std::int32_t kMalformedLimit = 20;
-
-// Milliseconds a connection to the host has to say Hello before it is dropped. A joiner says it
-// as soon as it is connected: only a peer that means to hold the host up waits this long.
-inline constexpr std::uint32_t kGreetingMilliseconds = 5000;
 
 // State hashes of each side kept for comparing: a few seconds' worth.
 inline constexpr std::int32_t kHashSlots = 8;
@@ -49,14 +45,6 @@ struct OnlineStats {
     std::int64_t timeSyncSteps;     // steps this machine held back for the other to catch up
 };
 
-// A connection to the host that has not said Hello yet. Until it has, whatever it sends or fails
-// to send concerns that connection only.
-struct Caller {
-    bool greeting;           // connected, its Hello not yet read
-    std::uint32_t since;     // linkMilliseconds() when it connected
-    std::int32_t malformed;  // its malformed packets so far
-};
-
 struct OnlineSession {
     OnlinePhase phase;
     bool hosting;              // this machine hosts: player 1
@@ -81,7 +69,7 @@ struct OnlineSession {
     std::int64_t peerHashSteps[kHashSlots];
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
-    Caller callers[kLinkPeers];      // the host's connections by link peer, while it waits
+    Callers callers;                 // the host's connections still to greet, while it waits
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
     std::string notice;              // the last refused connection (the host keeps waiting)

@@ -53,3 +53,9 @@ printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x
 printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs-last-step"
 printf '\x04\x77\x04\0\0\0\0\0\0\x10\x32\x54\x76\x98\xba\xdc\xfe' > "$packets/state-hash"
 run packet_reader_fuzz 'none'
+
+# The beacon reader starts from a host's beacon: port 28760, 5 points, named "arena".
+beacons="$out/corpus/beacon_reader_fuzz"
+mkdir -p "$beacons"
+printf 'CAGB\x01\x02\x00\x58\x70\x05\x00\x05arena' > "$beacons/beacon"
+run beacon_reader_fuzz 'none'
