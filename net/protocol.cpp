@@ -105,8 +105,9 @@ bool readInputs(Reader& in, Message& m) {
     m.senderAhead = in.int64();
     m.firstStep = in.int64();
     m.inputCount = in.byte();
-    if (m.ack < -1 || m.senderAhead < -kLargestAdvance || m.senderAhead > kLargestAdvance ||
-        m.firstStep < 0 || m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
+    if (m.ack < -1 || m.ack > kLargestStep || m.senderAhead < -kLargestAdvance ||
+        m.senderAhead > kLargestAdvance || m.firstStep < 0 || m.firstStep > kLargestStep ||
+        m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
         return false;
     }
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
@@ -145,7 +146,7 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
         case MessageKind::StateHash:
             m.step = in.int64();
             m.hash = in.take(8);
-            valid = m.step >= 0;
+            valid = m.step >= 0 && m.step <= kLargestStep;
             break;
         case MessageKind::Quit:
             valid = true;
