@@ -35,14 +35,15 @@ constexpr const char* kSelf = "/proc/self/exe";
 constexpr int kUsageStatus = 2;
 
 // Ends the run as quitting does: shutdown (its sound calls untraced), the replay completed, the
-// trace closed with `exitCode`.
-void endRun(std::int32_t exitCode) {
+// trace closed with `exitCode`. The status to exit with: `exitCode`, or kUsageStatus when the
+// trace could not be written whole.
+int endRun(std::int32_t exitCode) {
     quitOnlineGame();
     stopTracingSounds();
     shutDown();
     closeSettings();
     endRunRecording();
-    closeGameTrace(exitCode);
+    return closeGameTrace(exitCode) ? exitCode : kUsageStatus;
 }
 
 // Runs the game anew, watching the replay at `path`: a watched replay starts from program start,
@@ -118,15 +119,12 @@ int runGame(int argc, char** argv) {
         }
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
-        if (outcome.quit) {
-            endRun(outcome.exitCode);
-            return outcome.exitCode;
-        }
+        if (outcome.quit) return endRun(outcome.exitCode);
         if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) {
-            endRun(0);
-            return watchInstead(argv[0], chosen);
+            const int status = endRun(0);
+            return status == 0 ? watchInstead(argv[0], chosen) : status;
         }
     }
 }

@@ -9,8 +9,8 @@ namespace platform {
 // path, else ~/.config; %APPDATA% on Windows. Empty when none can be found.
 std::string userSettingsFolder();
 
-// The folder programs keep the files they make in, UTF-8: $XDG_DATA_HOME when set and not empty,
-// else ~/.local/share; %LOCALAPPDATA% on Windows. Empty when none can be found.
+// The folder programs keep the files they make in, UTF-8: $XDG_DATA_HOME when it is an absolute
+// path, else ~/.local/share; %LOCALAPPDATA% on Windows. Empty when none can be found.
 std::string userDataFolder();
 
 // What to tell the player when userDataFolder() is empty, e.g. "neither XDG_DATA_HOME nor HOME

@@ -1,5 +1,6 @@
 // The one window: its menu bar, its GL rendering context, caption and buffer swap.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ void offerChoice(const char* title, const std::vector<std::string>& rows);
 // The row chosen from the last offerChoice since the previous call (0 the first row). False
 // when none was.
 bool takeChoice(std::int32_t& row);
+
+// The longest text askText's field takes, in bytes: room for a host name (at most 253
+// characters) with its port.
+inline constexpr std::size_t kLongestAskedText = 319;
 
 // Asks for one line of text in a modal dialog titled `title` over the window, in place of any
 // asked: `prompt` above a field holding `initialText`, selected and with the keyboard, then OK

@@ -98,8 +98,18 @@ void keepNewestReplays(const std::string& path, bool keep) {
         fs::remove(path, ignored);
         return;
     }
-    const std::vector<std::string> files = replayFiles(fs::path(path).parent_path().string());
-    for (std::size_t i = kKeptReplays; i < files.size(); ++i) fs::remove(files[i], ignored);
+    // The file just written stays whatever its name: a clock that was once set
+    // late gives older runs names that sort after it. The newest by name make up the rest.
+    const fs::path written = fs::path(path).filename();
+    std::size_t kept = 1;
+    for (const std::string& file : replayFiles(fs::path(path).parent_path().string())) {
+        if (fs::path(file).filename() == written) continue;
+        if (kept < kKeptReplays) {
+            ++kept;
+        } else {
+            fs::remove(file, ignored);
+        }
+    }
 }
 
 bool runRecordsReplays() {

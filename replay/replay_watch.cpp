@@ -3,11 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "app/drivers.h"
 #include "computer/computer_seat.h"
+#include "platform/regular_file.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
 #include "replay/online_replay_reader.h"
@@ -23,7 +23,7 @@ constexpr std::size_t kLinesAhead = 4;
 // The replay being watched. Opened by startWatching; read by feedWatchedReplay until its end
 // or its first line that is not valid.
 struct WatchedFile {
-    std::ifstream in;
+    std::FILE* in = nullptr;
     std::string path;
     std::int64_t lineNumber = 0;
     std::int64_t counterFrequency = 0;
@@ -66,25 +66,28 @@ bool nextLine(std::string& text) {
 }  // namespace
 
 bool startWatching(const std::string& path) {
-    watched.in.open(path, std::ios::binary);
+    std::string why;
+    watched.in = platform::openRegularFile(path.c_str(), &why);
     watched.path = path;
-    if (!watched.in) {
+    if (watched.in == nullptr) {
         std::fprintf(stderr, "cycle-arena: cannot open the replay %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+                     why.c_str());
         return false;
     }
     std::string text;
-    if (!nextLine(text)) {
-        std::fprintf(stderr, "cycle-arena: %s: the file is empty, not a replay\n", path.c_str());
-        return false;
-    }
-    // An online match's replay plays its steps, not passes: it is watched on its own.
-    if (looksLikeOnlineReplay(text)) {
-        watched.in.close();
-        return startWatchingOnline(path);
-    }
     ScenarioHeader header;
     try {
+        if (!nextLine(text)) {
+            std::fprintf(stderr, "cycle-arena: %s: the file is empty, not a replay\n",
+                         path.c_str());
+            return false;
+        }
+        // An online match's replay plays its steps, not passes: it is watched on its own.
+        if (looksLikeOnlineReplay(text)) {
+            std::fclose(watched.in);
+            watched.in = nullptr;
+            return startWatchingOnline(path);
+        }
         if (!looksLikeHeader(text)) throw ScenarioError("the first line is not a replay's header");
         header = readHeader(text);
         if (!driverNamesKnown(header.seats)) throw ScenarioError(kSeatNamesRule);
@@ -119,11 +122,11 @@ void applyWatchedSettings() {
 void feedWatchedReplay() {
     std::string text;
     while (!watched.done && platform::queuedPlaybackPasses() < kLinesAhead) {
-        if (!nextLine(text)) {
-            watched.done = true;
-            return;
-        }
         try {
+            if (!nextLine(text)) {
+                watched.done = true;
+                return;
+            }
             if (looksLikeSummary(text)) {
                 readSummary(text);
                 continue;

@@ -2,17 +2,16 @@
 // whenever what it keeps has changed.
 #include "settings/settings_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "platform/atomic_file.h"
+#include "platform/file_replace.h"
 #include "platform/user_folders.h"
+#include "platform/whole_file.h"
 #include "settings/setting_table.h"
+#include "settings/settings_reader.h"
 
 using nlohmann::json;
 
@@ -38,6 +37,29 @@ std::string freeBadName(const std::string& path) {
     return "";
 }
 
+// Reads the file at `path` as settings; false, with `why` said, when it cannot.
+bool readStoredSettings(const std::string& path, json& settings, std::string& why) {
+    std::string text;
+    return platform::readWholeFile(path.c_str(), kLargestSettingsFile, text, why) ==
+               platform::WholeFile::Read &&
+           readSettingsText(text, settings, why);
+}
+
+// The settings to write: `now`, except that a key this game has not changed since it last read
+// or wrote the file keeps what the file holds now: another game sharing the file may have saved
+// it since.
+json mergedSettings(const json& now, const json& before) {
+    json stored;
+    std::string why;
+    if (!readStoredSettings(settingsFile.path, stored, why)) return now;
+    json merged = now;
+    for (const auto& [key, value] : now.items()) {
+        const bool changedHere = !before.contains(key) || before[key] != value;
+        if (!changedHere && stored.contains(key)) merged[key] = stored[key];
+    }
+    return merged;
+}
+
 }  // namespace
 
 void setAside(const std::string& path, const std::string& reason) {
@@ -54,25 +76,13 @@ void setAside(const std::string& path, const std::string& reason) {
 
 bool readSettings(const std::string& path, json& settings) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return false;
-    if (status.type() != std::filesystem::file_type::regular) {
-        setAside(path, "not a regular file");
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        setAside(path, std::string("cannot be read: ") + std::strerror(errno));
-        return false;
-    }
-    settings = json::parse(text.str(), nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
-        setAside(path, "not a JSON object");
-        return false;
-    }
-    return true;
+    std::string why;
+    if (readStoredSettings(path, settings, why)) return true;
+    setAside(path, why);
+    return false;
 }
 
 std::string settingsPath() {
@@ -93,7 +103,11 @@ void saveSettings() {
     if (!settingsFile.open) return;
     json now = currentSettings();
     if (now == settingsFile.saved) return;
-    const int failure = platform::writeFileAtomically(settingsFile.path, now.dump(2) + "\n");
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(settingsFile.path).parent_path(),
+                                        ignored);
+    const json merged = mergedSettings(now, settingsFile.saved);
+    const int failure = platform::replaceFile(settingsFile.path, merged.dump(2) + "\n");
     if (failure == 0) {
         settingsFile.saved = std::move(now);
         return;

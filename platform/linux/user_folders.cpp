@@ -23,7 +23,8 @@ std::string userSettingsFolder() {
 
 std::string userDataFolder() {
     const std::string data = environment("XDG_DATA_HOME");
-    if (!data.empty()) return data;
+    // A relative value is ignored, as the XDG rules say (and as the settings' folder does).
+    if (!data.empty() && data[0] == '/') return data;
     const std::string home = environment("HOME");
     return home.empty() ? "" : home + "/.local/share";
 }

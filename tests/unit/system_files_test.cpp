@@ -1,6 +1,6 @@
 // The platform's file calls that differ between the systems, run on each (the Windows build
 // under Wine): a file replaced whole again and again, a replace that cannot happen, UTF-8 names,
-// and what the regular-file opener refuses.
+// and what the regular-file opener refuses. platform_files_test.cpp holds the POSIX cases.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/atomic_file.h"
+#include "platform/file_replace.h"
 #include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
@@ -49,24 +49,19 @@ class SystemFilesTest : public ::testing::Test {
 };
 
 // Windows' rename() refuses to replace a file: a settings file written that way saved once.
+// Nothing but the file is left in its folder.
 TEST_F(SystemFilesTest, ReplacesAFileAgainAndAgainLeavingNoTemporaryFile) {
     for (const std::string text : {"first\n", "second, longer\n", "3\n"}) {
-        ASSERT_EQ(platform::writeFileAtomically(path("settings.json"), text), 0);
+        ASSERT_EQ(platform::replaceFile(path("settings.json"), text), 0);
         EXPECT_EQ(read("settings.json"), text);
     }
-    EXPECT_FALSE(fs::exists(path("settings.json.tmp")));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-}
-
-TEST_F(SystemFilesTest, MakesTheMissingFoldersOfTheFile) {
-    ASSERT_EQ(platform::writeFileAtomically(path("a/b/settings.json"), "{}\n"), 0);
-    EXPECT_EQ(read("a/b/settings.json"), "{}\n");
 }
 
 // A file where its folder should be: an error number, the old state, no temporary file.
 TEST_F(SystemFilesTest, AReplaceThatCannotHappenSaysSoAndLeavesNothing) {
-    ASSERT_EQ(platform::writeFileAtomically(path("blocker"), "x"), 0);
-    EXPECT_NE(platform::writeFileAtomically(path("blocker/settings.json"), "{}\n"), 0);
+    ASSERT_EQ(platform::replaceFile(path("blocker"), "x"), 0);
+    EXPECT_NE(platform::replaceFile(path("blocker/settings.json"), "{}\n"), 0);
     EXPECT_EQ(read("blocker"), "x");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -74,7 +69,7 @@ TEST_F(SystemFilesTest, AReplaceThatCannotHappenSaysSoAndLeavesNothing) {
 // The game keeps every name as UTF-8; Windows takes its file names as UTF-16.
 TEST_F(SystemFilesTest, NamesOutsideAsciiAreTheSameFileBothWays) {
     const std::string name = "r\xc3\xa9glages-\xe2\x9c\x93.json";  // "réglages-✓.json"
-    ASSERT_EQ(platform::writeFileAtomically(path(name), "{\"volume\":3}\n"), 0);
+    ASSERT_EQ(platform::replaceFile(path(name), "{\"volume\":3}\n"), 0);
     EXPECT_EQ(read(name), "{\"volume\":3}\n");
     bool listed = false;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
