@@ -13,6 +13,7 @@
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
+#include "platform/run_log.h"
 #include "platform/window.h"
 #include "replay/game_trace.h"
 #include "replay/replay_folder.h"
@@ -67,9 +68,8 @@ void chooseCommandLineDrivers(const GameOptions& options) {
     if (anyComputer) platform::recordHeaderField("seats", driversJson());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The game from its command line to the status it exits with.
+int runGame(int argc, char** argv) {
     GameOptions options;
     try {
         options = readGameOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -127,4 +127,13 @@ int main(int argc, char** argv) {
             return status == 0 ? watchInstead(argv[0], chosen) : status;
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::startRunLog();
+    const int status = runGame(argc, argv);
+    platform::endRunLog(status);
+    return status;
 }

@@ -20,7 +20,7 @@ void write(const std::string& line) {
 }  // namespace
 
 bool openGameTrace(const std::string& path) {
-    traceFile = std::fopen(path.c_str(), "w");
+    traceFile = std::fopen(path.c_str(), "wb");
     if (!traceFile) {
         std::fprintf(stderr, "cycle-arena: cannot write the trace %s: %s\n", path.c_str(),
                      std::strerror(errno));

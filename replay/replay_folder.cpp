@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "game/game_state.h"
+#include "platform/calendar_time.h"
 #include "platform/replay_recorder.h"
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +32,6 @@ std::string recordingPath;
 // Set by beginRunRecording for the rest of the run.
 bool recordsReplays = false;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 bool isReplayName(const std::string& name) {
     if (name.size() < kStampLength + std::string(kExtension).size()) return false;
     if (!name.ends_with(kExtension)) return false;
@@ -50,14 +47,8 @@ bool isReplayName(const std::string& name) {
 }  // namespace
 
 std::string replayFolder() {
-    std::string data = environment("XDG_DATA_HOME");
-    // A relative value is ignored, as the XDG rules say (and as the settings' folder does).
-    if (data.empty() || data.front() != '/') {
-        const std::string home = environment("HOME");
-        if (home.empty()) return "";
-        data = home + "/.local/share";
-    }
-    return data + "/cycle-arena/replays";
+    const std::string data = platform::userDataFolder();
+    return data.empty() ? "" : data + "/cycle-arena/replays";
 }
 
 std::vector<std::string> replayFiles(const std::string& folder) {
@@ -77,8 +68,8 @@ std::vector<std::string> replayFiles(const std::string& folder) {
 std::string newReplayPath() {
     const std::string folder = replayFolder();
     if (folder.empty()) {
-        std::fprintf(stderr,
-                     "cycle-arena: replay not recorded (neither XDG_DATA_HOME nor HOME is set)\n");
+        std::fprintf(stderr, "cycle-arena: replay not recorded (%s)\n",
+                     platform::userDataFolderMissing());
         return "";
     }
     std::error_code error;
@@ -89,8 +80,7 @@ std::string newReplayPath() {
         return "";
     }
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localCalendarTime(now);
     char stamp[kStampLength + 1];
     std::strftime(stamp, sizeof stamp, kStampFormat, &local);
     for (int n = 1; n <= kMostSameSecond; ++n) {

@@ -9,7 +9,8 @@
 inline constexpr std::size_t kKeptReplays = 50;
 
 // The replay folder: $XDG_DATA_HOME/cycle-arena/replays, or ~/.local/share/cycle-arena/replays
-// when XDG_DATA_HOME is unset or not an absolute path; empty when HOME is unset too.
+// when XDG_DATA_HOME is unset or not an absolute path (%LOCALAPPDATA%\cycle-arena\replays on
+// Windows: platform::userDataFolder); empty when HOME is unset too.
 std::string replayFolder();
 
 // The replay files of `folder` (names as the game gives them), newest first.

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/file_replace.h"
+#include "platform/user_folders.h"
 #include "platform/whole_file.h"
 #include "settings/setting_table.h"
 #include "settings/settings_reader.h"
@@ -85,17 +86,9 @@ bool readSettings(const std::string& path, json& settings) {
 }
 
 std::string settingsPath() {
-    std::filesystem::path folder;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (config != nullptr && config[0] == '/') {
-        folder = config;
-    } else if (home != nullptr && home[0] != '\0') {
-        folder = std::filesystem::path(home) / ".config";
-    } else {
-        return "";
-    }
-    return (folder / kFolder / kFileName).string();
+    const std::string folder = platform::userSettingsFolder();
+    if (folder.empty()) return "";
+    return (std::filesystem::path(folder) / kFolder / kFileName).string();
 }
 
 std::string appliedSettingsText() {

@@ -16,7 +16,8 @@ struct SettingsFile {
 extern SettingsFile settingsFile;
 
 // Where the settings live: $XDG_CONFIG_HOME/cycle-arena/settings.json, or ~/.config/... when
-// XDG_CONFIG_HOME is unset or not an absolute path. Empty when neither can be found.
+// XDG_CONFIG_HOME is unset or not an absolute path (%APPDATA%\cycle-arena\settings.json on
+// Windows: platform::userSettingsFolder). Empty when neither can be found.
 std::string settingsPath();
 
 // Reads the file at `path` into `settings`; false when there is none. A file that cannot be read

@@ -173,7 +173,7 @@ void startGame() {
 // when none began).
 void writeStats(const Options& o, bool began, double seconds, double toStart) {
     if (o.statsPath.empty()) return;
-    std::FILE* f = std::fopen(o.statsPath.c_str(), "w");
+    std::FILE* f = std::fopen(o.statsPath.c_str(), "wb");
     if (f == nullptr) return;
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     }
     if (o.stranger) return callAsStranger(o.strangerKind, o.host, o.port, o.timeoutSeconds);
     if (!o.tracePath.empty()) {
-        traceFile = std::fopen(o.tracePath.c_str(), "w");
+        traceFile = std::fopen(o.tracePath.c_str(), "wb");
         if (traceFile == nullptr) {
             std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
             return kExitUsage;

@@ -3,7 +3,6 @@
 // --render), driven by a JSON Lines scenario on stdin, and writes the game state after every
 // pass to stdout.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -22,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/standard_streams.h"
 #include "replay/scenario_reader.h"
 #include "replay/sound_log.h"
 #include "replay/trace_writer.h"
@@ -247,8 +247,9 @@ int main(int argc, char** argv) {
         std::fputs(helpText(), stdout);
         return 0;
     }
-    // A reader that went away shows as a write error (exit 1 and a line), not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that went away shows as a write error (exit 1 and a line), not a silent death;
+    // the trace's bytes are the same on every system.
+    platform::useByteStandardStreams();
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     return Run(options)(stdin);
