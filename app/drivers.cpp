@@ -78,6 +78,12 @@ bool driverNamed(const char* name, Driver& driver) {
     return true;
 }
 
+const char* driverLabel(Driver driver) {
+    constexpr const char* kLabels[] = {"Human", "Computer (Easy)", "Computer (Normal)",
+                                       "Computer (Hard)"};
+    return kLabels[static_cast<int>(driver)];
+}
+
 const char* driverName(Driver driver) {
     if (driver == Driver::Human) return kHumanName;
     return kSkillRules[static_cast<int>(skillOf(driver))].name;

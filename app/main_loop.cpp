@@ -9,6 +9,7 @@
 #include "app/online_play.h"
 #include "app/online_replay_watch.h"
 #include "app/shell_state.h"
+#include "app/status_line.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
 #include "platform/counter.h"
@@ -44,6 +45,7 @@ PassOutcome mainLoopPass() {
         if (message.kind == platform::MessageKind::Quit) return {true, message.code, false};
         windowProcedure(message);
     }
+    refreshStatusLine();
     if (!shellState.renderContext) return {false, 0, false};
     serviceOnlineGame();
     if (onlineViewShown()) {

@@ -12,6 +12,7 @@
 #include "app/online_replay.h"
 #include "app/replay_folder.h"
 #include "app/seats.h"
+#include "app/status_line.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "devices/input_devices.h"
@@ -100,7 +101,7 @@ void showMessage(const std::string& text, bool backToLocal) {
 void showOnlineNotice(const std::string& text) {
     if (text == play.notice) return;
     play.notice = text;
-    platform::showNotice(play.notice.c_str());
+    showFeatureNotice(play.notice);
 }
 
 // Turns the menu's commands that do not belong in an online game of `player` (0 or 1) off, or
@@ -236,7 +237,7 @@ void returnToLocalGame() {
 // An online game could not be started: why, in the window; the local game goes on as it was.
 bool refuseStart(const std::string& error) {
     setOfflineCommands(false, 0);
-    platform::showNotice("");
+    showFeatureNotice("");
     play = {};
     showMessage(error, false);
     return false;

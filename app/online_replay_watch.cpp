@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/online_replay_play.h"
 #include "app/shell_state.h"
+#include "app/status_line.h"
 #include "game/match_clock.h"
 #include "net/snapshot.h"
 #include "net/step_sounds.h"
@@ -34,7 +35,7 @@ OnlineWatch watch;
 
 void tell(const std::string& text) {
     std::fprintf(stderr, "cycle-arena: %s\n", text.c_str());
-    platform::showNotice(text.c_str());
+    showFeatureNotice(text);
     watch.over = true;
 }
 

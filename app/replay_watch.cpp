@@ -10,6 +10,7 @@
 #include "app/online_replay_reader.h"
 #include "app/online_replay_watch.h"
 #include "app/settings.h"
+#include "app/status_line.h"
 #include "computer/computer_seat.h"
 #include "devices/scenario_reader.h"
 #include "platform/replay_playback.h"
@@ -42,7 +43,7 @@ void refuse(const std::string& why) {
     std::snprintf(notice, sizeof notice, "%s: line %lld: %s", watched.path.c_str(),
                   static_cast<long long>(watched.lineNumber), why.c_str());
     std::fprintf(stderr, "cycle-arena: %s\n", notice);
-    platform::showNotice(notice);
+    showFeatureNotice(notice);
     watched.done = true;
 }
 

@@ -65,6 +65,23 @@ const std::vector<ChoiceSetting>& choiceSettings() {
          {{"first person", kCommandPlayerTwoFirstPerson},
           {"third person", kCommandPlayerTwoThirdPerson},
           {"sky cam", kCommandPlayerTwoSkyCam}}},
+        {"volume",
+         {{100, kCommandVolumeFull},
+          {75, kCommandVolumeThreeQuarters},
+          {50, kCommandVolumeHalf},
+          {25, kCommandVolumeQuarter},
+          {0, kCommandVolumeMute}}},
+        {"frameRate",
+         {{"vsync", kCommandFrameRateVsync}, {"unlimited", kCommandFrameRateUnlimited}}},
+    };
+    return settings;
+}
+
+// The seats' drivers, which earlier versions kept. Deliberate: the file no longer writes them
+// and a file read at start-up does not apply them, so a computer seat never comes back
+// unasked; a replay's recorded settings still apply them, as the run they come from did.
+const std::vector<ChoiceSetting>& driverSettings() {
+    static const std::vector<ChoiceSetting> settings = {
         {"player1Driver",
          {{"human", kCommandPlayerOneHuman},
           {"easy", kCommandPlayerOneComputerEasy},
@@ -75,14 +92,6 @@ const std::vector<ChoiceSetting>& choiceSettings() {
           {"easy", kCommandPlayerTwoComputerEasy},
           {"normal", kCommandPlayerTwoComputerNormal},
           {"hard", kCommandPlayerTwoComputerHard}}},
-        {"volume",
-         {{100, kCommandVolumeFull},
-          {75, kCommandVolumeThreeQuarters},
-          {50, kCommandVolumeHalf},
-          {25, kCommandVolumeQuarter},
-          {0, kCommandVolumeMute}}},
-        {"frameRate",
-         {{"vsync", kCommandFrameRateVsync}, {"unlimited", kCommandFrameRateUnlimited}}},
     };
     return settings;
 }
@@ -260,12 +269,18 @@ constexpr ValueSetting kValueSettings[] = {
     {kOnlineJoinAddressKey, applyOnlineJoinAddress},
 };
 
-// Applies every setting it can; the keys that are unknown or hold a value out of range go into
+// Applies every setting it can, the drivers only when `withDrivers` (a driver key is dropped
+// from `settings` otherwise); the keys that are unknown or hold a value out of range go into
 // `rejected`.
-void applySettings(const json& settings, std::vector<std::string>& rejected) {
+void applySettings(json& settings, bool withDrivers, std::vector<std::string>& rejected) {
     for (const auto& [key, value] : settings.items()) {
         bool known = false;
         bool applied = false;
+        for (const ChoiceSetting& setting : driverSettings()) {
+            if (key != setting.key) continue;
+            known = true;
+            applied = !withDrivers || applyChoice(setting, value);
+        }
         for (const ChoiceSetting& setting : choiceSettings()) {
             if (key != setting.key) continue;
             known = true;
@@ -283,6 +298,8 @@ void applySettings(const json& settings, std::vector<std::string>& rejected) {
         }
         if (!known || !applied) rejected.push_back(key);
     }
+    if (withDrivers) return;
+    for (const ChoiceSetting& setting : driverSettings()) settings.erase(setting.key);
 }
 
 // The first name next to `path` that a damaged file can be moved to without overwriting
@@ -393,7 +410,7 @@ void openSettings() {
     settingsFile.open = false;
     std::vector<std::string> rejected;
     if (read) {
-        applySettings(settings, rejected);
+        applySettings(settings, false, rejected);
         settingsFile.applied = settings;
     }
     settingsFile.open = keep;
@@ -410,10 +427,10 @@ std::string appliedSettingsText() {
 }
 
 bool applySettingsText(const std::string& text) {
-    const json settings = json::parse(text, nullptr, false);
+    json settings = json::parse(text, nullptr, false);
     if (!settings.is_object()) return false;
     std::vector<std::string> rejected;
-    applySettings(settings, rejected);
+    applySettings(settings, true, rejected);
     return true;
 }
 
