@@ -12,13 +12,17 @@
 #include "game/match_flow.h"
 #include "render/frame_drawing.h"
 #include "render/overlays.h"
+#include "render/view_layout.h"
 
 namespace {
 
 // View `view` (0 upper, player 1; 1 lower, player 2): its scene, that player's crash step, the
 // explosions with that player's growth, the overlays with the winner step when that player has
 // won.
-void runView(int view, bool draw) {
+void runView(int view, bool drawBoth) {
+    // A view alone in the window is drawn; the other one's steps still run, in the same order.
+    const bool draw =
+        drawBoth && (viewLayout.onlyView == kBothViews || viewLayout.onlyView == view);
     if (draw) drawPlayerView(view);
     crashStep(view);
     // Whether each explosion shows is decided before this view's growth step.

@@ -10,6 +10,7 @@
 #include "app/online_replay_watch.h"
 #include "app/shell_state.h"
 #include "app/status_line.h"
+#include "app/view_choice.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
 #include "platform/counter.h"
@@ -53,6 +54,7 @@ PassOutcome mainLoopPass() {
     } else if (watchingOnline()) {
         runWatchedOnlineFrame();
     } else {
+        updateLocalLayout();
         runFrame();
     }
     watchControlsDialog();

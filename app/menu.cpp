@@ -99,9 +99,16 @@ MenuEntry playerTwoDriverMenu[] = {
 };
 
 MenuEntry playersMenu[] = {
-    popup("Player 1 Camera", playerOneCameraMenu), separator(),
-    popup("Player 2 Camera", playerTwoCameraMenu), separator(),
-    popup("Player 1 Driver", playerOneDriverMenu), popup("Player 2 Driver", playerTwoDriverMenu),
+    popup("Player 1 Camera", playerOneCameraMenu),
+    separator(),
+    popup("Player 2 Camera", playerTwoCameraMenu),
+    separator(),
+    popup("Player 1 Driver", playerOneDriverMenu),
+    popup("Player 2 Driver", playerTwoDriverMenu),
+    separator(),
+    item("Split Screen", kCommandSplitScreen, true),
+    // Only a person facing the computer has a view of their own to fill the window with.
+    disabledItem("My View Only", kCommandMyViewOnly),
 };
 
 MenuEntry volumeMenu[] = {
@@ -220,7 +227,7 @@ constexpr std::int32_t kStartChecked[] = {
     kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerOneSnapCamera,
     kCommandPlayerTwoSnapCamera,  kCommandFivePoints,           kCommandDarknessOff,
     kCommandVolumeFull,           kCommandFrameRateVsync,       kCommandPlayerOneHuman,
-    kCommandPlayerTwoHuman,
+    kCommandPlayerTwoHuman,       kCommandSplitScreen,
 };
 
 }  // namespace

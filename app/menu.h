@@ -29,6 +29,8 @@ inline constexpr std::int32_t kCommandPlayerTwoHuman = 40104;
 inline constexpr std::int32_t kCommandPlayerTwoComputerEasy = 40105;
 inline constexpr std::int32_t kCommandPlayerTwoComputerNormal = 40106;
 inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
+inline constexpr std::int32_t kCommandSplitScreen = 40108;
+inline constexpr std::int32_t kCommandMyViewOnly = 40109;
 inline constexpr std::int32_t kCommandWatchReplay = 40120;
 inline constexpr std::int32_t kCommandLeaveOnlineGame = 40140;
 inline constexpr std::int32_t kCommandHostOnlineGame = 40145;
@@ -87,5 +89,5 @@ void enableMenuItem(std::int32_t id, bool enabled);
 bool menuItemEnabled(std::int32_t id);
 
 // Puts every check mark back to how the menu starts: third person and snap camera for both
-// players, 5 points, darkness off, full volume, vsync, both seats human.
+// players, 5 points, darkness off, full volume, vsync, both seats human, the split screen.
 void resetMenuChecks();

@@ -48,6 +48,8 @@ constexpr std::int32_t kCommandsOffline[] = {
     kCommandWatchReplay,
     kCommandHostOnlineGame,
     kCommandJoinOnlineGame,
+    kCommandSplitScreen,
+    kCommandMyViewOnly,
 };
 
 // Each player's camera commands: offline in the match for the machine that does not play it.

@@ -13,6 +13,7 @@
 #include "app/seats.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "app/view_choice.h"
 #include "app/viewport.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
@@ -204,7 +205,7 @@ void command(std::int32_t id) {
     // A command the menu shows disabled (during an online game) does nothing, whoever sent it.
     if (!menuItemEnabled(id)) return;
     if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
-        driverCommand(id) || chooseOnlineCommand(id)) {
+        driverCommand(id) || chooseViewCommand(id) || chooseOnlineCommand(id)) {
         return;
     }
     switch (id) {
