@@ -78,10 +78,14 @@ bool driverNamed(const char* name, Driver& driver) {
     return true;
 }
 
-const char* driverLabel(Driver driver) {
-    constexpr const char* kLabels[] = {"Human", "Computer (Easy)", "Computer (Normal)",
-                                       "Computer (Hard)"};
-    return kLabels[static_cast<int>(driver)];
+const char* driverTitle(Driver driver) {
+    constexpr const char* kTitles[] = {"Human", "Easy", "Normal", "Hard"};
+    return kTitles[static_cast<int>(driver)];
+}
+
+std::string driverLabel(Driver driver) {
+    if (driver == Driver::Human) return driverTitle(driver);
+    return std::string("Computer (") + driverTitle(driver) + ")";
 }
 
 const char* driverName(Driver driver) {

@@ -22,10 +22,11 @@ bool computerSeat(int player) {
     return seatDriver(player) != Driver::Human;
 }
 
-// What a seat is called in the start line: its controls, or the computer driving it.
+// What a seat is called in the start line: the person's controls, or the computer driving it.
+// The line fits the free space of a 640-pixel window's menu bar (39 characters).
 std::string seatText(int player) {
-    if (computerSeat(player)) return driverLabel(seatDriver(player));
-    return player == 0 ? "P1 mouse" : "P2 keys , .";
+    if (computerSeat(player)) return std::string(driverTitle(seatDriver(player))) + " computer";
+    return player == 0 ? "you (mouse)" : "you (keys , .)";
 }
 
 }  // namespace
@@ -36,12 +37,16 @@ void showFeatureNotice(const std::string& text) {
 
 std::string shellHint(bool played) {
     if (!played) {
-        if (!computerSeat(0) && !computerSeat(1)) return "Press Esc to play: P1 mouse, P2 keys , .";
-        return "Press Esc: " + seatText(0) + " vs " + seatText(1);
+        if (!computerSeat(0) && !computerSeat(1)) return "Esc to play: P1 mouse, P2 keys , and .";
+        if (computerSeat(0) && computerSeat(1)) {
+            return std::string("Esc to watch: ") + driverTitle(seatDriver(0)) + " vs " +
+                   driverTitle(seatDriver(1)) + " computer";
+        }
+        return "Esc: " + seatText(0) + " vs " + seatText(1);
     }
     if (computerSeat(0) && computerSeat(1)) {
-        return std::string("P1 ") + driverLabel(seatDriver(0)) + ", P2 " +
-               driverLabel(seatDriver(1));
+        return std::string("Computers: P1 ") + driverTitle(seatDriver(0)) + ", P2 " +
+               driverTitle(seatDriver(1));
     }
     for (int player = 0; player < 2; ++player) {
         if (computerSeat(player)) {

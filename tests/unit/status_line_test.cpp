@@ -16,15 +16,18 @@ struct HintCase {
 };
 
 constexpr HintCase kHintCases[] = {
-    {{Driver::Human, Driver::Human}, false, "Press Esc to play: P1 mouse, P2 keys , ."},
+    {{Driver::Human, Driver::Human}, false, "Esc to play: P1 mouse, P2 keys , and ."},
     {{Driver::Human, Driver::Human}, true, ""},
-    {{Driver::Human, Driver::Normal}, false, "Press Esc: P1 mouse vs Computer (Normal)"},
+    {{Driver::Human, Driver::Normal}, false, "Esc: you (mouse) vs Normal computer"},
     {{Driver::Human, Driver::Normal}, true, "Player 2: Computer (Normal)"},
-    {{Driver::Hard, Driver::Human}, false, "Press Esc: Computer (Hard) vs P2 keys , ."},
+    {{Driver::Hard, Driver::Human}, false, "Esc: Hard computer vs you (keys , .)"},
     {{Driver::Hard, Driver::Human}, true, "Player 1: Computer (Hard)"},
-    {{Driver::Hard, Driver::Easy}, false, "Press Esc: Computer (Hard) vs Computer (Easy)"},
-    {{Driver::Hard, Driver::Easy}, true, "P1 Computer (Hard), P2 Computer (Easy)"},
+    {{Driver::Normal, Driver::Normal}, false, "Esc to watch: Normal vs Normal computer"},
+    {{Driver::Hard, Driver::Easy}, true, "Computers: P1 Hard, P2 Easy"},
 };
+
+// The free space of a 640-pixel window's menu bar shows 39 characters.
+constexpr std::size_t kLongestHint = 39;
 
 TEST(StatusLineTest, TheHintSaysHowToBeginAndWhichSeatsAComputerDrives) {
     for (const HintCase& hint : kHintCases) {
@@ -33,6 +36,7 @@ TEST(StatusLineTest, TheHintSaysHowToBeginAndWhichSeatsAComputerDrives) {
         EXPECT_EQ(shellHint(hint.played), hint.hint)
             << driverName(hint.seats[0]) << " / " << driverName(hint.seats[1]) << ", played "
             << hint.played;
+        EXPECT_LE(shellHint(hint.played).size(), kLongestHint) << hint.hint;
     }
     chooseDriver(0, Driver::Human);
     chooseDriver(1, Driver::Human);
