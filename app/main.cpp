@@ -1,9 +1,5 @@
 // The game's entry: the command line, start-up, the main loop until the quit message, shutdown.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/drivers.h"
@@ -13,6 +9,7 @@
 #include "app/online_play.h"
 #include "app/replay_folder.h"
 #include "app/replay_menu.h"
+#include "app/replay_session.h"
 #include "app/replay_watch.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
@@ -27,9 +24,6 @@ namespace {
 // on stderr. Deliberately not 0: a desktop launcher or script must see that the game never ran.
 constexpr int kNoWindowStatus = 1;
 
-// The running program, to start it anew.
-constexpr const char* kSelf = "/proc/self/exe";
-
 // Exit status for a command line the game cannot run with.
 constexpr int kUsageStatus = 2;
 
@@ -42,16 +36,6 @@ void endRun(std::int32_t exitCode) {
     closeSettings();
     endRunRecording();
     closeGameTrace(exitCode);
-}
-
-// Runs the game anew, watching the replay at `path`: a watched replay starts from program start,
-// as its recording did. Returns only when that cannot be done, with the status to exit with.
-int watchInstead(const char* program, const std::string& path) {
-    std::fflush(nullptr);
-    execl(kSelf, program, "--replay", path.c_str(), static_cast<char*>(nullptr));
-    std::fprintf(stderr, "cycle-arena: cannot start watching %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return kNoWindowStatus;
 }
 
 // Puts the command line's computer drivers in their seats and, when there is one, keeps the
@@ -82,7 +66,11 @@ int main(int argc, char** argv) {
     }
     if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
     const bool watching = !options.replayPath.empty();
-    if (watching && !startWatching(options.replayPath)) return kUsageStatus;
+    std::string refusal;
+    if (watching && !openWatchedReplay(options.replayPath, refusal)) {
+        std::fprintf(stderr, "cycle-arena: %s\n", refusal.c_str());
+        return kUsageStatus;
+    }
     // A watching run adds nothing new: it is not recorded.
     if (options.record && !watching) beginRunRecording();
     if (!startUp()) {
@@ -96,7 +84,7 @@ int main(int argc, char** argv) {
     }
     if (watching) {
         // The watched game starts from the choices its recording started from, not the player's.
-        applyWatchedSettings();
+        watchOpenedReplay();
     } else if (!options.noSettings) {
         openSettings();
         platform::recordHeaderField("settings", appliedSettingsText());
@@ -107,8 +95,8 @@ int main(int argc, char** argv) {
     if (options.online == GameOptions::Online::Join) {
         joinOnlineGame(options.onlineHost, options.onlinePort);
     }
-    for (std::int64_t pass = 0;; ++pass) {
-        if (watching) {
+    for (std::int64_t pass = 0;;) {
+        if (watchingReplay()) {
             feedWatchedReplay();
             // Deliberate: a frame runs with drawing off exactly as with it on, so a watched
             // replay that falls behind skips drawing and plays on unchanged.
@@ -122,11 +110,12 @@ int main(int argc, char** argv) {
             endRun(outcome.exitCode);
             return outcome.exitCode;
         }
-        if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
-        const std::string chosen = chosenReplay();
-        if (!chosen.empty()) {
-            endRun(0);
-            return watchInstead(argv[0], chosen);
+        // A held pass draws again and runs nothing: it is no pass of the watched run.
+        if (!outcome.held) {
+            if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
+            ++pass;
         }
+        const std::string chosen = chosenReplay();
+        if (!chosen.empty()) askToWatch(chosen);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "platform/counter.h"
 #include "platform/messages.h"
+#include "platform/replay_playback.h"
 #include "platform/window.h"
 
 namespace {
@@ -41,13 +42,22 @@ void showFrameRate() {
 
 PassOutcome mainLoopPass() {
     platform::pumpEvents();
+    if (platform::passHeld()) {
+        refreshStatusLine();
+        if (shellState.renderContext) {
+            drawBothViews();
+            platform::paceFrame(true);
+            platform::swapBuffers();
+        }
+        return {false, 0, false, true};
+    }
     platform::Message message;
     if (platform::takeMessage(message)) {
-        if (message.kind == platform::MessageKind::Quit) return {true, message.code, false};
+        if (message.kind == platform::MessageKind::Quit) return {true, message.code, false, false};
         windowProcedure(message);
     }
     refreshStatusLine();
-    if (!shellState.renderContext) return {false, 0, false};
+    if (!shellState.renderContext) return {false, 0, false, false};
     serviceOnlineGame();
     if (onlineViewShown()) {
         runOnlineFrame();
@@ -66,5 +76,5 @@ PassOutcome mainLoopPass() {
     platform::swapBuffers();
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();
-    return {false, 0, true};
+    return {false, 0, true, false};
 }

@@ -32,6 +32,9 @@ inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
 inline constexpr std::int32_t kCommandSplitScreen = 40108;
 inline constexpr std::int32_t kCommandMyViewOnly = 40109;
 inline constexpr std::int32_t kCommandWatchReplay = 40120;
+// The answers to Watch Replay's question while a match is in progress.
+inline constexpr std::int32_t kCommandWatchConfirm = 40121;
+inline constexpr std::int32_t kCommandWatchCancel = 40122;
 inline constexpr std::int32_t kCommandLeaveOnlineGame = 40140;
 inline constexpr std::int32_t kCommandHostOnlineGame = 40145;
 inline constexpr std::int32_t kCommandJoinOnlineGame = 40146;

@@ -19,8 +19,8 @@ namespace {
 // up over a few frames instead of stalling in one.
 constexpr std::int64_t kMostStepsPerFrame = kStepsPerSecond / 10;
 
-// The watching. Opened by startWatchingOnline, started by beginWatchedMatch, advanced by
-// runWatchedOnlineFrame.
+// The watching. Started by beginWatchedMatch, advanced by runWatchedOnlineFrame, ended by
+// stopOnlineWatching.
 struct OnlineWatch {
     bool active = false;
     bool over = false;             // the end or the damage was reached and told
@@ -50,13 +50,13 @@ std::int64_t stepsDue() {
 
 }  // namespace
 
-bool startWatchingOnline(const std::string& path) {
+bool openOnlineWatching(const std::string& path, std::string& why) {
     std::string said;
     const bool opened = openOnlineReplay(path, said);
-    if (!said.empty()) std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
-    if (!opened) return false;
-    watch.active = true;
-    return true;
+    // A replay that opens may have something to say all the same (a newer minor version).
+    if (opened && !said.empty()) std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
+    if (!opened) why = said;
+    return opened;
 }
 
 bool watchingOnline() {
@@ -64,10 +64,20 @@ bool watchingOnline() {
 }
 
 void beginWatchedMatch() {
+    watch = {};
+    watch.active = true;
     startOnlineReplayMatch();
     saveSnapshot(watch.state);
     watch.lastCounter = platform::readCounter();
     watch.playedTicks = 0;
+}
+
+bool onlineWatchingOver() {
+    return watch.active && watch.over;
+}
+
+void stopOnlineWatching() {
+    watch = {};
 }
 
 void runWatchedOnlineFrame() {

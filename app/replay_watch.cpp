@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/drivers.h"
+#include "app/menu.h"
 #include "app/online_replay_reader.h"
 #include "app/online_replay_watch.h"
 #include "app/settings.h"
@@ -21,8 +22,7 @@ namespace {
 // Lines read ahead of the pass playing: enough that a pass never waits for the file.
 constexpr std::size_t kLinesAhead = 4;
 
-// The replay being watched. Opened by startWatching; read by feedWatchedReplay until its end
-// or its first line that is not valid.
+// A replay file and what its header says.
 struct WatchedFile {
     std::ifstream in;
     std::string path;
@@ -33,10 +33,40 @@ struct WatchedFile {
     std::string seats[2];             // the header's drivers, chosen after the settings
     std::uint64_t seed = 1;           // the header's seed of the computer players
     std::int64_t counterAdvance = 0;  // ticks of all lines read so far
+    platform::PlaybackStart start{};  // what the recorded start-up found
+    bool online = false;              // an online match's replay, watched on its own
+    bool active = false;              // being watched
     bool done = true;
 };
 
+// The replay opened and not yet watched: set by openWatchedReplay, moved into `watched` by
+// startWatchedPlayback. The replay being watched: read by feedWatchedReplay until its end, its
+// recorded quit or its first line that is not valid; cleared by stopWatching.
+WatchedFile opened;
 WatchedFile watched;
+
+// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
+// replay (where the recording ended).
+bool endsTheRun(const platform::Message& message) {
+    switch (message.kind) {
+        case platform::MessageKind::KeyDown:
+            return message.code == platform::kKeyF1;
+        case platform::MessageKind::Close:
+        case platform::MessageKind::Destroy:
+        case platform::MessageKind::Quit:
+            return true;
+        case platform::MessageKind::Command:
+            return message.code == kCommandExit || message.code == kCommandWatchReplay;
+        default:
+            return false;
+    }
+}
+
+// The replay is over: the platform plays what it has queued, then holds.
+void finish() {
+    watched.done = true;
+    platform::closePlayback();
+}
 
 void refuse(const std::string& why) {
     char notice[512];
@@ -44,7 +74,7 @@ void refuse(const std::string& why) {
                   static_cast<long long>(watched.lineNumber), why.c_str());
     std::fprintf(stderr, "cycle-arena: %s\n", notice);
     showFeatureNotice(notice);
-    watched.done = true;
+    finish();
 }
 
 platform::PlaybackPass playbackPass(PassLine&& line) {
@@ -59,30 +89,32 @@ platform::PlaybackPass playbackPass(PassLine&& line) {
     return pass;
 }
 
-// The next line that is not blank; false at the end of the file.
-bool nextLine(std::string& text) {
-    return nextTextLine(watched.in, watched.lineNumber, text);
+// The next line of `file` that is not blank; false at the end of the file.
+bool nextLine(WatchedFile& file, std::string& text) {
+    return nextTextLine(file.in, file.lineNumber, text);
 }
 
 }  // namespace
 
-bool startWatching(const std::string& path) {
-    watched.in.open(path, std::ios::binary);
-    watched.path = path;
-    if (!watched.in) {
-        std::fprintf(stderr, "cycle-arena: cannot open the replay %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+bool openWatchedReplay(const std::string& path, std::string& why) {
+    opened = {};
+    WatchedFile& file = opened;
+    file.in.open(path, std::ios::binary);
+    file.path = path;
+    if (!file.in) {
+        why = "cannot open the replay " + path + ": " + std::strerror(errno);
         return false;
     }
     std::string text;
-    if (!nextLine(text)) {
-        std::fprintf(stderr, "cycle-arena: %s: the file is empty, not a replay\n", path.c_str());
+    if (!nextLine(file, text)) {
+        why = path + ": the file is empty, not a replay";
         return false;
     }
     // An online match's replay plays its steps, not passes: it is watched on its own.
     if (looksLikeOnlineReplay(text)) {
-        watched.in.close();
-        return startWatchingOnline(path);
+        file.in.close();
+        file.online = true;
+        return openOnlineWatching(path, why);
     }
     ScenarioHeader header;
     try {
@@ -90,25 +122,32 @@ bool startWatching(const std::string& path) {
         header = readHeader(text);
         if (!driverNamesKnown(header.seats)) throw ScenarioError(kSeatNamesRule);
     } catch (const ScenarioError& error) {
-        std::fprintf(stderr, "cycle-arena: %s: line %lld: %s\n", path.c_str(),
-                     static_cast<long long>(watched.lineNumber), error.what());
+        why = path + ": line " + std::to_string(file.lineNumber) + ": " + error.what();
         return false;
     }
-    watched.counterFrequency = header.counterFrequency;
-    watched.counterStart = header.counterStart;
-    watched.settings = header.settings;
-    watched.seats[0] = header.seats[0];
-    watched.seats[1] = header.seats[1];
-    watched.seed = header.seed;
-    watched.done = false;
-    platform::startPlayback({header.counterFrequency, header.counterStart, header.clientWidth,
-                             header.clientHeight, header.keyboard, header.mouse, header.joystick,
-                             header.soundDevice});
+    file.counterFrequency = header.counterFrequency;
+    file.counterStart = header.counterStart;
+    file.settings = header.settings;
+    file.seats[0] = header.seats[0];
+    file.seats[1] = header.seats[1];
+    file.seed = header.seed;
+    file.start = {header.counterFrequency, header.counterStart, header.clientWidth,
+                  header.clientHeight,     header.keyboard,     header.mouse,
+                  header.joystick,         header.soundDevice};
     return true;
 }
 
+void startWatchedPlayback() {
+    watched = std::move(opened);
+    opened = {};
+    watched.active = true;
+    if (watched.online) return;
+    watched.done = false;
+    platform::startPlayback(watched.start);
+}
+
 void applyWatchedSettings() {
-    if (watchingOnline()) {
+    if (watched.online) {
         beginWatchedMatch();
         return;
     }
@@ -120,8 +159,8 @@ void applyWatchedSettings() {
 void feedWatchedReplay() {
     std::string text;
     while (!watched.done && platform::queuedPlaybackPasses() < kLinesAhead) {
-        if (!nextLine(text)) {
-            watched.done = true;
+        if (!nextLine(watched, text)) {
+            finish();
             return;
         }
         try {
@@ -132,10 +171,41 @@ void feedWatchedReplay() {
             PassLine line = readPassLine(text, watched.counterFrequency,
                                          std::numeric_limits<std::int64_t>::max() -
                                              watched.counterStart - watched.counterAdvance);
+            // Deliberate: the replay ends before the pass that quit the recorded run, so that
+            // watching it never closes the window the watcher is looking at.
+            for (const platform::Message& message : line.messages) {
+                if (endsTheRun(message)) {
+                    finish();
+                    return;
+                }
+            }
             watched.counterAdvance += line.ticks * line.repeat;
             platform::queuePlaybackPass(playbackPass(std::move(line)));
         } catch (const ScenarioError& error) {
             refuse(error.what());
         }
     }
+}
+
+bool watchingReplay() {
+    return watched.active;
+}
+
+bool watchedReplayOver() {
+    if (!watched.active) return false;
+    if (watched.online) return onlineWatchingOver();
+    return watched.done && platform::playbackOver();
+}
+
+std::string watchedReplayLine() {
+    if (watchedReplayOver()) return "Replay over: Esc for a local game";
+    if (watched.online) return "Replay: Esc pauses and resumes";
+    if (platform::playbackPaused()) return "Replay paused: Esc resumes";
+    return "Replay: Esc pauses, 1 2 4 speed";
+}
+
+void stopWatching() {
+    if (watched.online) stopOnlineWatching();
+    platform::stopPlayback();
+    watched = {};
 }

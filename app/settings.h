@@ -22,8 +22,13 @@ std::string appliedSettingsText();
 // writing no file. False when the text is not a JSON object.
 bool applySettingsText(const std::string& text);
 
-// Stops reading and writing the settings until the next openSettings (the run's end).
+// Stops reading and writing the settings until the next openSettings (the run's end, a
+// watched replay).
 void closeSettings();
+
+// Whether the settings file is read and written: openSettings was called and closeSettings not
+// since.
+bool settingsInUse();
 
 // Writes the settings file whole when anything kept in it changed since it was read or last
 // written: to a temporary file, then renamed over it. Does nothing before openSettings.

@@ -3,17 +3,18 @@
 
 #include "app/drivers.h"
 #include "app/online_play.h"
+#include "app/replay_watch.h"
+#include "app/shell_state.h"
 #include "game/game_state.h"
 #include "platform/window.h"
 
 namespace {
 
-// The line's state. From program start; the notice set by showFeatureNotice, the rest by
+// The line's state. From program start; the notice set by showFeatureNotice, what is shown by
 // refreshStatusLine.
 struct StatusLine {
-    std::string notice;   // a feature's text; empty: the hints show
-    std::string shown;    // what the menu bar shows now
-    bool played = false;  // play has run at least once since program start
+    std::string notice;  // a feature's text; empty: the hints show
+    std::string shown;   // what the menu bar shows now
 };
 
 StatusLine statusLine;
@@ -57,11 +58,13 @@ std::string shellHint(bool played) {
 }
 
 void refreshStatusLine() {
-    if (!gameState.paused) statusLine.played = true;
+    if (!gameState.paused) shellState.playStarted = true;
+    std::string line = statusLine.notice;
+    if (line.empty() && watchingReplay()) line = watchedReplayLine();
     // An online game speaks for itself: the seats are the match's then.
-    const std::string line = !statusLine.notice.empty() || onlineGameActive()
-                                 ? statusLine.notice
-                                 : shellHint(statusLine.played);
+    if (line.empty() && !watchingReplay() && !onlineGameActive()) {
+        line = shellHint(shellState.playStarted);
+    }
     if (line == statusLine.shown) return;
     statusLine.shown = line;
     platform::showNotice(statusLine.shown.c_str());

@@ -10,6 +10,7 @@
 #include "app/options_menu.h"
 #include "app/pixel_format.h"
 #include "app/replay_menu.h"
+#include "app/replay_session.h"
 #include "app/seats.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
@@ -117,7 +118,7 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && !takeOnlineEscape()) togglePause();
+    if (code == platform::kKeyEscape && !takeOnlineEscape() && !takeWatchEscape()) togglePause();
     if (code == platform::kKeyF1) quitKey();
     if (code == platform::kKeyF11) toggleFullscreen();
 }
@@ -205,7 +206,8 @@ void command(std::int32_t id) {
     // A command the menu shows disabled (during an online game) does nothing, whoever sent it.
     if (!menuItemEnabled(id)) return;
     if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
-        driverCommand(id) || chooseViewCommand(id) || chooseOnlineCommand(id)) {
+        driverCommand(id) || chooseViewCommand(id) || chooseWatchCommand(id) ||
+        chooseOnlineCommand(id)) {
         return;
     }
     switch (id) {

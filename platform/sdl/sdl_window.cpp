@@ -12,8 +12,8 @@
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_window_state.h"
-#include "platform/sdl/x_error_report.h"
 #include "platform/sdl/x11_visual.h"
+#include "platform/sdl/x_error_report.h"
 #include "platform/window.h"
 
 namespace {
@@ -113,6 +113,13 @@ void clientSize(std::int32_t& width, std::int32_t& height) {
         windowHeight > 0 ? menuBarHeight() * drawableHeight / windowHeight : menuBarHeight();
     width = drawableWidth;
     height = std::max(0, drawableHeight - bar);
+}
+
+void sizeClientArea(std::int32_t width, std::int32_t height) {
+    if (!window || width <= 0 || height < 0) return;
+    // A window filling its display keeps its size: the views then show as much as fits.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+    SDL_SetWindowSize(window, width, height + menuBarHeight());
 }
 
 }  // namespace platform::sdl

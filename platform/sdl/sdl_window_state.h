@@ -14,4 +14,8 @@ SDL_Window* gameWindow();
 // negative). Both 0 without a window.
 void clientSize(std::int32_t& width, std::int32_t& height);
 
+// Sizes the window so that its client area is width x height window units; nothing while it
+// fills its display.
+void sizeClientArea(std::int32_t width, std::int32_t height);
+
 }  // namespace platform::sdl
