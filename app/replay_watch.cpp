@@ -36,7 +36,8 @@ struct WatchedFile {
     platform::PlaybackStart start{};  // what the recorded start-up found
     bool online = false;              // an online match's replay, watched on its own
     bool active = false;              // being watched
-    bool done = true;
+    bool done = true;                 // no more lines are read: the end, a quit, a damaged line
+    bool told = false;                // the end was said on stderr
 };
 
 // The replay opened and not yet watched: set by openWatchedReplay, moved into `watched` by
@@ -66,6 +67,14 @@ bool endsTheRun(const platform::Message& message) {
 void finish() {
     watched.done = true;
     platform::closePlayback();
+}
+
+// Once the replay has played to its end or its recorded quit, a line for a log or a terminal.
+void sayWhenOver() {
+    if (watched.told || !watched.done || !platform::playbackOver()) return;
+    watched.told = true;
+    std::fprintf(stderr, "cycle-arena: %s: the replay is over (Esc returns to a local game)\n",
+                 watched.path.c_str());
 }
 
 void refuse(const std::string& why) {
@@ -157,6 +166,7 @@ void applyWatchedSettings() {
 }
 
 void feedWatchedReplay() {
+    sayWhenOver();
     std::string text;
     while (!watched.done && platform::queuedPlaybackPasses() < kLinesAhead) {
         if (!nextLine(watched, text)) {
