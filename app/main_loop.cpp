@@ -8,6 +8,7 @@
 #include "app/online_menu.h"
 #include "app/online_play.h"
 #include "app/online_replay_watch.h"
+#include "app/replay_folder.h"
 #include "app/shell_state.h"
 #include "app/status_line.h"
 #include "app/view_choice.h"
@@ -66,6 +67,7 @@ PassOutcome mainLoopPass() {
     } else {
         updateLocalLayout();
         runFrame();
+        countMatchesWon();
     }
     watchControlsDialog();
     watchOnlineDialog();

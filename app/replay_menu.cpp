@@ -1,11 +1,13 @@
 // The Watch Replay list: rows read from each file's name and closing summary.
 #include "app/replay_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "app/online_replay_reader.h"
 #include "app/replay_folder.h"
 #include "devices/scenario_reader.h"
 #include "platform/window.h"
@@ -18,6 +20,9 @@ constexpr const char* kListTitle = "Watch Replay";
 constexpr std::streamoff kTailBytes = 512;
 
 constexpr int kSecondsPerMinute = 60;
+
+// The longest length the list shows, "99:59" (seconds).
+constexpr double kLongestShownSeconds = 99 * kSecondsPerMinute + 59;
 
 // The list as last offered: asked for by the menu command, shown by chosenReplay. Lives until
 // the next request.
@@ -41,6 +46,20 @@ std::string lastLine(const std::string& path) {
     return start == std::string::npos ? tail : tail.substr(start + 1);
 }
 
+// What kind of run the file recorded: "local", or an online match's, with the player its
+// machine played when the header says so ("online, as player 2").
+std::string recordingKind(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::int64_t lineNumber = 0;
+    std::string first;
+    if (!nextTextLine(in, lineNumber, first) || !looksLikeOnlineReplay(first)) return "local";
+    try {
+        return "online, as player " + std::to_string(readOnlineReplayHeader(first).localPlayer + 1);
+    } catch (const ScenarioError&) {
+        return "online";
+    }
+}
+
 }  // namespace
 
 void askForReplayList() {
@@ -48,6 +67,18 @@ void askForReplayList() {
 }
 
 std::string replayRow(const std::string& path) {
+    const std::string line = lastLine(path);
+    ReplaySummary summary;
+    try {
+        // A run still recorded, or one that ended without its summary, has none yet.
+        if (!looksLikeSummary(line)) return "";
+        summary = readSummary(line);
+    } catch (const ScenarioError&) {
+        return "";
+    }
+    // Nothing happened in it (a join that found no game, a run quit at once): nothing to watch.
+    if (summary.passes == 0 && summary.steps <= 0) return "";
+    if (summary.seconds < 1.0) return "";
     // The name starts with the stamp 2026-12-22_11-01-38: shown as 2026-12-22 11:01:38.
     std::string when = std::filesystem::path(path).stem().string().substr(0, 19);
     if (when.size() == 19) {
@@ -55,37 +86,39 @@ std::string replayRow(const std::string& path) {
         when[13] = ':';
         when[16] = ':';
     }
-    std::string length = "?:??";
-    std::string score = "? : ?";
-    const std::string line = lastLine(path);
-    try {
-        if (looksLikeSummary(line)) {
-            const ReplaySummary summary = readSummary(line);
-            const auto seconds = static_cast<long long>(summary.seconds);
-            char text[32];
-            std::snprintf(text, sizeof text, "%lld:%02lld", seconds / kSecondsPerMinute,
-                          seconds % kSecondsPerMinute);
-            length = text;
-            if (summary.scored) {
-                score = std::to_string(summary.score[0]) + " : " + std::to_string(summary.score[1]);
-            }
-        }
-    } catch (const ScenarioError&) {
-        // A summary that is not valid tells nothing: the row says so with its question marks.
+    // Deliberate: a length past what the column shows reads as its longest, never as a number
+    // that does not fit (a damaged or foreign summary may say anything).
+    const auto seconds = static_cast<long long>(std::min(summary.seconds, kLongestShownSeconds));
+    char length[48];
+    std::snprintf(length, sizeof length, "%lld:%02lld", seconds / kSecondsPerMinute,
+                  seconds % kSecondsPerMinute);
+    std::string row = when + "   " + length + "   ";
+    row += summary.scored
+               ? std::to_string(summary.score[0]) + " : " + std::to_string(summary.score[1])
+               : "? : ?";
+    const std::string kind = recordingKind(path);
+    row += "   " + kind;
+    if (kind == "local" && summary.wonGiven && summary.won[0] + summary.won[1] > 0) {
+        row += ", matches won " + std::to_string(summary.won[0]) + " : " +
+               std::to_string(summary.won[1]);
     }
-    return when + "   " + length + "   " + score;
+    return row;
 }
 
 std::string chosenReplay() {
     if (replayList.wanted) {
         replayList.wanted = false;
         replayList.paths.clear();
-        // This run's own file is not complete yet: it is not offered.
-        for (const std::string& path : replayFiles(replayFolder())) {
-            if (path != runRecordingPath()) replayList.paths.push_back(path);
-        }
+        // This run's own file is not complete yet, nor is any other without its summary: they
+        // are not offered, and neither is a file with nothing to watch.
         std::vector<std::string> rows;
-        for (const std::string& path : replayList.paths) rows.push_back(replayRow(path));
+        for (const std::string& path : replayFiles(replayFolder())) {
+            if (path == runRecordingPath()) continue;
+            std::string row = replayRow(path);
+            if (row.empty()) continue;
+            replayList.paths.push_back(path);
+            rows.push_back(std::move(row));
+        }
         platform::offerChoice(kListTitle, rows);
     }
     std::int32_t row = 0;

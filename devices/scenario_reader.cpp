@@ -269,7 +269,8 @@ ReplaySummary readSummary(const std::string& line) {
     const json value = parseObject(line);
     refuseUnknownFields(value, {"summary"}, " beside \"summary\"");
     const json& fields = object(value["summary"], "summary");
-    refuseUnknownFields(fields, {"passes", "seconds", "score", "steps", "end"}, " in the summary");
+    refuseUnknownFields(fields, {"passes", "seconds", "score", "won", "steps", "end"},
+                        " in the summary");
     ReplaySummary summary;
     if (fields.contains("passes"))
         summary.passes = integer(fields["passes"], "passes", 0, kInt64Max);
@@ -286,6 +287,14 @@ ReplaySummary readSummary(const std::string& line) {
             summary.score[k] = static_cast<std::int32_t>(integer(score[k], "score", 0, kInt32Max));
         }
         summary.scored = true;
+    }
+    if (fields.contains("won")) {
+        const json& won = array(fields["won"], "won", 2);
+        if (won.size() != 2) fail("\"won\" must be [player 1, player 2]");
+        for (int k = 0; k < 2; ++k) {
+            summary.won[k] = static_cast<std::int32_t>(integer(won[k], "won", 0, kInt32Max));
+        }
+        summary.wonGiven = true;
     }
     if (fields.contains("steps")) summary.steps = integer(fields["steps"], "steps", 0, kInt64Max);
     if (fields.contains("end")) {
