@@ -64,6 +64,12 @@ constexpr std::int32_t kCameraCommands[2][4] = {
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
 constexpr const char* kWaitingNotice = "Waiting for the other player";
+// The match starts paused until either player's Esc.
+constexpr const char* kStartNotice = "Either player's Esc starts the match";
+
+// A join that no game has answered in this long (seconds) gives up: the player waits no longer
+// than that for "No game answered.".
+constexpr double kJoinAnswerSeconds = 4.5;
 // Why a recorded match ended that this machine's player left, or whose game quit.
 constexpr const char* kLeftMatch = "This machine's player left the match.";
 constexpr const char* kQuitDuringMatch = "The game was quit during the match.";
@@ -84,8 +90,11 @@ struct OnlinePlay {
     bool crashedBefore;         // this machine's player had crashed by the last drawn frame
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
-    std::string notice;       // the menu bar's notice as last shown
-    std::string messageLine;  // the shown message's text (the dialog keeps a pointer to it)
+    bool matchHasRun;          // the match has run unpaused since its start
+    bool joining;              // this machine joins (rather than hosts)
+    std::int64_t joinCounter;  // the counter when it began to join
+    std::string notice;        // the menu bar's notice as last shown
+    std::string messageLine;   // the shown message's text (the dialog keeps a pointer to it)
     platform::DialogLine lines[2];
 };
 
@@ -156,7 +165,13 @@ void startMatch() {
     play.startCounter = platform::readCounter();
     viewLayout.onlyView = onlineSession.localPlayer;
     play.camera = checkedCamera(onlineSession.localPlayer);
-    showPlayingNotice();
+    // Deliberate: the host's first step presses pause, so the match stands still on both
+    // machines until either player is ready; one machine only, as two presses in one step would
+    // be one toggle each way.
+    play.pausePressed = onlineSession.localPlayer == 0;
+    showOnlineNotice(kStartNotice);
+    std::fprintf(stderr, "cycle-arena: the online match starts paused: either player's Esc "
+                         "starts it\n");
     matchCursorToPause();
 }
 
@@ -275,7 +290,9 @@ bool joinOnlineGame(const std::string& host, std::uint16_t port) {
     std::string error;
     if (!joinOnline(host.c_str(), port, onlineSounds(), error)) return refuseStart(error);
     beginOnlineGame(1);
-    showOnlineNotice("Joining " + host + " on port " + std::to_string(port) + " (Esc cancels)");
+    play.joining = true;
+    play.joinCounter = platform::readCounter();
+    showOnlineNotice("Joining " + host + ":" + std::to_string(port) + " (Esc cancels)");
     return true;
 }
 
@@ -295,11 +312,24 @@ int onlinePlayer() {
     return onlineSession.localPlayer;
 }
 
+// Whether this machine has been joining for kJoinAnswerSeconds with no game answering.
+bool joinUnanswered() {
+    if (!play.joining || onlineSession.phase != OnlinePhase::Connecting) return false;
+    const double seconds = static_cast<double>(platform::readCounter() - play.joinCounter) /
+                           static_cast<double>(gameState.counterFrequency);
+    return seconds > kJoinAnswerSeconds;
+}
+
 void serviceOnlineGame() {
     if (!play.active) return;
     // The end message was closed (its Esc or close box): back to the local game.
     if (play.ended) {
         if (!platform::dialogShown()) returnToLocalGame();
+        return;
+    }
+    if (joinUnanswered()) {
+        leaveOnline();
+        refuseStart("No game answered.");
         return;
     }
     const OnlineNews news = serviceOnline();
@@ -339,9 +369,12 @@ void runOnlineFrame() {
         rumblePlayerPad(1);
     }
     play.crashedBefore = crashed;
+    if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
     if (frame.waiting) {
         showOnlineNotice(kWaitingNotice);
-    } else if (play.notice == kWaitingNotice) {
+    } else if (!play.matchHasRun) {
+        showOnlineNotice(kStartNotice);
+    } else if (play.notice == kWaitingNotice || play.notice == kStartNotice) {
         showPlayingNotice();
     }
     matchCursorToPause();
