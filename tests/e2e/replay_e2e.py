@@ -17,6 +17,7 @@ import subprocess
 import sys
 import time
 
+import e2e
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
                  channel_levels, data_folder)
 
@@ -280,6 +281,80 @@ def case_menu(display, args):
     check(len(replays_of(folder)) == 2, "the run that chose it was recorded, the watching not")
 
 
+# The size the resized case gives its window (outer, menu bar included).
+RESIZED = (800, 600)
+# The question's first answer, "Watch the replay", in the dialog centred in the window.
+WATCH_ANSWER = (320, 250, "click")
+
+
+def window_size(display, window):
+    geometry = display.run("xdotool", "getwindowgeometry", window)
+    width, height = geometry.split("Geometry:")[1].split()[0].split("x")
+    return int(width), int(height)
+
+
+def case_resized(display, args):
+    """A run whose window was resized replays at that size: the window follows the recorded
+    sizes, and the views fill it as they did."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    try:
+        display.run("xdotool", "windowsize", "--sync", game.window, *map(str, RESIZED))
+        game.key("Escape")
+        play(game, 2)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the recorded run")
+    finally:
+        game.stop()
+    recorded = passes(read(trace_path))[-3]
+    replay = replays_of(folder)[0]
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    try:
+        watcher.wait_said("the replay is over", WATCH_TIMEOUT)
+        size = window_size(display, watcher.window)
+        print("recorded run: %dx%d views; the watching window: %dx%d"
+              % (recorded["viewportWidth"], recorded["viewportHalfHeight"], *size))
+        check(size == RESIZED, "the watching window has the recorded size %s" % (RESIZED,))
+        finish_watching(watcher)
+    finally:
+        watcher.stop()
+    watched = passes(read(watch_path))
+    played = watched_part(passes(read(trace_path)))
+    check(watched[len(played) - 1]["viewportWidth"] == recorded["viewportWidth"] and
+          watched[len(played) - 1]["viewportHalfHeight"] == recorded["viewportHalfHeight"],
+          "the watched views have the recorded size")
+
+
+def case_ask(display, args):
+    """Watch Replay... during a match asks first; the match goes on until the answer, and the
+    answer watches the replay in the same program."""
+    folder = data_folder(args.assets)
+    short_run(display, args, folder)
+    game = Game(display, args.game, folder)
+    try:
+        game.key("Escape")
+        play(game, 1)
+        game.key("Escape")
+        game.settle(0.3)
+        game.choose(FILE_MENU, WATCH_REPLAY, FIRST_REPLAY)
+        check(game.process.poll() is None, "choosing a replay during a match ends nothing")
+        e2e.wait_until(display, "a question stands over the game",
+                       lambda: dialog_open(display), WATCH_TIMEOUT)
+        game.choose(WATCH_ANSWER)
+        game.wait_said("the replay is over", WATCH_TIMEOUT)
+        finish_watching(game)
+    finally:
+        game.stop()
+
+
+def dialog_open(display):
+    """A dialog's light frame and text in the middle of the window."""
+    pixels = display.screenshot().region(200, 200, 440, 280, step=2)
+    return sum(1 for p in pixels if min(p) > 170) > 40
+
+
 def case_pause(display, args):
     """Watching with a pause and single steps: the sound holds while paused, and the watched run
     still ends exactly as recorded."""
@@ -397,7 +472,8 @@ def case_online(display, args):
 
 
 CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
-         "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online}
+         "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
+         "resized": case_resized, "ask": case_ask}
 
 
 def main():
