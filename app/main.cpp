@@ -3,20 +3,20 @@
 #include <string>
 
 #include "app/drivers.h"
-#include "app/game_options.h"
-#include "app/game_trace.h"
 #include "app/main_loop.h"
-#include "app/online_play.h"
-#include "app/replay_folder.h"
-#include "app/replay_menu.h"
 #include "app/replay_session.h"
-#include "app/replay_watch.h"
-#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
 #include "platform/window.h"
+#include "replay/game_trace.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
+#include "settings/game_options.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         joinOnlineGame(options.onlineHost, options.onlinePort);
     }
     for (std::int64_t pass = 0;;) {
+        shellState.watchedReplayOver = watchedReplayOver();
         if (watchingReplay()) {
             feedWatchedReplay();
             // Deliberate: a frame runs with drawing off exactly as with it on, so a watched
@@ -117,5 +118,8 @@ int main(int argc, char** argv) {
         }
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) askToWatch(chosen);
+        const std::string confirmed = confirmedReplay();
+        if (!confirmed.empty()) watchConfirmed(confirmed);
+        if (shellState.localGameWanted) leaveWatchedReplay();
     }
 }

@@ -3,21 +3,21 @@
 
 #include <cstdio>
 
-#include "app/controls_dialog.h"
 #include "app/frame.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
-#include "app/online_replay_watch.h"
-#include "app/replay_folder.h"
 #include "app/shell_state.h"
 #include "app/status_line.h"
 #include "app/view_choice.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/counter.h"
 #include "platform/messages.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
+#include "replay/online_replay_watch.h"
+#include "replay/replay_folder.h"
+#include "settings/controls_dialog.h"
 
 namespace {
 

@@ -6,12 +6,8 @@
 #include "app/drivers.h"
 #include "app/game_init.h"
 #include "app/menu.h"
-#include "app/options_menu.h"
-#include "app/replay_folder.h"
-#include "app/replay_watch.h"
-#include "app/settings.h"
+#include "app/pause.h"
 #include "app/shell_state.h"
-#include "app/status_line.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "game/game_state.h"
@@ -19,19 +15,21 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
+#include "settings/options_menu.h"
+#include "settings/settings.h"
 
 namespace {
 
 constexpr const char* kWatchTitle = "Watch Replay";
-constexpr const char* kQuestion = "Leave the match in progress to watch the replay?";
 
-// The watching's state between the question and the return. From program start; written by
-// this file alone.
+// The watching's state. From program start; written by this file alone.
 struct ReplaySession {
-    bool asking = false;        // the question is shown; a replay is opened and waits for it
     bool keptSettings = false;  // the settings file was in use when the watching began
     std::string refusal;        // the refused file's reason, shown by the dialog
-    platform::DialogLine lines[3];
+    platform::DialogLine line;
 };
 ReplaySession session;
 
@@ -46,6 +44,8 @@ void restartGame(bool watching) {
     gameState = initialGameState();
     shellState.fpsFrameCount = 0;
     shellState.playStarted = false;
+    shellState.watchedReplayOver = false;
+    shellState.localGameWanted = false;
     resetMenuChecks();
     chooseOption(kCommandVolumeFull);
     chooseOption(kCommandFrameRateVsync);
@@ -53,7 +53,6 @@ void restartGame(bool watching) {
     chooseDriver(0, Driver::Human);
     chooseDriver(1, Driver::Human);
     viewLayout.onlyView = kBothViews;
-    showFeatureNotice("");
     if (watching) startWatchedPlayback();
     // As the window's creation does: the first counter reading, taken now.
     gameState.counterFrequency = platform::readCounterFrequency();
@@ -67,13 +66,13 @@ void restartGame(bool watching) {
 void refuse(const std::string& why) {
     std::fprintf(stderr, "cycle-arena: %s\n", why.c_str());
     session.refusal = why;
-    session.lines[0] = {session.refusal.c_str(), 0};
-    platform::showDialog(kWatchTitle, session.lines, 1);
+    session.line = {session.refusal.c_str(), 0};
+    platform::showDialog(kWatchTitle, &session.line, 1);
 }
 
-// Leaves whatever runs for the opened replay.
-void watchOpened() {
-    session.asking = false;
+}  // namespace
+
+void watchOpenedReplay() {
     if (watchingReplay()) {
         stopWatching();
     } else {
@@ -85,8 +84,6 @@ void watchOpened() {
     applyWatchedSettings();
 }
 
-}  // namespace
-
 void askToWatch(const std::string& path) {
     std::string why;
     if (!openWatchedReplay(path, why)) {
@@ -94,35 +91,26 @@ void askToWatch(const std::string& path) {
         return;
     }
     if (watchingReplay() || !shellState.playStarted) {
-        watchOpened();
+        watchOpenedReplay();
         return;
     }
-    session.asking = true;
-    session.lines[0] = {kQuestion, 0};
-    session.lines[1] = {"Watch the replay", kCommandWatchConfirm};
-    session.lines[2] = {"Keep playing", kCommandWatchCancel};
-    platform::showDialog(kWatchTitle, session.lines, 3);
+    askBeforeWatching(path);
 }
 
-void watchOpenedReplay() {
-    watchOpened();
+void watchConfirmed(const std::string& path) {
+    std::string why;
+    if (!openWatchedReplay(path, why)) {
+        refuse(why);
+        return;
+    }
+    watchOpenedReplay();
 }
 
-bool chooseWatchCommand(std::int32_t id) {
-    if (id != kCommandWatchConfirm && id != kCommandWatchCancel) return false;
-    platform::closeDialog();
-    if (id == kCommandWatchConfirm && session.asking) watchOpened();
-    session.asking = false;
-    return true;
-}
-
-bool takeWatchEscape() {
-    if (!watchedReplayOver()) return false;
+void leaveWatchedReplay() {
     stopWatching();
     // A watched replay that ran behind may have left drawing off.
     shellState.drawing = true;
     platform::setPresenting(true);
     restartGame(false);
     if (session.keptSettings) openSettings();
-    return true;
 }

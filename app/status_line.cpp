@@ -2,22 +2,16 @@
 #include "app/status_line.h"
 
 #include "app/drivers.h"
-#include "app/online_play.h"
-#include "app/replay_watch.h"
 #include "app/shell_state.h"
 #include "game/game_state.h"
+#include "online/online_play.h"
 #include "platform/window.h"
+#include "replay/replay_watch.h"
 
 namespace {
 
-// The line's state. From program start; the notice set by showFeatureNotice, what is shown by
-// refreshStatusLine.
-struct StatusLine {
-    std::string notice;  // a feature's text; empty: the hints show
-    std::string shown;   // what the menu bar shows now
-};
-
-StatusLine statusLine;
+// What the menu bar shows now. From program start; written by refreshStatusLine.
+std::string shownLine;
 
 bool computerSeat(int player) {
     return seatDriver(player) != Driver::Human;
@@ -31,10 +25,6 @@ std::string seatText(int player) {
 }
 
 }  // namespace
-
-void showFeatureNotice(const std::string& text) {
-    statusLine.notice = text;
-}
 
 std::string shellHint(bool played) {
     if (!played) {
@@ -59,13 +49,16 @@ std::string shellHint(bool played) {
 
 void refreshStatusLine() {
     if (!gameState.paused) shellState.playStarted = true;
-    std::string line = statusLine.notice;
-    if (line.empty() && watchingReplay()) line = watchedReplayLine();
-    // An online game speaks for itself: the seats are the match's then.
-    if (line.empty() && !watchingReplay() && !onlineGameActive()) {
+    std::string line;
+    if (watchingReplay()) {
+        line = watchedReplayLine();
+    } else if (onlineGameActive()) {
+        // An online game speaks for itself: the seats are the match's then.
+        line = onlineNotice();
+    } else {
         line = shellHint(shellState.playStarted);
     }
-    if (line == statusLine.shown) return;
-    statusLine.shown = line;
-    platform::showNotice(statusLine.shown.c_str());
+    if (line == shownLine) return;
+    shownLine = line;
+    platform::showNotice(shownLine.c_str());
 }

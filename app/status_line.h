@@ -1,11 +1,7 @@
-// The line of text in the menu bar's free space: what online play or a watched replay has to
-// say, else the shell's own hints (how to begin, which seats a computer drives).
+// The line of text in the menu bar's free space: what a watched replay or the online game has
+// to say, else the shell's own hints (how to begin, which seats a computer drives).
 #pragma once
 #include <string>
-
-// Shows `text` from a feature (online play, a watched replay) in place of the shell's hints
-// until replaced; "" gives the line back to the hints.
-void showFeatureNotice(const std::string& text);
 
 // Once a pass, after the message: puts the line the state now calls for in the menu bar when it
 // differs from the one shown.

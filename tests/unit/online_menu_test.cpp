@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
 #include "app/window_procedure.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/window.h"
 

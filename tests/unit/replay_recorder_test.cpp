@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_folder.h"
-#include "app/replay_menu.h"
 #include "app/replay_session.h"
-#include "app/replay_watch.h"
-#include "devices/scenario_reader.h"
 #include "game/game_state.h"
 #include "platform/replay_recorder.h"
 #include "platform/window.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
+#include "replay/scenario_reader.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/online_play.h"
-#include "app/online_replay.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "game/game_state.h"
@@ -21,7 +19,9 @@
 #include "net/online_session.h"
 #include "net/peer_address.h"
 #include "net/sync_test.h"
+#include "online/online_play.h"
 #include "platform/sim/sim_platform.h"
+#include "replay/online_replay.h"
 #include "replay_play.h"
 #include "step_trace.h"
 #include "sync_test_run.h"
