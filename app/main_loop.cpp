@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/frame.h"
+#include "app/instructions.h"
 #include "app/shell_state.h"
 #include "app/status_line.h"
 #include "app/view_choice.h"
@@ -58,6 +59,7 @@ PassOutcome mainLoopPass() {
         windowProcedure(message);
     }
     refreshStatusLine();
+    refreshInstructions();
     if (!shellState.renderContext) return {false, 0, false, false};
     serviceOnlineGame();
     if (onlineViewShown()) {

@@ -2,6 +2,8 @@
 // text, identifier and check mark. The platform draws it; the window procedure moves the checks.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -69,6 +71,9 @@ inline constexpr std::int32_t kCheckableCommands[] = {
     kCommandDarknessOff,
 };
 
+// The inert lines of the Instructions panel that tell of changed controls.
+inline constexpr std::int32_t kChangedControlsLine = 40084;
+
 // Top-level popups of the menu bar.
 inline constexpr std::int32_t kMenuPopupCount = 6;
 
@@ -90,6 +95,11 @@ void enableMenuItem(std::int32_t id, bool enabled);
 // False when an item with identifier `id` is disabled; true otherwise, for commands no item
 // carries too.
 bool menuItemEnabled(std::int32_t id);
+
+// Shows `lines` (the controls changed from the shipped ones) in the Instructions panel under its
+// control lines, and after its rules what the game does besides (computer players, online play,
+// replays, the window); nothing changes when they are the lines already shown.
+void showChangedControls(const std::vector<std::string>& lines);
 
 // Puts every check mark back to how the menu starts: third person and snap camera for both
 // players, 5 points, darkness off, full volume, vsync, both seats human, the split screen.

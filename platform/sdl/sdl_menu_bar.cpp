@@ -131,8 +131,24 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
     }
 }
 
+// Shrinks the open panel's text so that its widest line fits the panel's width: a small window
+// shows every column without scrolling sideways. Call inside the panel's window.
+void fitPanelWidth() {
+    // Measured at the font's own size, whatever the last frame's scale was.
+    ImGui::SetWindowFontScale(1.0f);
+    float widest = 0.0f;
+    for (std::int32_t i = 0; i < openPanel->entryCount; ++i) {
+        const platform::MenuEntry& line = openPanel->entries[i];
+        if (line.kind == platform::MenuEntryKind::Separator) continue;
+        widest = std::max(widest, ImGui::CalcTextSize(shownText(line.text)).x);
+    }
+    const float room = ImGui::GetContentRegionAvail().x;
+    ImGui::SetWindowFontScale(widest > room && widest > 0.0f ? room / widest : 1.0f);
+}
+
 // The open panel below the bar, inside the window: its entries' texts as lines, blanks kept,
-// scrolling where they do not fit. It stays until its close box, its menu item or Esc.
+// scaled down to fit its width and scrolling down where they do not fit its height. It stays until
+// its close box, its menu item or Esc.
 void drawPanel() {
     if (openPanel == nullptr) return;
     const ImGuiIO& io = ImGui::GetIO();
@@ -144,7 +160,8 @@ void drawPanel() {
     bool open = true;
     if (ImGui::Begin(shownText(openPanel->text), &open,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar)) {
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysVerticalScrollbar)) {
+        fitPanelWidth();
         for (std::int32_t i = 0; i < openPanel->entryCount; ++i) {
             const platform::MenuEntry& line = openPanel->entries[i];
             if (line.kind == platform::MenuEntryKind::Separator) {

@@ -386,8 +386,6 @@ def case_rebind(display, args):
 
 # The menu bar's free space, right of the menus, where the game's line of text stands.
 BAR_LINE = (362, 2, WIDTH - 2, BAR - 2)
-# Players > Split Screen, the last rows of the Players popup.
-SPLIT_SCREEN_ITEM = (140, 113, "click")
 # Each wait for something the game shows, at most this long (seconds): a busy machine.
 SHOW_TIMEOUT = 10
 # "No game answered." comes within this long of the join (seconds).
@@ -444,7 +442,7 @@ def case_seats(display, args):
         if args.shots:
             e2e.save_window(display.screenshot(), os.path.join(args.shots, "lone-view.ppm"))
         game.key("Escape")
-        game.choose(e2e.PLAYERS_MENU, SPLIT_SCREEN_ITEM)
+        game.choose(e2e.PLAYERS_MENU, e2e.SPLIT_SCREEN_ITEM)
         e2e.wait_until(display, "Split Screen gives player 2 its half again",
                        lambda: not blue_in_upper_half(display), SHOW_TIMEOUT)
         quit_game(game)

@@ -227,6 +227,8 @@ class Game:
 PLAYERS_MENU = (120, BAR // 2, "click")
 PLAYER1_CAMERA = (130, 33, "hover")
 PLAYER1_SKY_CAM = (270, 68, "click")
+# Players > Split Screen, below the Driver popups.
+SPLIT_SCREEN_ITEM = (140, 113, "click")
 
 
 def xlib():
@@ -617,6 +619,8 @@ def case_computer(display, args):
     the lower view only."""
     game = Game(display, args.game, data_folder(args.assets), args=["--computer", "2:normal"])
     try:
+        # Alone against the computer, player 1's view would fill the window: split it.
+        game.choose(PLAYERS_MENU, SPLIT_SCREEN_ITEM)
         game.key("Escape")
         game.settle(0.5)
         first = display.screenshot()
