@@ -55,6 +55,8 @@ void refreshStatusLine() {
     } else if (onlineGameActive()) {
         // An online game speaks for itself: the seats are the match's then.
         line = onlineNotice();
+    } else if (shellState.refusedPoints != 0) {
+        line = std::to_string(shellState.refusedPoints) + " Points refused: a score reached it";
     } else {
         line = shellHint(shellState.playStarted);
     }

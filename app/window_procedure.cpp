@@ -155,6 +155,9 @@ bool choosePoints(std::int32_t id) {
             for (const PointsCommand& other : kPointsCommands) {
                 checkMenuItem(other.id, other.id == id);
             }
+        } else {
+            // The refusal changes nothing of the game; the menu bar's line says why.
+            shellState.refusedPoints = chosen.points;
         }
         return true;
     }
@@ -211,6 +214,11 @@ void command(std::int32_t id) {
 }  // namespace
 
 std::int32_t windowProcedure(const platform::Message& message) {
+    // A refused points choice is told until the next key or command.
+    if (message.kind == platform::MessageKind::KeyDown ||
+        message.kind == platform::MessageKind::Command) {
+        shellState.refusedPoints = 0;
+    }
     switch (message.kind) {
         case platform::MessageKind::Create:
             create();

@@ -6,6 +6,9 @@
 
 #include "app/drivers.h"
 #include "app/menu.h"
+#include "app/shell_state.h"
+#include "app/window_procedure.h"
+#include "game/game_state.h"
 
 namespace {
 
@@ -40,6 +43,23 @@ TEST(StatusLineTest, TheHintSaysHowToBeginAndWhichSeatsAComputerDrives) {
     }
     chooseDriver(0, Driver::Human);
     chooseDriver(1, Driver::Human);
+    resetMenuChecks();
+}
+
+// A points choice a score has already reached is refused as before, and the refusal is told
+// until the next key or command.
+TEST(StatusLineTest, ARefusedPointsChoiceIsToldUntilTheNextCommand) {
+    gameState = initialGameState();
+    gameState.players[0].score = 4;
+    gameState.players[1].score = 2;
+    windowProcedure({platform::MessageKind::Command, kCommandThreePoints, 0, 0});
+    EXPECT_EQ(gameState.pointsToWin, 5);
+    EXPECT_TRUE(menuItemChecked(kCommandFivePoints));
+    EXPECT_EQ(shellState.refusedPoints, 3);
+    windowProcedure({platform::MessageKind::Command, kCommandTenPoints, 0, 0});
+    EXPECT_EQ(gameState.pointsToWin, 10);
+    EXPECT_EQ(shellState.refusedPoints, 0);
+    gameState = initialGameState();
     resetMenuChecks();
 }
 
