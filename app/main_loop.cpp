@@ -18,9 +18,13 @@
 #include "platform/window.h"
 #include "replay/online_replay_watch.h"
 #include "replay/replay_folder.h"
+#include "replay/replay_watch.h"
 #include "settings/controls_dialog.h"
 
 namespace {
+
+// Frames drawn after a message whatever else happens, so that its effect shows.
+constexpr std::int32_t kFramesAfterChange = 2;
 
 // The caption is refreshed once per this many rendered frames.
 constexpr std::int32_t kFramesPerCaption = 16;
@@ -40,6 +44,36 @@ void showFrameRate() {
     shellState.fpsWindowStart = platform::readCounter();
 }
 
+// Frames still to be drawn whatever happens: a message's effect may show only at the frame
+// after it (New Game resets the round at the next frame). Set by runLocalFrame.
+std::int32_t framesToDraw = kFramesAfterChange;
+
+// Whether the local frame would draw what the window already shows: paused, no message in this
+// pass or the one before, no winner (its blink and restart run paused too), nothing in the window
+// asking to be drawn, and no replay being watched (it chooses its drawing itself).
+bool pictureStands(bool messageTaken) {
+    if (messageTaken) framesToDraw = kFramesAfterChange;
+    if (framesToDraw > 0) {
+        --framesToDraw;
+        return false;
+    }
+    return gameState.paused && !gameState.players[0].hasWon && !gameState.players[1].hasWon &&
+           !watchingReplay() && !platform::windowNeedsDrawing();
+}
+
+// The local game's frame. Deliberate: a paused frame whose picture stands (`still`) runs
+// undrawn, and the pass presents nothing, so a paused game takes next to no CPU; its steps are
+// the same with drawing off (as in a watched replay that falls behind), so the frame's state is
+// exactly as drawn. The caller turns drawing and presenting back on after the pass's present.
+void runLocalFrame(bool still) {
+    if (still) {
+        shellState.drawing = false;
+        platform::setPresenting(false);
+    }
+    runFrame();
+    countMatchesWon();
+}
+
 }  // namespace
 
 PassOutcome mainLoopPass() {
@@ -54,7 +88,8 @@ PassOutcome mainLoopPass() {
         return {false, 0, false, true};
     }
     platform::Message message;
-    if (platform::takeMessage(message)) {
+    const bool taken = platform::takeMessage(message);
+    if (taken) {
         if (message.kind == platform::MessageKind::Quit) return {true, message.code, false, false};
         windowProcedure(message);
     }
@@ -62,14 +97,16 @@ PassOutcome mainLoopPass() {
     refreshInstructions();
     if (!shellState.renderContext) return {false, 0, false, false};
     serviceOnlineGame();
+    const bool drawing = shellState.drawing;
+    bool still = false;
     if (onlineViewShown()) {
         runOnlineFrame();
     } else if (watchingOnline()) {
         runWatchedOnlineFrame();
     } else {
         updateLocalLayout();
-        runFrame();
-        countMatchesWon();
+        still = pictureStands(taken);
+        runLocalFrame(still);
     }
     watchControlsDialog();
     watchOnlineDialog();
@@ -78,6 +115,10 @@ PassOutcome mainLoopPass() {
     // both machines' steps need.
     platform::paceFrame(gameState.paused || onlineViewShown() || watchingOnline());
     platform::swapBuffers();
+    if (still) {
+        shellState.drawing = drawing;
+        platform::setPresenting(true);
+    }
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();
     return {false, 0, true, false};

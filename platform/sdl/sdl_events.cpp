@@ -58,6 +58,7 @@ bool drainEvents(SDL_Window* window) {
     bool any = false;
     while (SDL_PollEvent(&event)) {
         any = true;
+        platform::sdl::wantRedraw();
         platform::sdl::feedMenuBar(event);
         platform::sdl::handleInputEvent(event);
         switch (event.type) {

@@ -29,6 +29,9 @@ constexpr int kFallbackRefreshRate = 60;
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool presenting = true;  // set by setPresenting
+// Something changed what the window shows since the last present. Set by wantRedraw (events,
+// the menu bar's line), cleared by swapBuffers.
+bool redrawWanted = true;
 bool vsync = true;
 Uint64 lastFrameEnd = 0;  // performance counter when paceFrame last returned
 // Where the window stood when last seen out of fullscreen: where fullscreen returns it to.
@@ -113,6 +116,10 @@ void clientSize(std::int32_t& width, std::int32_t& height) {
         windowHeight > 0 ? menuBarHeight() * drawableHeight / windowHeight : menuBarHeight();
     width = drawableWidth;
     height = std::max(0, drawableHeight - bar);
+}
+
+void wantRedraw() {
+    redrawWanted = true;
 }
 
 void sizeClientArea(std::int32_t width, std::int32_t height) {
@@ -223,6 +230,11 @@ void swapBuffers() {
     if (!context || !presenting) return;
     sdl::drawMenuBar();
     SDL_GL_SwapWindow(window);
+    redrawWanted = false;
+}
+
+bool windowNeedsDrawing() {
+    return redrawWanted || sdl::menuBarOpen();
 }
 
 void setWindowTitle(const char* title) {
