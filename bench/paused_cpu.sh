@@ -9,15 +9,9 @@ set -uo pipefail
 seconds=${PAUSED_BENCH_SECONDS:-10}  # measured per build and size
 warm_up=2                            # seconds after the window appears before the count starts
 sizes=("640 480" "1100 800")
-work=$(mktemp -d)
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null; rm -rf "$work"' EXIT
-for tool in Xvfb xdotool; do
-  command -v "$tool" > /dev/null || { echo "Not measured: needs $tool."; exit 1; }
-done
 # shellcheck source=bench/private_xvfb.sh
 source "$(dirname "$0")/private_xvfb.sh"
-start_private_xvfb "$work" || { echo "Not measured: Xvfb did not start."; exit 1; }
+open_bench_display
 
 # CPU seconds (user + system) of process $1 so far.
 cpu_seconds() {
