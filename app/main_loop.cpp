@@ -23,8 +23,10 @@
 
 namespace {
 
-// Frames drawn after a message whatever else happens, so that its effect shows.
-constexpr std::int32_t kFramesAfterChange = 2;
+// Frames drawn after a message or anything happening in the window, whatever else happens: a
+// message's effect may show only at the frame after it (New Game resets the round at the next
+// frame), and the menu bar takes a few frames to lay itself out. About half a second at 60 Hz.
+constexpr std::int32_t kFramesAfterChange = 30;
 
 // The caption is refreshed once per this many rendered frames.
 constexpr std::int32_t kFramesPerCaption = 16;
@@ -48,17 +50,17 @@ void showFrameRate() {
 // after it (New Game resets the round at the next frame). Set by runLocalFrame.
 std::int32_t framesToDraw = kFramesAfterChange;
 
-// Whether the local frame would draw what the window already shows: paused, no message in this
-// pass or the one before, no winner (its blink and restart run paused too), nothing in the window
-// asking to be drawn, and no replay being watched (it chooses its drawing itself).
+// Whether the local frame would draw what the window already shows: paused, no message and
+// nothing in the window asking to be drawn for kFramesAfterChange frames, no winner (its blink
+// and restart run paused too), and no replay being watched (it chooses its drawing itself).
 bool pictureStands(bool messageTaken) {
-    if (messageTaken) framesToDraw = kFramesAfterChange;
+    if (messageTaken || platform::windowNeedsDrawing()) framesToDraw = kFramesAfterChange;
     if (framesToDraw > 0) {
         --framesToDraw;
         return false;
     }
     return gameState.paused && !gameState.players[0].hasWon && !gameState.players[1].hasWon &&
-           !watchingReplay() && !platform::windowNeedsDrawing();
+           !watchingReplay();
 }
 
 // The local game's frame. Deliberate: a paused frame whose picture stands (`still`) runs

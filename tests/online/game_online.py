@@ -117,7 +117,7 @@ def wait_for(path, text, seconds):
     return False
 
 
-def start_match(display, stderr_path, failures):
+def start_match(display, trace_path, stderr_path, failures):
     """The match starts paused: once the joiner says so, its Esc starts it."""
     if not wait_for(stderr_path, "the online match starts paused", START_SECONDS):
         failures.append("the joiner did not say the match starts paused")
@@ -128,8 +128,17 @@ def start_match(display, stderr_path, failures):
     if window is None:
         failures.append("the joiner's window was not found")
         return
-    display.run("xdotool", "windowfocus", "--sync", window)
-    display.run("xdotool", "key", "Escape")
+    # Pressed again while the joiner's match still stands paused: a key sent before its window
+    # has the keyboard is lost.
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline and last_pass(trace_path).get("paused", True):
+        display.run("xdotool", "windowfocus", "--sync", window)
+        display.run("xdotool", "key", "Escape")
+        until = time.monotonic() + 2
+        while time.monotonic() < until and last_pass(trace_path).get("paused", True):
+            time.sleep(POLL_SECONDS / 5)
+    if last_pass(trace_path).get("paused", True):
+        failures.append("the joiner's Esc did not start the match")
 
 
 def full_and_left(game, assets, out):
@@ -229,7 +238,7 @@ def main():
         joiner = start_game(a.game, a.assets, os.path.join(out, "join"),
                             ["--join", f"{LOOPBACK}:{join_port}"], record, display)
         games = (host, joiner)
-        start_match(display, joiner[2], failures)
+        start_match(display, joiner[1], joiner[2], failures)
         deadline = time.monotonic() + MATCH_SECONDS
         while time.monotonic() < deadline:
             time.sleep(POLL_SECONDS)
