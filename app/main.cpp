@@ -28,14 +28,15 @@ constexpr int kNoWindowStatus = 1;
 constexpr int kUsageStatus = 2;
 
 // Ends the run as quitting does: shutdown (its sound calls untraced), the replay completed, the
-// trace closed with `exitCode`.
-void endRun(std::int32_t exitCode) {
+// trace closed with `exitCode`. The status to exit with: `exitCode`, or kUsageStatus when the
+// trace could not be written whole.
+int endRun(std::int32_t exitCode) {
     quitOnlineGame();
     stopTracingSounds();
     shutDown();
     closeSettings();
     endRunRecording();
-    closeGameTrace(exitCode);
+    return closeGameTrace(exitCode) ? exitCode : kUsageStatus;
 }
 
 // Puts the command line's computer drivers in their seats and, when there is one, keeps the
@@ -107,10 +108,7 @@ int main(int argc, char** argv) {
         }
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
-        if (outcome.quit) {
-            endRun(outcome.exitCode);
-            return outcome.exitCode;
-        }
+        if (outcome.quit) return endRun(outcome.exitCode);
         // A held pass draws again and runs nothing: it is no pass of the watched run.
         if (!outcome.held) {
             if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);

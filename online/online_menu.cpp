@@ -3,6 +3,8 @@
 #include "online/online_menu.h"
 
 #include "app/menu.h"
+#include "net/lan_games.h"
+#include "net/lan_link.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
 #include "online/online_play.h"
@@ -26,6 +28,11 @@ struct OnlineDialog {
     platform::DialogLine lines[2] = {};
 };
 OnlineDialog online;
+
+// Whether the Join dialog listens for the local network's games, and whether its list is still
+// to be shown once. Set when Join asks; cleared when the dialog closes.
+bool lanListening = false;
+bool lanListFresh = false;
 
 // Blanks around a pasted address are no part of it.
 std::string trimmed(const std::string& text) {
@@ -73,6 +80,41 @@ OnlineRequest readJoinAnswer(const std::string& text) {
     return request;
 }
 
+// The Join dialog's list while nothing is heard.
+constexpr const char* kNoGamesHeard = "No game heard on the local network yet.";
+
+// One listed game: "arena-pc  192.168.1.20:28760  to 5 points  (a player is in)".
+platform::TextChoice choiceOf(const LanGame& game) {
+    char address[16];
+    addressText(game.address, address);
+    const std::string at = std::string(address) + ":" + std::to_string(game.beacon.port);
+    std::string row = std::string(game.beacon.name) + "  " + at + "  to " +
+                      std::to_string(game.beacon.pointsToWin) + " points";
+    if (game.beacon.protocolVersion != kProtocolVersion) {
+        row += "  (another version)";
+    } else if (game.beacon.playerIn) {
+        row += "  (a player is in)";
+    }
+    return {row, at};
+}
+
+// Lists the games heard under the Join dialog's field whenever what is heard changes, and stops
+// listening once the dialog has closed or another was asked in its place.
+void listLanGames() {
+    if (!lanListening) return;
+    if (online.asking != OnlineRequestKind::Join || !platform::textAsked()) {
+        stopListeningForGames();
+        lanListening = false;
+        return;
+    }
+    if (!listenForGames() && !lanListFresh) return;
+    lanListFresh = false;
+    const LanGames& heard = heardGames();
+    std::vector<platform::TextChoice> choices;
+    for (std::int32_t i = 0; i < heard.count; ++i) choices.push_back(choiceOf(heard.games[i]));
+    platform::offerTextChoices(choices, kNoGamesHeard);
+}
+
 }  // namespace
 
 bool chooseOnlineCommand(std::int32_t id) {
@@ -84,6 +126,9 @@ bool chooseOnlineCommand(std::int32_t id) {
     } else {
         online.asking = OnlineRequestKind::Join;
         platform::askText(kJoinTitle, kJoinPrompt, onlineTexts().joinAddress);
+        startListeningForGames();
+        lanListening = true;
+        lanListFresh = true;
     }
     return true;
 }
@@ -103,6 +148,7 @@ OnlineRequest takeOnlineRequest() {
 }
 
 void watchOnlineDialog() {
+    listLanGames();
     const OnlineRequest request = takeOnlineRequest();
     switch (request.kind) {
         case OnlineRequestKind::Host:

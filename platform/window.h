@@ -1,5 +1,6 @@
 // The one window: its menu bar, its GL rendering context, caption and buffer swap.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ void offerChoice(const char* title, const std::vector<std::string>& rows);
 // when none was.
 bool takeChoice(std::int32_t& row);
 
+// The longest text askText's field takes, in bytes: room for a host name (at most 253
+// characters) with its port.
+inline constexpr std::size_t kLongestAskedText = 319;
+
 // Asks for one line of text in a modal dialog titled `title` over the window, in place of any
 // asked: `prompt` above a field holding `initialText`, selected and with the keyboard, then OK
 // and Cancel. Enter is OK; Esc and the close box cancel. While it is open the game reads no
@@ -86,6 +91,20 @@ void askText(const char* title, const char* prompt, const std::string& initialTe
 // The text given with OK to the last askText since the previous call. False when none was
 // (still open, cancelled, or never asked).
 bool takeText(std::string& text);
+
+// Whether the last askText is still open: neither given nor cancelled.
+bool textAsked();
+
+// One row listed under an asked text's field: what it shows, and the text it puts there.
+struct TextChoice {
+    std::string row;
+    std::string text;
+};
+
+// Lists `choices` under the field of the open askText, in place of those listed before, or the
+// line `emptyRow` when there are none; they go when the dialog closes. Clicking a row puts its
+// text in the field; a double click gives it, as OK does.
+void offerTextChoices(const std::vector<TextChoice>& choices, const std::string& emptyRow);
 
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);

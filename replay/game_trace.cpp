@@ -46,12 +46,16 @@ void stopTracingSounds() {
     stopSoundLog();
 }
 
-void closeGameTrace(std::int32_t exitCode) {
-    if (!traceFile) return;
+bool closeGameTrace(std::int32_t exitCode) {
+    if (!traceFile) return true;
     write(exitLine(exitCode));
-    if (std::fclose(traceFile) != 0) {
-        std::fprintf(stderr, "cycle-arena: the trace could not be written whole: %s\n",
-                     std::strerror(errno));
-    }
+    // A write that failed earlier (a full disk) leaves its mark on the stream; the close
+    // flushes the rest.
+    const bool failedBefore = std::ferror(traceFile) != 0;
+    const int closed = std::fclose(traceFile);
     traceFile = nullptr;
+    if (!failedBefore && closed == 0) return true;
+    std::fprintf(stderr, "cycle-arena: the trace could not be written whole: %s\n",
+                 std::strerror(errno));
+    return false;
 }

@@ -59,7 +59,8 @@ bool isReplayName(const std::string& name) {
 
 std::string replayFolder() {
     std::string data = environment("XDG_DATA_HOME");
-    if (data.empty()) {
+    // A relative value is ignored, as the XDG rules say (and as the settings' folder does).
+    if (data.empty() || data.front() != '/') {
         const std::string home = environment("HOME");
         if (home.empty()) return "";
         data = home + "/.local/share";
@@ -117,8 +118,18 @@ void keepNewestReplays(const std::string& path, bool keep) {
         fs::remove(path, ignored);
         return;
     }
-    const std::vector<std::string> files = replayFiles(fs::path(path).parent_path().string());
-    for (std::size_t i = kKeptReplays; i < files.size(); ++i) fs::remove(files[i], ignored);
+    // The file just written stays whatever its name: a clock that was once set
+    // late gives older runs names that sort after it. The newest by name make up the rest.
+    const fs::path written = fs::path(path).filename();
+    std::size_t kept = 1;
+    for (const std::string& file : replayFiles(fs::path(path).parent_path().string())) {
+        if (fs::path(file).filename() == written) continue;
+        if (kept < kKeptReplays) {
+            ++kept;
+        } else {
+            fs::remove(file, ignored);
+        }
+    }
 }
 
 bool runRecordsReplays() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "platform/regular_file.h"
 #include "platform/window.h"
 #include "replay/online_replay_reader.h"
 #include "replay/replay_folder.h"
@@ -61,15 +62,21 @@ std::string lastLine(const std::string& path) {
 // What kind of run the file recorded: "local", or an online match's, with the player its
 // machine played when the header says so ("online, as player 2").
 std::string recordingKind(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = platform::openRegularFile(path.c_str(), nullptr);
+    if (in == nullptr) return "local";
     std::int64_t lineNumber = 0;
     std::string first;
-    if (!nextTextLine(in, lineNumber, first) || !looksLikeOnlineReplay(first)) return "local";
+    std::string kind = "local";
     try {
-        return "online, as player " + std::to_string(readOnlineReplayHeader(first).localPlayer + 1);
+        if (nextTextLine(in, lineNumber, first) && looksLikeOnlineReplay(first)) {
+            kind = "online";
+            kind += ", as player " + std::to_string(readOnlineReplayHeader(first).localPlayer + 1);
+        }
     } catch (const ScenarioError&) {
-        return "online";
+        // A header that does not read says no more than that the match was online.
     }
+    std::fclose(in);
+    return kind;
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "app/drivers.h"
 #include "app/menu.h"
 #include "computer/computer_seat.h"
+#include "platform/regular_file.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
 #include "replay/online_replay_reader.h"
@@ -23,7 +23,7 @@ constexpr std::size_t kLinesAhead = 4;
 
 // A replay file and what its header says.
 struct WatchedFile {
-    std::ifstream in;
+    std::FILE* in = nullptr;  // owned: closed by closeFile
     std::string path;
     std::int64_t lineNumber = 0;
     std::int64_t counterFrequency = 0;
@@ -98,7 +98,13 @@ platform::PlaybackPass playbackPass(PassLine&& line) {
     return pass;
 }
 
-// The next line of `file` that is not blank; false at the end of the file.
+void closeFile(WatchedFile& file) {
+    if (file.in != nullptr) std::fclose(file.in);
+    file = {};
+}
+
+// The next line of `file` that is not blank; false at the end of the file. Throws ScenarioError
+// when the file cannot be read or a line is too long.
 bool nextLine(WatchedFile& file, std::string& text) {
     return nextTextLine(file.in, file.lineNumber, text);
 }
@@ -106,27 +112,29 @@ bool nextLine(WatchedFile& file, std::string& text) {
 }  // namespace
 
 bool openWatchedReplay(const std::string& path, std::string& why) {
-    opened = {};
+    closeFile(opened);
     WatchedFile& file = opened;
-    file.in.open(path, std::ios::binary);
+    std::string reason;
+    file.in = platform::openRegularFile(path.c_str(), &reason);
     file.path = path;
-    if (!file.in) {
-        why = "cannot open the replay " + path + ": " + std::strerror(errno);
+    if (file.in == nullptr) {
+        why = "cannot open the replay " + path + ": " + reason;
         return false;
     }
     std::string text;
-    if (!nextLine(file, text)) {
-        why = path + ": the file is empty, not a replay";
-        return false;
-    }
-    // An online match's replay plays its steps, not passes: it is watched on its own.
-    if (looksLikeOnlineReplay(text)) {
-        file.in.close();
-        file.online = true;
-        return openOnlineWatching(path, why);
-    }
     ScenarioHeader header;
     try {
+        if (!nextLine(file, text)) {
+            why = path + ": the file is empty, not a replay";
+            return false;
+        }
+        // An online match's replay plays its steps, not passes: it is watched on its own.
+        if (looksLikeOnlineReplay(text)) {
+            closeFile(file);
+            file.path = path;
+            file.online = true;
+            return openOnlineWatching(path, why);
+        }
         if (!looksLikeHeader(text)) throw ScenarioError("the first line is not a replay's header");
         header = readHeader(text);
         if (!driverNamesKnown(header.seats)) throw ScenarioError(kSeatNamesRule);
@@ -141,13 +149,14 @@ bool openWatchedReplay(const std::string& path, std::string& why) {
     file.seats[1] = header.seats[1];
     file.seed = header.seed;
     file.start = {header.counterFrequency, header.counterStart, header.clientWidth,
-                  header.clientHeight,     header.keyboard,     header.mouse,
-                  header.joystick,         header.soundDevice};
+                  header.clientHeight, header.keyboard, header.mouse, header.joystick,
+                  header.soundDevice};
     return true;
 }
 
 void startWatchedPlayback() {
-    watched = std::move(opened);
+    closeFile(watched);
+    watched = opened;
     opened = {};
     watched.active = true;
     if (watched.online) return;
@@ -169,11 +178,11 @@ void feedWatchedReplay() {
     sayWhenOver();
     std::string text;
     while (!watched.done && platform::queuedPlaybackPasses() < kLinesAhead) {
-        if (!nextLine(watched, text)) {
-            finish();
-            return;
-        }
         try {
+            if (!nextLine(watched, text)) {
+                finish();
+                return;
+            }
             if (looksLikeSummary(text)) {
                 readSummary(text);
                 continue;
@@ -219,5 +228,5 @@ std::string watchedReplayLine() {
 void stopWatching() {
     if (watched.online) stopOnlineWatching();
     platform::stopPlayback();
-    watched = {};
+    closeFile(watched);
 }

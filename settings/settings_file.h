@@ -4,7 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-// The settings' state. Set by openSettings; `saved` is what the file holds now.
+// The settings' state. Set by openSettings; `saved` is this game's settings as it last read or
+// wrote them.
 struct SettingsFile {
     bool open = false;
     std::string path;
@@ -19,7 +20,7 @@ extern SettingsFile settingsFile;
 std::string settingsPath();
 
 // Reads the file at `path` into `settings`; false when there is none. A file that cannot be read
-// or parsed is set aside.
+// or that readSettingsText refuses (settings/settings_reader.h) is set aside, saying why.
 bool readSettings(const std::string& path, nlohmann::json& settings);
 
 // One line on stderr naming `path` and `reason`, and the damaged file moved out of the way of the
@@ -38,6 +39,8 @@ void closeSettings();
 // since.
 bool settingsInUse();
 
-// Writes the settings file whole when anything kept in it changed since it was read or last
-// written: to a temporary file, then renamed over it. Does nothing before openSettings.
+// Writes the settings file when anything kept in it changed since it was read or last written:
+// what this game changed since then, over what the file holds now (another game sharing the
+// file keeps the changes it saved meanwhile), written to a new file that then takes the old
+// one's place. Does nothing before openSettings.
 void saveSettings();

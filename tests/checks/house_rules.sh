@@ -3,7 +3,8 @@
 # platform/ implementation files; GL only in render/, the texture loader and three named
 # platform files; the layers include only the layers below them; no include circle between two
 # files; no C++ file of the layers over 400 lines; the game logic reads no input device snapshot;
-# no rand(; no extern in .cpp files; the build names its sources.
+# no rand(; no extern in .cpp files; the build names its sources; the logic calls none of the C
+# library's transcendental functions.
 # Usage: house_rules.sh [RULE...]   (no RULE: all of them)
 set -u
 cd "$(dirname "$0")/../.."
@@ -158,7 +159,19 @@ rule_globs() {
 }
 describe_globs="CMakeLists.txt files list their sources by name, not by file(GLOB):"
 
-all_rules="sdl gl includes circles lines snapshots rand extern chance globs"
+# The C library's transcendental functions round differently on different systems (and on
+# different processors of one system); the logic uses exactSinCos (game/exact_trig.h) instead.
+# sqrt, fmod, remainder and floor are exact everywhere and stay allowed.
+rule_libm() {
+    grep -rnE "(^|[^.>A-Za-z0-9_])(std::)?($libm_functions)[fl]?\s*\(" \
+        --include='*.cpp' --include='*.h' game cycles computer net | grep -vE '^[^:]+:[0-9]+:\s*//'
+}
+libm_functions="sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|sincos|exp|exp2"
+libm_functions+="|expm1|log|log2|log10|log1p|logb|pow|cbrt|hypot|erf|erfc|tgamma|lgamma"
+describe_libm="The logic calls no C library trigonometry or other transcendental function (use
+exactSinCos from game/exact_trig.h):"
+
+all_rules="sdl gl includes circles lines snapshots rand extern chance globs libm"
 rules="${*:-$all_rules}"
 status=0
 for rule in $rules; do

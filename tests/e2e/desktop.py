@@ -350,7 +350,11 @@ def case_killed(display, args):
         check(status == -signal.SIGKILL, "the game was killed between the write and the rename")
     with open(path) as saved:
         check(saved.read() == old_text, "the old settings file is whole")
-    with open(path + ".tmp") as written:
+    # The new settings wait beside it under a fresh name of their own (settings.json.XXXXXX).
+    beside = [name for name in os.listdir(os.path.dirname(path))
+              if name.startswith("settings.json.") and name != "settings.json.bad"]
+    check(len(beside) == 1, "one new file beside the old: %r" % beside)
+    with open(os.path.join(os.path.dirname(path), beside[0])) as written:
         check(json.load(written)["player1Camera"] == "first person",
               "the new settings had been written beside it")
 

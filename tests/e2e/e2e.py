@@ -427,6 +427,18 @@ def case_close(display, args):
         check(game.wait_exit() == 0, "the close box ends the game with status 0")
     finally:
         game.stop()
+    # A trace that cannot be written whole is status 2, as --help says, with one line.
+    game = Game(display, args.game, data_folder(args.assets), args=["--trace", "/dev/full"])
+    try:
+        game.key("Escape")
+        game.settle(0.3)
+        send_close(display, game.window)
+        status = game.process.wait(timeout=EXIT_TIMEOUT)
+        stderr = game.process.stderr.read()
+        check(status == 2, "a trace on a full disk ends the game with status 2 (%d)" % status)
+        check("the trace could not be written whole" in stderr, "and says so: %r" % stderr)
+    finally:
+        game.stop()
 
 
 def case_missing(display, args, images, sounds, extra_env=None):

@@ -212,10 +212,21 @@ def case_damaged(display, args):
         "future": (good.replace('"version": 2', '"version": 9'), "line 1: format version 9"),
         "foreign": ("GIF89a\x01\x00", "line 1:"),
     }
+    deep = "[" * 100000 + "]" * 100000
+    cases["too deep"] = (good.replace('"counterStart": 0', '"counterStart": 0, "settings": {"a": %s}' % deep),
+                         "line 1: lists and objects are nested deeper than 16")
+    cases["too long"] = ('{"ticks": 16' + " " * (1 << 20) + "}\n", "line 1: the line is longer than")
+    # Not files to read at once: refused before anything is read, and never waited on.
+    makers = {"folder": os.mkdir, "fifo": os.mkfifo}
+    for name in makers:
+        cases[name] = (None, "not a regular file")
     for name, (text, message) in cases.items():
         path = os.path.join(folder, name + ".jsonl")
-        with open(path, "w") as f:
-            f.write(text)
+        if text is None:
+            makers[name](path)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
         done = subprocess.run([args.game, "--replay", path], cwd=folder, env=display.env(),
                               capture_output=True, text=True, timeout=WATCH_TIMEOUT)
         check(done.returncode == 2 and message in done.stderr,

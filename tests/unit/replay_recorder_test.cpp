@@ -171,6 +171,27 @@ TEST_F(ReplayFolderTest, TheFolderFollowsXdgDataHomeThenHome) {
     setenv("XDG_DATA_HOME", "", 1);
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(replayFolder(), "/home/someone/.local/share/cycle-arena/replays");
+    // A relative XDG_DATA_HOME is ignored: replays never land under the current folder.
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(replayFolder(), "/home/someone/.local/share/cycle-arena/replays");
+}
+
+// Fifty replays whose names sort after the new one (a clock that was once set late): the run
+// just recorded stays all the same, with the 49 newest of the others.
+TEST_F(ReplayFolderTest, TheRunJustRecordedStaysWhenOlderNamesSortAfterIt) {
+    fs::create_directories(folder());
+    for (int minute = 10; minute < 60; ++minute) {
+        std::ofstream(folder() + "/2099-01-01_10-" + std::to_string(minute) + "-00.jsonl")
+            << "{}\n";
+    }
+    ASSERT_TRUE(beginRunRecording());
+    const std::string recorded = runRecordingPath();
+    pass(16);
+    endRunRecording();
+    EXPECT_TRUE(fs::exists(recorded));
+    const std::vector<std::string> kept = replayFiles(folder());
+    EXPECT_EQ(kept.size(), kKeptReplays);
+    EXPECT_FALSE(fs::exists(folder() + "/2099-01-01_10-10-00.jsonl")) << "the oldest by name";
 }
 
 TEST_F(ReplayFolderTest, KeepsTheNewestFiftyAndNothingOfAnEmptyRun) {
