@@ -33,6 +33,9 @@ class Failure(Exception):
 
 def check(condition, what):
     if not condition:
+        # The screen as the failed check saw it, for whoever reads the failure.
+        if KEPT_SHOTS["display"] is not None:
+            keep_screenshot(KEPT_SHOTS["display"], "failed")
         raise Failure(what)
     print("ok:", what)
 
@@ -731,8 +734,9 @@ def main():
     return run_on_display(CASES[args.case], args)
 
 
-# Where screenshots of failed waits are kept: --shots when given, else a folder of its own.
-KEPT_SHOTS = {"folder": None}
+# Where screenshots of failed checks and waits are kept (--shots when given, else a folder of
+# their own), and the display of the case running.
+KEPT_SHOTS = {"folder": None, "display": None}
 
 
 def keep_screenshot(display, name):
@@ -778,12 +782,11 @@ def run_on_display(case, args):
         with Display() as display:
             if getattr(args, "shots", None):
                 KEPT_SHOTS["folder"] = args.shots
+            KEPT_SHOTS["display"] = display
             try:
                 case(display, args)
-            except Failure:
-                # The screen as the failed check left it, for whoever reads the failure.
-                keep_screenshot(display, "failed")
-                raise
+            finally:
+                KEPT_SHOTS["display"] = None
     return run_checked(run)
 
 
