@@ -55,6 +55,12 @@ PixelFormatInfo describePixelFormat();
 // Draws the menu bar over the frame and presents it; does nothing while presenting is off.
 void swapBuffers();
 
+// Whether the window must be drawn again though the game's picture has not changed: something
+// happened in it since the last present (the pointer, a key, being uncovered or sized, a new
+// line in the menu bar), or a menu, the panel or a dialog is open. Always true where nothing
+// keeps the last picture (the scripted platform).
+bool windowNeedsDrawing();
+
 // Turns presenting on or off (on from the start): a watched replay that runs behind its pace
 // skips drawing some frames, and those are not presented.
 void setPresenting(bool on);

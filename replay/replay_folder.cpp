@@ -32,6 +32,14 @@ std::string recordingPath;
 // Set by beginRunRecording for the rest of the run.
 bool recordsReplays = false;
 
+// The matches each player won in the recorded run, and whether each had won at the last count.
+// From program start; written by countMatchesWon, cleared when a recording ends.
+struct MatchTally {
+    std::int32_t won[2] = {0, 0};
+    bool hadWon[2] = {false, false};
+};
+MatchTally tally;
+
 bool isReplayName(const std::string& name) {
     if (name.size() < kStampLength + std::string(kExtension).size()) return false;
     if (!name.ends_with(kExtension)) return false;
@@ -57,8 +65,10 @@ std::vector<std::string> replayFiles(const std::string& folder) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code ignored;
-        if (isReplayName(name) && it->is_regular_file(ignored))
+        // Deliberate: a link is not followed, so the list never reaches outside the folder.
+        if (isReplayName(name) && it->symlink_status(ignored).type() == fs::file_type::regular) {
             files.push_back(it->path().string());
+        }
     }
     // The stamp leads every name: by name is by starting time.
     std::sort(files.rbegin(), files.rend());
@@ -132,11 +142,21 @@ const std::string& runRecordingPath() {
     return recordingPath;
 }
 
+void countMatchesWon() {
+    for (int player = 0; player < 2; ++player) {
+        const bool won = gameState.players[player].hasWon;
+        if (won && !tally.hadWon[player]) ++tally.won[player];
+        tally.hadWon[player] = won;
+    }
+}
+
 void endRunRecording() {
     if (recordingPath.empty()) return;
-    const std::int64_t passes =
-        platform::stopRecording("\"score\":[" + std::to_string(gameState.players[0].score) + "," +
-                                std::to_string(gameState.players[1].score) + "]");
+    const std::int64_t passes = platform::stopRecording(
+        "\"score\":[" + std::to_string(gameState.players[0].score) + "," +
+        std::to_string(gameState.players[1].score) + "],\"won\":[" + std::to_string(tally.won[0]) +
+        "," + std::to_string(tally.won[1]) + "]");
     keepNewestReplays(recordingPath, passes > 0);
     recordingPath.clear();
+    tally = {};
 }

@@ -35,6 +35,11 @@ bool beginRunRecording();
 // The file this run records into; empty when it records none.
 const std::string& runRecordingPath();
 
-// Ends the run's recording. A file that holds no pass (or met a write error) is removed;
+// Once after every local frame: counts each match won in it (a player's win sign coming up),
+// for the recording's closing summary.
+void countMatchesWon();
+
+// Ends the run's recording, its summary with the last score and the matches each player won. A
+// file that holds no pass (or met a write error) is removed;
 // when it is kept, only the newest kKeptReplays of the folder remain.
 void endRunRecording();

@@ -221,6 +221,17 @@ std::uint64_t seedValue(const json& value) {
     fail("\"seed\" must be an integer");
 }
 
+// Reads the summary's [player 1, player 2] counts `name` into `pair`; false when not given.
+bool readPlayerPair(const json& fields, const char* name, std::int32_t (&pair)[2]) {
+    if (!fields.contains(name)) return false;
+    const json& value = array(fields[name], name, 2);
+    if (value.size() != 2) fail("\"" + std::string(name) + "\" must be [player 1, player 2]");
+    for (int k = 0; k < 2; ++k) {
+        pair[k] = static_cast<std::int32_t>(integer(value[k], name, 0, kInt32Max));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool isBlankLine(const std::string& line) {
@@ -262,7 +273,8 @@ ReplaySummary readSummary(const std::string& line) {
     const json value = parseObject(line);
     refuseUnknownFields(value, {"summary"}, " beside \"summary\"");
     const json& fields = object(value["summary"], "summary");
-    refuseUnknownFields(fields, {"passes", "seconds", "score", "steps", "end"}, " in the summary");
+    refuseUnknownFields(fields, {"passes", "seconds", "score", "won", "steps", "end"},
+                        " in the summary");
     ReplaySummary summary;
     if (fields.contains("passes"))
         summary.passes = integer(fields["passes"], "passes", 0, kInt64Max);
@@ -272,14 +284,8 @@ ReplaySummary readSummary(const std::string& line) {
         }
         summary.seconds = fields["seconds"].get<double>();
     }
-    if (fields.contains("score")) {
-        const json& score = array(fields["score"], "score", 2);
-        if (score.size() != 2) fail("\"score\" must be [player 1, player 2]");
-        for (int k = 0; k < 2; ++k) {
-            summary.score[k] = static_cast<std::int32_t>(integer(score[k], "score", 0, kInt32Max));
-        }
-        summary.scored = true;
-    }
+    summary.scored = readPlayerPair(fields, "score", summary.score);
+    summary.wonGiven = readPlayerPair(fields, "won", summary.won);
     if (fields.contains("steps")) summary.steps = integer(fields["steps"], "steps", 0, kInt64Max);
     if (fields.contains("end")) {
         if (!fields["end"].is_string()) fail("\"end\" must be a text");

@@ -77,8 +77,10 @@ struct ReplaySummary {
     double seconds = 0.0;  // the counter's advance over all passes; an online match's length
     bool scored = false;   // "score" was given
     std::int32_t score[2] = {0, 0};
-    std::int64_t steps = -1;  // an online match's steps; -1 when not given
-    std::string end;          // why an online match ended
+    bool wonGiven = false;         // "won" was given
+    std::int32_t won[2] = {0, 0};  // matches each player won in the run
+    std::int64_t steps = -1;       // an online match's steps; -1 when not given
+    std::string end;               // why an online match ended
 };
 
 // True when the line is a JSON object with the key "summary" (it may still be invalid).

@@ -131,12 +131,18 @@ constexpr ValueSetting kValueSettings[] = {
     {kOnlineJoinAddressKey, applyOnlineJoinAddress},
 };
 
-// Applies every setting it can; the keys that are unknown or hold a value out of range go into
+// Applies every setting it can, the drivers only when `withDrivers` (a driver key is dropped
+// from `settings` otherwise); the keys that are unknown or hold a value out of range go into
 // `rejected`.
-void applySettings(const json& settings, std::vector<std::string>& rejected) {
+void applySettings(json& settings, bool withDrivers, std::vector<std::string>& rejected) {
     for (const auto& [key, value] : settings.items()) {
         bool known = false;
         bool applied = false;
+        for (const ChoiceSetting& setting : driverSettings()) {
+            if (key != setting.key) continue;
+            known = true;
+            applied = !withDrivers || applyChoice(setting, value);
+        }
         for (const ChoiceSetting& setting : choiceSettings()) {
             if (key != setting.key) continue;
             known = true;
@@ -154,6 +160,8 @@ void applySettings(const json& settings, std::vector<std::string>& rejected) {
         }
         if (!known || !applied) rejected.push_back(key);
     }
+    if (withDrivers) return;
+    for (const ChoiceSetting& setting : driverSettings()) settings.erase(setting.key);
 }
 
 }  // namespace
@@ -178,7 +186,7 @@ void openSettings() {
     settingsFile.open = false;
     std::vector<std::string> rejected;
     if (read) {
-        applySettings(settings, rejected);
+        applySettings(settings, false, rejected);
         // What a replay's header records: a key that did not apply changed nothing, and can be
         // as long as the file.
         for (const std::string& key : rejected) settings.erase(key);
@@ -202,6 +210,6 @@ bool applySettingsText(const std::string& text) {
     std::string why;
     if (!readSettingsText(text, settings, why)) return false;
     std::vector<std::string> rejected;
-    applySettings(settings, rejected);
+    applySettings(settings, true, rejected);
     return true;
 }

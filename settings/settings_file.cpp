@@ -99,6 +99,10 @@ void closeSettings() {
     settingsFile = {};
 }
 
+bool settingsInUse() {
+    return settingsFile.open;
+}
+
 void saveSettings() {
     if (!settingsFile.open) return;
     json now = currentSettings();

@@ -32,8 +32,13 @@ void setAside(const std::string& path, const std::string& reason);
 // it read none.
 std::string appliedSettingsText();
 
-// Stops reading and writing the settings until the next openSettings (the run's end).
+// Stops reading and writing the settings until the next openSettings (the run's end, a
+// watched replay).
 void closeSettings();
+
+// Whether the settings file is read and written: openSettings was called and closeSettings not
+// since.
+bool settingsInUse();
 
 // Writes the settings file when anything kept in it changed since it was read or last written:
 // what this game changed since then, over what the file holds now (another game sharing the

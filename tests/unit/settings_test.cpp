@@ -132,11 +132,33 @@ TEST_F(SettingsTest, EveryChoiceSurvivesARestart) {
     EXPECT_EQ(desktopChoices.volumePercent, 25);
     EXPECT_FALSE(desktopChoices.vsync);
     EXPECT_EQ(seatDriver(0), Driver::Human);
-    EXPECT_EQ(seatDriver(1), Driver::Hard);
-    EXPECT_TRUE(menuItemChecked(kCommandPlayerTwoComputerHard));
+    EXPECT_EQ(seatDriver(1), Driver::Human) << "a computer seat never comes back unasked";
+    EXPECT_TRUE(menuItemChecked(kCommandPlayerTwoHuman));
     keyboardState[0x2D] = 0x80;
     EXPECT_TRUE(readControls(1).turnLeft);
     EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+}
+
+// Earlier versions kept the drivers: such a file reads without complaint, its drivers are not
+// applied and the next save drops them; a replay's recorded settings still apply them.
+TEST_F(SettingsTest, DriversAreNeverKeptButARecordingsStillApply) {
+    write(R"({"player1Driver": "hard", "player2Driver": "easy", "pointsToWin": 3})");
+    EXPECT_EQ(open(), "");
+    EXPECT_EQ(seatDriver(0), Driver::Human);
+    EXPECT_EQ(seatDriver(1), Driver::Human);
+    EXPECT_EQ(gameState.pointsToWin, 3);
+    EXPECT_EQ(appliedSettingsText(), R"({"pointsToWin":3})") << "a replay records what applied";
+    command(kCommandPlayerOneComputerNormal);
+    command(kCommandDarknessOn);
+    EXPECT_FALSE(saved().contains("player1Driver"));
+    EXPECT_FALSE(saved().contains("player2Driver"));
+    EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+
+    closeSettings();
+    startFresh();
+    ASSERT_TRUE(applySettingsText(R"({"player1Driver": "hard", "player2Driver": "easy"})"));
+    EXPECT_EQ(seatDriver(0), Driver::Hard);
+    EXPECT_EQ(seatDriver(1), Driver::Easy);
 }
 
 TEST_F(SettingsTest, TheOnlineDialogsOfferTheLastTextsUsedAfterARestart) {
