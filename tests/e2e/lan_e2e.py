@@ -24,6 +24,8 @@ FIELD = (190, 228, 380, 244)
 FIRST_ROW = (320, 259)
 # Every wait is bounded.
 LIST_TIMEOUT = 30
+# How long an Esc is given to start the match before it is pressed again, seconds.
+ESC_AGAIN = 3
 # Below the dialog: the local game's lower view until the match's one view covers the window.
 BELOW_DIALOG = (0, 300, e2e.WIDTH, e2e.HEIGHT)
 
@@ -69,13 +71,24 @@ def case_join_listed(display, args):
             filled = e2e.difference(empty, display.screenshot().region(*FIELD)) > 2
         check(filled, "a click on the game listed puts its address in the field")
         e2e.save_window(display.screenshot(), os.path.join(args.out, "join-lan.ppm"))
+        before = display.screenshot().region(*BELOW_DIALOG)
         game.display.run("xdotool", "key", "Return")
-        # The paused local game stands still; the match moves: a cycle always rides on.
+        # Joined, the window shows the match, one view across it, paused until either player's
+        # Esc; then it moves: a cycle always rides on.
+        joined = False
+        while not joined and time.time() < deadline:
+            joined = e2e.difference(before, display.screenshot().region(*BELOW_DIALOG)) > 10
+        check(joined, "Enter joins it: the window shows the match")
+        # An Esc the window takes before the match has begun is lost: pressed again until the
+        # view moves, as a player would.
         moving = False
         while not moving and time.time() < deadline:
-            still = display.screenshot().region(*BELOW_DIALOG)
-            moving = e2e.difference(still, display.screenshot().region(*BELOW_DIALOG)) > 2
-        check(moving, "Enter joins it: the match runs in the window")
+            game.key("Escape")
+            until = min(deadline, time.time() + ESC_AGAIN)
+            while not moving and time.time() < until:
+                still = display.screenshot().region(*BELOW_DIALOG)
+                moving = e2e.difference(still, display.screenshot().region(*BELOW_DIALOG)) > 2
+        check(moving, "Esc starts it: the match runs in the window")
         game.key("F1")
         check(game.wait_exit() == 0, "F1 then ends the game with status 0")
         steps, _ = played_steps(game.process.stderr.read())
