@@ -1,6 +1,11 @@
-// A duel: the seats given to the two drivers, New Game, frames until a match is won.
+// A duel: the seats given to the two drivers, New Game, frames until a match is won; the matches
+// shared among worker processes.
 #include "duel.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -16,6 +21,7 @@
 #include "game/game_state.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
+#include "yardstick_seats.h"
 
 namespace {
 
@@ -35,18 +41,32 @@ constexpr std::int32_t kClientHeight = 460;
 
 // Told apart from the computers' seed in the frames' generator's seed.
 constexpr std::uint64_t kFrameStream = 0x6672616d6573;  // "frames"
+constexpr std::uint64_t kComputerStream = 0x636f6d70;   // "comp"
 
-constexpr const char* kBaselineName = "baseline";
+// The drivers that are no computer skill, in DuelDriver's order from Baseline, with their
+// command sources.
+struct Yardstick {
+    const char* name;
+    CommandSource source;
+};
+constexpr Yardstick kYardsticks[] = {
+    {"baseline", baselineCommand},
+    {"wall", wallBotCommand},
+    {"region", regionBotCommand},
+    {"territory", territoryBotCommand},
+};
+constexpr int kFirstYardstick = static_cast<int>(DuelDriver::Baseline);
 
 void seat(int player, DuelDriver driver) {
-    if (driver != DuelDriver::Baseline) {
+    const int index = static_cast<int>(driver);
+    if (index < kFirstYardstick) {
         Driver computer = Driver::Human;
         driverNamed(duelDriverName(driver), computer);
         chooseDriver(player, computer);
         return;
     }
     chooseDriver(player, Driver::Human);
-    setSeatSource(player, baselineCommand);
+    setSeatSource(player, kYardsticks[index - kFirstYardstick].source);
 }
 
 // One pass of the main loop after a frame of `ticks`.
@@ -75,23 +95,84 @@ int playMatch(std::mt19937_64& frames, double& gameSeconds) {
     return -1;
 }
 
+// Plays match `match` of a duel and adds it to `result`.
+void playNumbered(DuelDriver first, DuelDriver second, int match, std::uint64_t seed,
+                  DuelResult& result) {
+    // The frames and the computers draw from generators of their own, so a change in how often
+    // one draws leaves the other's sequence as it was; each is seeded apart, or the two would run
+    // the same sequence.
+    const auto number = static_cast<std::uint64_t>(match);
+    std::seed_seq frameSeed = {seed, number, kFrameStream};
+    std::mt19937_64 frames(frameSeed);
+    std::seed_seq computerSeed = {seed, number, kComputerStream};
+    std::mt19937_64 computerSeeds(computerSeed);
+    seedComputerPlayers(computerSeeds());
+    const int firstPlayer = match % 2;
+    resetYardsticks();
+    seat(firstPlayer, first);
+    seat(1 - firstPlayer, second);
+    const int winner = playMatch(frames, result.gameSeconds);
+    if (winner < 0) {
+        ++result.draws;
+    } else if (winner == firstPlayer) {
+        ++result.wins;
+    } else {
+        ++result.losses;
+    }
+}
+
+// The matches of worker `worker` of `jobs`: every jobs-th from its own number on.
+DuelResult playShare(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed,
+                     int worker, int jobs) {
+    DuelResult result = {0, 0, 0, 0.0};
+    for (int match = worker; match < matches; match += jobs) {
+        playNumbered(first, second, match, seed, result);
+    }
+    return result;
+}
+
+int shareSize(int matches, int worker, int jobs) {
+    return worker < matches ? (matches - worker + jobs - 1) / jobs : 0;
+}
+
+// Reads a worker's result from its pipe and waits for it; its matches as draws when it failed.
+DuelResult collect(int fd, pid_t pid, int share) {
+    DuelResult result = {0, 0, share, 0.0};
+    DuelResult read = {};
+    std::size_t got = 0;
+    while (got < sizeof read) {
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(&read) + got, sizeof read - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool whole = got == sizeof read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return whole ? read : result;
+}
+
 }  // namespace
 
 bool duelDriverNamed(const char* name, DuelDriver& driver) {
     Skill skill = Skill::Normal;
-    if (std::strcmp(name, kBaselineName) == 0) {
-        driver = DuelDriver::Baseline;
-    } else if (skillNamed(name, skill)) {
+    if (skillNamed(name, skill)) {
         driver = static_cast<DuelDriver>(skill);
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    for (int i = 0; i < static_cast<int>(std::size(kYardsticks)); ++i) {
+        if (std::strcmp(name, kYardsticks[i].name) == 0) {
+            driver = static_cast<DuelDriver>(kFirstYardstick + i);
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* duelDriverName(DuelDriver driver) {
-    if (driver == DuelDriver::Baseline) return kBaselineName;
-    return kSkillRules[static_cast<int>(driver)].name;
+    const int index = static_cast<int>(driver);
+    if (index >= kFirstYardstick) return kYardsticks[index - kFirstYardstick].name;
+    return kSkillRules[index].name;
 }
 
 bool startDuelGame() {
@@ -108,26 +189,42 @@ void stopDuelGame() {
     shutDown();
 }
 
-DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed) {
-    // The frames and the computers draw from generators of their own, so a change in how often
-    // one draws leaves the other's sequence as it was; the frames' is seeded apart, or the two
-    // would run the same sequence.
-    std::seed_seq frameSeed = {seed, kFrameStream};
-    std::mt19937_64 frames(frameSeed);
-    seedComputerPlayers(seed);
-    DuelResult result = {0, 0, 0, 0.0};
-    for (int match = 0; match < matches; ++match) {
-        const int firstPlayer = match % 2;
-        seat(firstPlayer, first);
-        seat(1 - firstPlayer, second);
-        const int winner = playMatch(frames, result.gameSeconds);
-        if (winner < 0) {
-            ++result.draws;
-        } else if (winner == firstPlayer) {
-            ++result.wins;
-        } else {
-            ++result.losses;
+DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed,
+                    int jobs) {
+    jobs = std::clamp(jobs, 1, kMostDuelJobs);
+    if (jobs == 1) return playShare(first, second, matches, seed, 0, 1);
+    // Each worker is a copy of this process, game started and all, playing its share; the
+    // result comes back as the record itself over a pipe.
+    int fds[kMostDuelJobs];
+    pid_t pids[kMostDuelJobs];
+    int started = 0;
+    for (int worker = 0; worker < jobs; ++worker) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            const DuelResult share = playShare(first, second, matches, seed, worker, jobs);
+            const bool written = ::write(pipeEnds[1], &share, sizeof share) == sizeof share;
+            ::_exit(written ? 0 : 1);
         }
+        ::close(pipeEnds[1]);
+        if (pid < 0) {
+            ::close(pipeEnds[0]);
+            break;
+        }
+        fds[started] = pipeEnds[0];
+        pids[started++] = pid;
     }
-    return result;
+    DuelResult total = {0, 0, 0, 0.0};
+    for (int worker = 0; worker < jobs; ++worker) {
+        const DuelResult share =
+            worker < started ? collect(fds[worker], pids[worker], shareSize(matches, worker, jobs))
+                             : playShare(first, second, matches, seed, worker, jobs);
+        total.wins += share.wins;
+        total.losses += share.losses;
+        total.draws += share.draws;
+        total.gameSeconds += share.gameSeconds;
+    }
+    return total;
 }

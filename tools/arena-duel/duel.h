@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
-// The computer's skills in their order (Skill's values), then the yardstick.
-enum class DuelDriver : std::uint8_t { Easy, Normal, Hard, Baseline };
+// The computer's skills in their order (Skill's values), then the yardsticks: drivers written
+// apart from the computer players, each playing one simple rule.
+enum class DuelDriver : std::uint8_t { Easy, Normal, Hard, Baseline, Wall, Region, Territory };
 
-// The kind named `name` ("easy", "normal", "hard", "baseline"); false when there is none.
+// The kind named `name` ("easy", "normal", "hard", "baseline", "wall", "region", "territory");
+// false when there is none.
 bool duelDriverNamed(const char* name, DuelDriver& driver);
 
 // The name of `driver`, as duelDriverNamed takes it.
@@ -28,6 +30,12 @@ bool startDuelGame();
 void stopDuelGame();
 
 // Plays `matches` matches to the game's points between `first` and `second`, `first` riding as
-// player 1 in the even-numbered matches and as player 2 in the others. The frame lengths (10 to
-// 25 ms) and the computer players' choices are drawn from generators seeded with `seed`.
-DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed);
+// player 1 in the even-numbered matches and as player 2 in the others. Each match draws its
+// frame lengths (10 to 25 ms) and the computer players' choices from generators seeded with
+// `seed` and the match's number, so a match plays the same whatever ran before it. `jobs`
+// (1 to kMostDuelJobs) worker processes share the matches; the result is the same for any
+// count. A worker that fails counts its matches as draws.
+DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed, int jobs);
+
+// The most worker processes playDuel runs at once.
+inline constexpr int kMostDuelJobs = 6;

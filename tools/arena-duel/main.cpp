@@ -14,15 +14,22 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kDefaultMatches = 200;
 
-// The pairings of the skill ladder: each driver against the one below it.
-const char* const kLadder[] = {"hard:normal", "normal:easy", "easy:baseline"};
+// The pairings of the skill ladder (each driver against the one below it) and each skill
+// against its yardstick bot.
+const char* const kLadder[] = {"hard:normal", "normal:easy",   "easy:baseline",
+                               "easy:wall",   "normal:region", "hard:territory"};
 
 const char* usage() {
-    return "usage: arena-duel [--matches N] [--seed S] [FIRST:SECOND]...\n"
-           "  FIRST, SECOND: easy, normal, hard or baseline (turns only with a wall within\n"
-           "  100 units ahead). Without pairings: hard:normal normal:easy easy:baseline.\n"
+    return "usage: arena-duel [--matches N] [--seed S] [--jobs J] [FIRST:SECOND]...\n"
+           "  FIRST, SECOND: easy, normal, hard, or a yardstick bot: baseline (turns at once\n"
+           "  with a wall within 100 units ahead), wall (the same, pressing one frame and\n"
+           "  waiting 3 more), region (every 4th frame toward the larger open region of a\n"
+           "  40-unit map), territory (the move that reaches more cells first; once cut\n"
+           "  apart, the larger room, hugging walls). Without pairings: hard:normal\n"
+           "  normal:easy easy:baseline easy:wall normal:region hard:territory.\n"
            "  N matches per pairing (200 unless given), to 5 points, the first driver as\n"
-           "  player 1 in every other match; frames of 10-25 ms drawn from seed S (1).\n";
+           "  player 1 in every other match; frames of 10-25 ms drawn from seed S (1) and\n"
+           "  the match's number; J worker processes (1 to 6, 1 unless given).\n";
 }
 
 struct Pairing {
@@ -48,6 +55,7 @@ bool readCount(const char* text, unsigned long long& value) {
 int main(int argc, char** argv) {
     unsigned long long matches = kDefaultMatches;
     unsigned long long seed = 1;
+    unsigned long long jobs = 1;
     std::vector<Pairing> pairings;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,8 +64,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         Pairing pairing;
-        const bool valued = arg == "--matches" || arg == "--seed";
-        if (valued && i + 1 < argc && readCount(argv[i + 1], arg == "--seed" ? seed : matches)) {
+        const bool valued = arg == "--matches" || arg == "--seed" || arg == "--jobs";
+        unsigned long long& value = arg == "--seed" ? seed : arg == "--jobs" ? jobs : matches;
+        if (valued && i + 1 < argc && readCount(argv[i + 1], value)) {
             ++i;
         } else if (valued || !readPairing(arg, pairing)) {
             std::fprintf(stderr, "arena-duel: cannot read \"%s\"\n%s", argv[i], usage());
@@ -68,6 +77,10 @@ int main(int argc, char** argv) {
     }
     if (matches == 0 || matches > 100000) {
         std::fprintf(stderr, "arena-duel: --matches takes 1 to 100000\n");
+        return kUsageStatus;
+    }
+    if (jobs == 0 || jobs > kMostDuelJobs) {
+        std::fprintf(stderr, "arena-duel: --jobs takes 1 to %d\n", kMostDuelJobs);
         return kUsageStatus;
     }
     if (pairings.empty()) {
@@ -87,8 +100,8 @@ int main(int argc, char** argv) {
     std::printf("|---|---:|---:|---:|---:|---:|---|---:|---:|\n");
     for (const Pairing& pairing : pairings) {
         const auto start = std::chrono::steady_clock::now();
-        const DuelResult r =
-            playDuel(pairing.first, pairing.second, static_cast<int>(matches), seed);
+        const DuelResult r = playDuel(pairing.first, pairing.second, static_cast<int>(matches),
+                                      seed, static_cast<int>(jobs));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         const int played = static_cast<int>(matches);
         const ShareInterval interval = wilsonInterval(r.wins, played);
