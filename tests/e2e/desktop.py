@@ -27,7 +27,7 @@ HELP_MENU = (244, BAR // 2, "click")
 INSTRUCTIONS_ITEM = (270, 33, "click")
 CONTROLS_ITEM = (220, 77, "click")
 VOLUME_POPUP = (200, 33, "hover")
-VOLUME_ROW = (300, 33, "hover")
+VOLUME_ROW = (300, 33, "pass")
 VOLUME_HALF = (290, 67, "click")
 # The Controls dialog, centred in the window: player 2's Turn Left line, and the box its text
 # lies in.
@@ -115,7 +115,7 @@ def case_esc_menu(display, args):
 def case_instructions(display, args):
     with playing(display, args) as game:
         before = game.still()
-        game.choose(HELP_MENU, (250, 33, "hover"), INSTRUCTIONS_ITEM)
+        game.choose(HELP_MENU, (250, 33, "pass"), INSTRUCTIONS_ITEM)
         display.run("xdotool", "mousemove", "1000", "700")
         wait_for_screen(display, "the instructions panel covers the views",
                         lambda shot: difference(before.region(*LOWER), shot.region(*LOWER)) > 2)
@@ -180,7 +180,7 @@ def case_short_click(display, args):
         # Press and release 1 ms apart: inside one frame.
         before, after = game.views_in_play(lambda: display.run(
             "xdotool", "mousedown", "1", "sleep", "0.001", "mouseup", "1"))
-        check(after > 2 * before + 1, "a 1 ms click turns player 1")
+        check(after > before + e2e.TURNED, "a 1 ms click turns player 1")
         quit_game(game)
 
 
@@ -378,7 +378,7 @@ def turns_with(game, key, expected):
     """Plays a moment from a round's start with `key` held, and checks whether player 2's view
     turned as `expected` says."""
     before, after = game.views_in_play(lambda: game.key(key))
-    turned = after > 2 * before + 1
+    turned = after > before + e2e.TURNED
     check(turned == expected, "%s %s player 2" % (key, "turns" if expected else "no longer turns"))
 
 

@@ -32,10 +32,6 @@ WAIT_TIMEOUT = 30
 # the game reads the keyboard's state once a frame (Display turns key repeat off, so a held Esc
 # is still one press).
 KEY_HOLD = 0.4
-# Seconds of riding before the two cycles pass each other: from then on each view shows the other
-# player's trail in its own colour, so the views differ without any turn. Checks that compare the
-# views ride for less than this from a round's start.
-PASSING_SECONDS = 3.0
 
 
 class Failure(Exception):
@@ -153,8 +149,16 @@ def distinct_colours(pixels):
 
 
 def views_apart(shot):
-    """How much the upper view differs from the lower one, 0 … 255."""
-    return difference(shot.region(*UPPER), shot.region(*LOWER))
+    """How much the upper view differs from the lower one, 0 … 255, each pixel by its brightest
+    channel: the players' colours (red, blue) count alike, so two cycles riding alike have views
+    alike (within about 3) even once each sees the other's trail; a turn sets them about 40
+    apart."""
+    upper, lower = shot.region(*UPPER), shot.region(*LOWER)
+    return sum(abs(max(a) - max(b)) for a, b in zip(upper, lower)) / len(upper)
+
+
+# How much further apart than before the views are after one player turned (views_apart).
+TURNED = 10
 
 
 def difference(a, b):
@@ -221,13 +225,21 @@ class Game:
         time.sleep(0.2)
 
     def choose(self, *points):
-        """Follows a menu path: each point is clicked, or hovered when it opens a submenu."""
-        for x, y, action in points:
-            if action == "hover":
-                self.display.run("xdotool", "mousemove", str(x), str(y))
-                time.sleep(0.4)
-            else:
+        """Follows a menu path: each point is clicked, hovered when it opens a submenu, or passed
+        over on the way into one ("pass"). After a click or hover, waits until the popup that
+        holds the next point is drawn there."""
+        for (x, y, action), following in zip(points, points[1:] + (None,)):
+            before = self.display.screenshot()
+            if action == "click":
                 self.click(x, y)
+            else:
+                self.display.run("xdotool", "mousemove", str(x), str(y))
+            if following is not None and action != "pass":
+                box = (max(0, following[0] - 20), max(0, following[1] - 4), following[0] + 20,
+                       following[1] + 4)
+                wait_for_screen(self.display, "the menu shows its entry at %d, %d" % following[:2],
+                                lambda shot: difference(before.region(*box, step=1),
+                                                        shot.region(*box, step=1)) > 0.5)
 
     def still(self, what="the views stand still"):
         """Waits until two screenshots in a row show the same views (a paused game's frame);
@@ -257,9 +269,8 @@ class Game:
     def views_in_play(self, act=None):
         """From a paused game: Esc, and once play shows (the pause sign gone, the views moving)
         how far apart the two views are; then act() (say, a key held) and, half a second on,
-        how far apart they are then; Esc pauses again. Both cycles start alike, so until one
-        turns the views show the same arena: early in a round (PASSING_SECONDS) the first
-        figure is small. Two seconds of riding or less, however slow the machine."""
+        how far apart they are then (views_apart); Esc pauses again. Both cycles start alike, so
+        until one turns the views show the same arena and the first figure is small."""
         self.key("Escape", hold=0.05)
         alike = views_apart(self.moving("Esc starts play"))
         apart = alike
@@ -478,11 +489,11 @@ def case_window(display, args):
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
     finally:
         game.stop()
-    # A round's first seconds, in a game of its own: later the views differ anyway.
+    # In a game of its own: both players on the same camera again.
     game = Game(display, args.game, folder)
     try:
         alike, apart = game.views_in_play(lambda: game.key("comma"))
-        check(apart > 2 * alike + 1, "the comma key turns player 2's view")
+        check(apart > alike + TURNED, "the comma key turns player 2's view")
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
     finally:
@@ -689,7 +700,8 @@ def middle(view):
     return (left + w // 5, top + h // 4, right - w // 5, bottom - h // 4)
 
 
-MATCH_TIMEOUT = 110  # seconds: five rounds of about 15 s, with room for a slow machine
+# Seconds: five rounds of about 15 s; a busy machine's long frames stretch them.
+MATCH_TIMEOUT = 240
 
 
 def case_computer(display, args):

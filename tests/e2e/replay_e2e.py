@@ -18,7 +18,7 @@ import sys
 import time
 
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
-                 channel_levels, data_folder)
+                 channel_levels, data_folder, wait_until)
 
 # Seconds of play the long case drives, at least.
 PLAY_SECONDS = 32
@@ -239,10 +239,13 @@ def case_menu(display, args):
     try:
         # The game starts paused, the cursor free: the menu takes clicks.
         game.choose(FILE_MENU, WATCH_REPLAY, FIRST_REPLAY)
-        with open("/proc/%d/cmdline" % game.process.pid, "rb") as f:
-            command = f.read().split(b"\0")
-        check(b"--replay" in command and recorded[0].encode() in command,
-              "choosing it from File > Watch Replay... watches it: %s" % command)
+
+        def command():
+            with open("/proc/%d/cmdline" % game.process.pid, "rb") as f:
+                return f.read().split(b"\0")
+        # The game starts itself again on the file, a moment after the click.
+        wait_until("choosing it from File > Watch Replay... watches it",
+                   lambda: b"--replay" in command() and recorded[0].encode() in command())
         # The replay ends as its recording did, by its F1.
         check(game.process.wait(timeout=WATCH_TIMEOUT) == 0, "and ends with the replay")
     finally:
