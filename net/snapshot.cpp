@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "game/match_clock.h"
+#include "net/snapshot_fields.h"
 
 namespace {
 
@@ -32,22 +33,6 @@ class Hash {
    private:
     std::uint64_t value_ = kHashStart;
 };
-
-void addPlayer(Hash& h, const PlayerState& p) {
-    const CycleBody& b = p.cycle;
-    h.add(b.x).add(b.y).add(b.z).add(b.pitch).add(b.heading).add(b.roll);
-    const CameraRig& c = p.camera;
-    h.add(c.x).add(c.y).add(c.z).add(c.pitch).add(c.yaw).add(c.roll);
-    for (float m : p.viewMatrix) h.add(m);
-    h.add(p.direction).add(p.trail.headIndex);
-    const std::int32_t last = p.trail.headIndex;
-    for (std::int32_t i = 0; i <= last && i < kTrailCapacity; ++i) {
-        h.add(p.trail.startX[i]).add(p.trail.startZ[i]).add(p.trail.endX[i]).add(p.trail.endZ[i]);
-    }
-    h.add(p.crashed).add(p.score).add(p.hasWon).add(p.timeSinceCrash).add(p.wallHeight);
-    h.add(p.explosionTop).add(p.explosionHalfWidth).add(p.fieldOfView).add(p.cameraDistance);
-    h.add(p.snapCamera).add(p.turnLatchLeft).add(p.turnLatchRight);
-}
 
 }  // namespace
 
@@ -78,15 +63,6 @@ void restoreSnapshot(const Snapshot& from) {
 
 std::uint64_t snapshotHash(const Snapshot& s) {
     Hash h;
-    for (const PlayerState& p : s.game.players) addPlayer(h, p);
-    const GameState& g = s.game;
-    h.add(g.pointsToWin).add(g.darkness).add(g.paused).add(g.newRoundRequested).add(g.roundOpen);
-    h.add(g.winnerVisible).add(g.winnerBlinkTimer).add(g.jinglePending);
-    h.add(g.secondCycleStepPending).add(g.frameDelta).add(g.lastFrameCounter);
-    for (std::int32_t slot : g.soundSlots) h.add(slot);
-    for (const StepSound& sound : s.sounds.roles) {
-        h.add(sound.playing).add(sound.looping).add(sound.startStep).add(sound.volume);
-    }
-    h.add(s.step);
+    visitMatchFields(s, [&h](const FieldPlace&, const auto& value) { h.add(value); });
     return h.value();
 }

@@ -22,7 +22,19 @@ constexpr std::int64_t kZoomCycle = 5;
 // Steps a mid-match pause lasts.
 constexpr std::int64_t kPauseLength = 150;
 
+// Each player picks a camera every this many steps, the two half a stretch apart.
+constexpr std::int64_t kCameraStretch = 700;
+
 }  // namespace
+
+std::uint8_t cameraPick(int player, std::int64_t step) {
+    const std::int64_t shifted = step - player * (kCameraStretch / 2);
+    if (shifted <= 0 || shifted % kCameraStretch != 0) return kCameraKept;
+    const std::int64_t pick = shifted / kCameraStretch;
+    const std::uint8_t mode = static_cast<std::uint8_t>(kCameraFirstPerson + pick % 3);
+    const std::uint8_t snap = pick % 2 == 0 ? kCameraSnapOn : 0;
+    return static_cast<std::uint8_t>(mode | kCameraSnapChanged | snap);
+}
 
 StepInput scriptedInput(const InputScript& script, int player, std::int64_t step) {
     StepInput input{};

@@ -15,3 +15,7 @@ struct InputScript {
 
 // Player `player`'s input in step `step` of `script`.
 StepInput scriptedInput(const InputScript& script, int player, std::int64_t step);
+
+// Player `player`'s camera choice in step `step` for the sync test: every few hundred steps a
+// mode in turn, the snap camera turned on and off with every other choice; kCameraKept between.
+std::uint8_t cameraPick(int player, std::int64_t step);

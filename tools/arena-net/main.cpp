@@ -20,9 +20,11 @@
 #include "net/link.h"
 #include "net/online_session.h"
 #include "net/peer_address.h"
+#include "net/sync_test.h"
 #include "platform/sim/sim_platform.h"
 #include "replay_play.h"
 #include "step_trace.h"
+#include "sync_test_run.h"
 
 namespace {
 
@@ -36,7 +38,9 @@ constexpr const char* kUsage =
     "                 [--points 3|5|10]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
     "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
-    "       arena-net --play REPLAY [--trace FILE]\n";
+    "       arena-net --play REPLAY [--trace FILE]\n"
+    "       arena-net --sync-test DEPTH [--steps N] [--points 3|5|10] [--darkness]\n"
+    "                 [--pause-at STEP]\n";
 
 // The scripted counter's ticks per second (the match's steps do not read it).
 constexpr std::int64_t kTicksPerSecond = 1000000;
@@ -54,8 +58,9 @@ struct Options {
     std::int64_t steps = 1200;
     std::string tracePath;
     std::string statsPath;
-    std::string recordPath;  // this machine's replay of the match
-    std::string playPath;    // an online replay to play instead of a match
+    std::string recordPath;      // this machine's replay of the match
+    std::string playPath;        // an online replay to play instead of a match
+    std::int32_t syncDepth = 0;  // the sync test's rollback in steps instead of a match; 0: none
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
     bool darkness = false;
@@ -103,6 +108,9 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.recordPath = v;
         } else if (a == "--play") {
             o.playPath = v;
+            chosen = true;
+        } else if (a == "--sync-test" && readNumber(v, n) && n >= 1 && n <= kSyncTestMaxDepth) {
+            o.syncDepth = static_cast<std::int32_t>(n);
             chosen = true;
         } else if (a == "--steps" && readNumber(v, n) && n > 0) {
             o.steps = n;
@@ -233,6 +241,12 @@ int main(int argc, char** argv) {
     shellState.drawing = false;
     script = o.script;
     startGame();
+    if (o.syncDepth > 0) {
+        const int status =
+            runSyncTestCommand(o.steps, o.syncDepth, {o.points, o.darkness}, o.script);
+        shutDown();
+        return status;
+    }
     if (!o.playPath.empty()) {
         const int played = playOnlineReplayFile(o.playPath, traceFile);
         shutDown();
