@@ -19,7 +19,7 @@ import time
 
 import e2e
 from e2e import (BAR, HEIGHT, LOWER, UPPER, WIDTH, Failure, check, difference, distinct_colours,
-                 views_apart, wait_for_screen, wait_until)
+                 wait_for_screen, wait_until)
 
 # Where the menu's titles and entries lie in the 640 x 480 window (ImGui's layout).
 OPTIONS_MENU = (190, BAR // 2, "click")
