@@ -274,15 +274,23 @@ def case_pause(display, args):
                    {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio,
                     "SDL_AUDIO_FREQUENCY": str(rate)},
                    args=["--replay", replay, "--trace", watch_path])
+    def written():
+        return os.path.getsize(audio) / (4 * rate) if os.path.exists(audio) else 0.0
+
+    def sounding():
+        end = written()
+        return end > 0.3 and sum(channel_levels(audio, rate, end - 0.2, end)) > 100
+
     try:
-        time.sleep(2.5)  # into the recorded play, the engines running
+        # Into the recorded play, the engines running, early enough to leave seconds of it.
+        wait_until("the replay plays: the engines sound", sounding)
         watcher.key("Escape", hold=0.05)
-        time.sleep(0.5)
-        paused_from = os.path.getsize(audio) / (4 * rate)
+        wait_until("Esc pauses it: the engines stop", lambda: not sounding())
+        paused_from = written()
         for _ in range(3):
             watcher.key("Right", hold=0.05)
         time.sleep(1.0)
-        paused_to = os.path.getsize(audio) / (4 * rate)
+        paused_to = written()
         watcher.key("Escape", hold=0.05)
         check(watcher.process.wait(timeout=WATCH_TIMEOUT) == 0, "the watched replay ends by its F1")
     finally:
