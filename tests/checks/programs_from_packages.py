@@ -14,6 +14,7 @@ What counts as starting a program:
   harness's run("prog", ...)), and the commands of an `sh -c` string among them;
 - CMake files: the first word after COMMAND, unless it is a target of the build;
 - the programs that a listed wrapper starts without its package depending on theirs (below).
+The C++ tests start only the project's own programs (make-assets, arena-sim) and are not read.
 
     programs_from_packages.py [SOURCE_FOLDER]   (default: this checkout)
 """
