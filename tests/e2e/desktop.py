@@ -19,7 +19,7 @@ import time
 
 import e2e
 from e2e import (BAR, HEIGHT, LOWER, UPPER, WIDTH, Failure, check, difference, distinct_colours,
-                 wait_for_screen, wait_until)
+                 text_pixels, wait_for_screen, wait_until)
 
 # Where the menu's titles and entries lie in the 640 x 480 window (ImGui's layout).
 OPTIONS_MENU = (190, BAR // 2, "click")
@@ -44,13 +44,6 @@ def stays_paused(game, what):
     shot = game.still()
     time.sleep(0.5)
     check(difference(shot.region(*UPPER), game.display.screenshot().region(*UPPER)) < 0.5, what)
-
-
-def text_pixels(shot, box):
-    """The light pixels (a text's) in a box of the screen: a highlight's colour leaves them."""
-    left, top, right, bottom = box
-    return {(x, y) for x in range(left, right) for y in range(top, bottom)
-            if min(shot.pixel(x, y)) > 180}
 
 
 def caption_rate(game):

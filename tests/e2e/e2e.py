@@ -161,6 +161,13 @@ def views_apart(shot):
 TURNED = 10
 
 
+def text_pixels(shot, box):
+    """The light pixels (a text's) in a box of the screen: a highlight's colour leaves them."""
+    left, top, right, bottom = box
+    return {(x, y) for x in range(left, right) for y in range(top, bottom)
+            if min(shot.pixel(x, y)) > 180}
+
+
 def difference(a, b):
     """Mean absolute channel difference of two equal-length pixel lists, 0 … 255."""
     total = sum(abs(p - q) for pa, pb in zip(a, b) for p, q in zip(pa, pb))
@@ -227,9 +234,11 @@ class Game:
     def choose(self, *points):
         """Follows a menu path: each point is clicked, hovered when it opens a submenu, or passed
         over on the way into one ("pass"). After a click or hover, waits until the popup that
-        holds the next point is drawn there."""
+        holds the next point is drawn there; after the path's last click, until the menu has
+        closed: Esc pressed while it is still open only closes it, and the click is lost."""
         for (x, y, action), following in zip(points, points[1:] + (None,)):
             before = self.display.screenshot()
+            entry = text_pixels(before, (max(0, x - 30), max(0, y - 6), x + 30, y + 6))
             if action == "click":
                 self.click(x, y)
             else:
@@ -240,6 +249,12 @@ class Game:
                 wait_for_screen(self.display, "the menu shows its entry at %d, %d" % following[:2],
                                 lambda shot: difference(before.region(*box, step=1),
                                                         shot.region(*box, step=1)) > 0.5)
+        if len(points) > 1 and action == "click":
+            # The entry's text goes with its popup; a highlight leaves it.
+            wait_for_screen(self.display, "the menu closes (or the game ends)",
+                            lambda shot: self.process.poll() is not None or
+                            len(text_pixels(shot, (max(0, x - 30), max(0, y - 6), x + 30,
+                                                   y + 6)) ^ entry) > 20)
 
     def still(self, what="the views stand still"):
         """Waits until two screenshots in a row show the same views (a paused game's frame);

@@ -86,7 +86,7 @@ def case_record(display, args):
         play(game, PLAY_SECONDS / 2)
         # A pause, a menu command while paused (the cursor is free then), play again.
         game.key("Escape")
-        game.settle(0.3)
+        game.still("Esc pauses")
         game.choose(PLAYERS_MENU, PLAYER1_CAMERA, PLAYER1_SKY_CAM)
         display.run("xdotool", "mousemove", "320", "400")
         game.key("Escape")
@@ -261,7 +261,8 @@ def case_pause(display, args):
     game = Game(display, args.game, folder, args=["--trace", trace_path])
     try:
         game.key("Escape")
-        play(game, 4)
+        # Long enough that however late the watching's sound shows play, seconds are left.
+        play(game, 8)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the recorded run")
     finally:
