@@ -7,19 +7,19 @@
 #include <string>
 
 #include "app/drivers.h"
-#include "app/game_options.h"
-#include "app/game_trace.h"
 #include "app/main_loop.h"
-#include "app/online_play.h"
-#include "app/replay_folder.h"
-#include "app/replay_menu.h"
-#include "app/replay_watch.h"
-#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
 #include "platform/window.h"
+#include "replay/game_trace.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
+#include "settings/game_options.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include <cstdio>
 
-#include "app/controls_dialog.h"
 #include "app/frame.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
-#include "app/online_replay_watch.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/counter.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "replay/online_replay_watch.h"
+#include "settings/controls_dialog.h"
 
 namespace {
 

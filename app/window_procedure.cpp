@@ -2,35 +2,29 @@
 // next frame sees them.
 #include "app/window_procedure.h"
 
-#include "app/controls_dialog.h"
 #include "app/drivers.h"
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
-#include "app/options_menu.h"
+#include "app/pause.h"
 #include "app/pixel_format.h"
-#include "app/replay_menu.h"
 #include "app/seats.h"
-#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
 #include "game/match_flow.h"
 #include "net/step_input.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/counter.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "render/render_state.h"
+#include "replay/replay_menu.h"
+#include "settings/controls_dialog.h"
+#include "settings/options_menu.h"
+#include "settings/settings_file.h"
 
 namespace {
-
-// The cursor is confined to the window rectangle shrunk by these many pixels (the top keeps
-// the caption and the menu bar clear).
-constexpr std::int32_t kClipInsetLeft = 10;
-constexpr std::int32_t kClipInsetTop = 50;
-constexpr std::int32_t kClipInsetRight = 10;
-constexpr std::int32_t kClipInsetBottom = 10;
 
 // The exit code the quit message carries.
 constexpr std::int32_t kExitCode = 0;
@@ -50,38 +44,6 @@ void destroy() {
     if (shellState.palette) releasePalette();
     shellState.palette = false;
     platform::postMessage({platform::MessageKind::Quit, kExitCode, 0, 0});
-}
-
-// The cursor hidden and confined for play, or shown and free for a pause; false when the
-// cursor state is neither. Each change moves the display count by two, so the cursor is hidden
-// exactly while playing.
-bool toggleCursor() {
-    if (shellState.cursorReleased == 1) {
-        shellState.cursorReleased = 0;
-        platform::showCursor(false);
-        platform::ScreenRect clip = platform::windowRect();
-        clip.bottom -= kClipInsetBottom;
-        clip.top += kClipInsetTop;
-        clip.left += kClipInsetLeft;
-        clip.right -= kClipInsetRight;
-        shellState.cursorClip = clip;
-        platform::clipCursor(&shellState.cursorClip);
-        platform::showCursor(false);
-        return true;
-    }
-    if (shellState.cursorReleased == 0) {
-        shellState.cursorReleased = 1;
-        platform::showCursor(true);
-        platform::clipCursor(nullptr);
-        platform::showCursor(true);
-        return true;
-    }
-    return false;
-}
-
-// Esc: resume play with the cursor hidden and confined, or pause with it shown and free.
-void togglePause() {
-    if (toggleCursor()) gameState.paused = shellState.cursorReleased == 1;
 }
 
 // The window lost the keyboard, or a player's pad was pulled out: paused, so nobody crashes
@@ -240,15 +202,6 @@ void command(std::int32_t id) {
 }
 
 }  // namespace
-
-void pausePlay() {
-    if (shellState.cursorReleased == 0) togglePause();
-}
-
-void matchCursorToPause() {
-    const bool released = shellState.cursorReleased == 1;
-    if (gameState.paused != released) toggleCursor();
-}
 
 std::int32_t windowProcedure(const platform::Message& message) {
     switch (message.kind) {

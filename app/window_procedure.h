@@ -8,11 +8,3 @@
 // Handles one message of the window (every kind but Quit, which ends the main loop before it
 // gets here). Always 0.
 std::int32_t windowProcedure(const platform::Message& message);
-
-// Pauses as Esc does, unless already paused: play resumes only by Esc.
-void pausePlay();
-
-// Brings the cursor in line with gameState.paused as Esc leaves it: shown and free while paused,
-// hidden and confined while playing. An online match pauses and resumes at one of its steps,
-// not at the key.
-void matchCursorToPause();

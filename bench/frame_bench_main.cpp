@@ -1,6 +1,6 @@
-// arena-bench: the game logic per frame, the drawn frame and the mixer, on the scripted
-// platform with a real offscreen GL context (Mesa llvmpipe). Writes its results as Markdown
-// (--results=FILE) and exits non-zero when a budget is missed.
+// arena-bench: the game logic per frame and its sines and cosines, the drawn frame and the
+// mixer, on the scripted platform with a real offscreen GL context (Mesa llvmpipe). Writes its
+// results as Markdown (--results=FILE) and exits non-zero when a budget is missed.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "bench/recording_bench.h"
 #include "bench/rollback_bench.h"
 #include "bench/sim_game.h"
+#include "bench/trig_bench.h"
 #include "platform/offscreen_context.h"
 #include "render/render_state.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     registerMixerBenchmarks();
     registerRecordingBenchmarks();
     registerRollbackBenchmarks();
+    registerTrigBenchmarks();
     MedianCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
 
@@ -94,6 +96,10 @@ int main(int argc, char** argv) {
     page.line("### Online rollback");
     page.line("");
     summariseRollback(results, page);
+    page.line("");
+    page.line("### Sines and cosines of the logic");
+    page.line("");
+    summariseTrig(results, page);
     stopSimGame();
     platform::destroyOffscreenContext();
     if (!page.write(path)) {

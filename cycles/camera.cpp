@@ -1,7 +1,7 @@
 // Player cameras: look inputs, zoom, pitch limits, the quaternion view matrix, the camera point.
 #include "cycles/camera.h"
 
-#include <cmath>
+#include "game/exact_trig.h"
 
 namespace {
 
@@ -84,9 +84,12 @@ void updateLook(int player, CameraRig& camera, const PlayerCommand& command) {
 }
 
 void buildViewMatrix(int player, const CameraRig& camera) {
-    const double sp = std::sin(camera.pitch / 2.0), cp = std::cos(camera.pitch / 2.0);
-    const double sy = std::sin(camera.yaw / 2.0), cy = std::cos(camera.yaw / 2.0);
-    const double sr = std::sin(camera.roll / 2.0), cr = std::cos(camera.roll / 2.0);
+    const SineCosine pitch = exactSinCos(camera.pitch / 2.0);
+    const SineCosine yaw = exactSinCos(camera.yaw / 2.0);
+    const SineCosine roll = exactSinCos(camera.roll / 2.0);
+    const double sp = pitch.sine, cp = pitch.cosine;
+    const double sy = yaw.sine, cy = yaw.cosine;
+    const double sr = roll.sine, cr = roll.cosine;
 
     // The two players' quaternions differ only in the roll terms, which vanish while roll is 0.
     double qx, qy, qz, qw;

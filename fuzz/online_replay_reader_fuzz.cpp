@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/online_replay_reader.h"
-#include "devices/scenario_reader.h"
 #include "input_lines.h"
+#include "replay/online_replay_reader.h"
+#include "replay/scenario_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bool first = true;

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "devices/scenario_reader.h"
 #include "input_lines.h"
+#include "replay/scenario_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bool first = true;

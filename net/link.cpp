@@ -39,15 +39,6 @@ void configureConnectedPeer(ENetPeer* peer) {
 ENetHost* host = nullptr;
 bool enetReady = false;
 
-bool startEnet(std::string& error) {
-    if (!enetReady && enet_initialize() != 0) {
-        error = "The network could not be started.";
-        return false;
-    }
-    enetReady = true;
-    return true;
-}
-
 ENetPeer* peerAt(std::int32_t peer) {
     if (host == nullptr || peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) {
         return nullptr;
@@ -57,9 +48,18 @@ ENetPeer* peerAt(std::int32_t peer) {
 
 }  // namespace
 
+bool startNetworking(std::string& error) {
+    if (!enetReady && enet_initialize() != 0) {
+        error = "The network could not be started.";
+        return false;
+    }
+    enetReady = true;
+    return true;
+}
+
 bool openHostLink(const char* bindAddress, std::uint16_t port, std::string& error) {
     closeLink();
-    if (!startEnet(error)) return false;
+    if (!startNetworking(error)) return false;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
@@ -77,7 +77,7 @@ bool openHostLink(const char* bindAddress, std::uint16_t port, std::string& erro
 
 bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) {
     closeLink();
-    if (!startEnet(error)) return false;
+    if (!startNetworking(error)) return false;
     ENetAddress address{};
     address.port = port;
     if (enet_address_set_host(&address, hostName) != 0) {

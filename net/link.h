@@ -23,6 +23,10 @@ struct LinkEvent {
     std::uint8_t bytes[kMaxMessageBytes];
 };
 
+// Starts the network library, once a run. False, with `error` in the window's words, when it
+// cannot.
+bool startNetworking(std::string& error);
+
 // Listens on `port` of `bindAddress` (null: every address of the machine). False, with `error`
 // saying why in the window's words, when the port cannot be had.
 bool openHostLink(const char* bindAddress, std::uint16_t port, std::string& error);

@@ -5,44 +5,30 @@
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
 #include "net/protocol.h"
+#include "net/send_message.h"
 #include "net/step_sounds.h"
 
 OnlineSession onlineSession{};
 
 namespace {
 
-// Round trips (milliseconds) above which the local input is applied one, two, three steps late,
-// so that the other machine's corrections stay short.
-constexpr std::uint32_t kDelayRoundTrips[] = {60, 140, 240};
-
-// Keeping the clocks together. Both machines report how far they predict the other; the
-// difference is twice how far one's clock is ahead, the trip's length cancelling out. The one
-// ahead by more than kTimeSyncSlack steps holds back one step, at most once in
-// kTimeSyncInterval steps, so that it sees the effect of a hold before it holds again.
-constexpr std::int64_t kTimeSyncSlack = 1;
-constexpr std::int64_t kTimeSyncInterval = 60;
-
 OnlineSession& session = onlineSession;
-
-void send(std::int32_t peer, LinkChannel channel, const Message& message) {
-    std::uint8_t bytes[kMaxMessageBytes];
-    sendOnLink(peer, channel, bytes, writeMessage(message, bytes));
-}
 
 void sendControl(std::int32_t peer, MessageKind kind) {
     Message m{};
     m.kind = kind;
-    send(peer, LinkChannel::Control, m);
+    sendMessage(peer, LinkChannel::Control, m);
 }
 
 void refuse(std::int32_t peer, RefusalReason reason) {
     Message m{};
     m.kind = MessageKind::Refusal;
     m.refusal = reason;
-    send(peer, LinkChannel::Control, m);
+    sendMessage(peer, LinkChannel::Control, m);
     dropLinkPeer(peer);
     session.stats.refusedPeers += 1;
 }
@@ -139,7 +125,7 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
         m.kind = MessageKind::StateHash;
         m.step = step;
         m.hash = hash;
-        send(session.peer, LinkChannel::Control, m);
+        sendMessage(session.peer, LinkChannel::Control, m);
         compareHashes(step, pendingNews);
     }
     if (session.traceSink != nullptr) session.traceSink(step, after);
@@ -157,7 +143,7 @@ void sendHello(std::int32_t peer) {
     m.kind = MessageKind::Hello;
     m.version = kProtocolVersion;
     m.fingerprint = session.fingerprint;
-    send(peer, LinkChannel::Control, m);
+    sendMessage(peer, LinkChannel::Control, m);
 }
 
 void onConnected(std::int32_t peer) {
@@ -193,7 +179,7 @@ void onHello(const Message& m, OnlineNews& news) {
     settings.kind = MessageKind::Settings;
     settings.pointsToWin = session.settings.pointsToWin;
     settings.darkness = session.settings.darkness;
-    send(session.peer, LinkChannel::Control, settings);
+    sendMessage(session.peer, LinkChannel::Control, settings);
     beginMatch(news);
 }
 
@@ -282,66 +268,6 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
     }
 }
 
-std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
-    std::int32_t delay = 0;
-    for (std::uint32_t roundTrip : kDelayRoundTrips) delay += milliseconds > roundTrip ? 1 : 0;
-    return delay;
-}
-
-// Steps this machine runs past the other's last known input: its prediction's depth.
-std::int64_t ownAhead() {
-    const RollbackSession& r = session.rollback;
-    return r.nextStep - 1 - r.knownThrough[1 - session.localPlayer];
-}
-
-void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
-    RollbackSession& r = session.rollback;
-    const int me = session.localPlayer;
-    bool first = true;
-    // An input the other player still lacks is never overwritten in the ring: past that the
-    // local inputs wait, and with them the steps.
-    const std::int64_t lastKept = session.peerAck + kInputSlots;
-    while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
-        StepInput input = local;
-        // A pause press and a camera choice belong to one step, however many steps this frame
-        // covers.
-        input.pause = local.pause && first;
-        if (!first) input.camera = kCameraKept;
-        if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
-        first = false;
-    }
-}
-
-// The newest inputs, or every other packet the oldest the other player lacks when more are
-// missing than one packet holds. Sent when there is a new input or a new acknowledgement: at most
-// one packet a step, whatever the frame rate.
-void sendInputs() {
-    const RollbackSession& r = session.rollback;
-    const int me = session.localPlayer;
-    const std::int64_t newest = r.knownThrough[me];
-    const std::int64_t ack = r.knownThrough[1 - me];
-    if (newest < 0 || (newest == session.sentNewest && ack == session.sentAck)) return;
-    session.sentNewest = newest;
-    session.sentAck = ack;
-    std::int64_t first = std::max(session.peerAck + 1, newest - kMaxInputsPerPacket + 1);
-    if (session.sendOldest && newest - session.peerAck > kMaxInputsPerPacket) {
-        first = session.peerAck + 1;
-    }
-    session.sendOldest = !session.sendOldest;
-    first = std::clamp(first, newest - kInputSlots + 1, newest);
-    Message m{};
-    m.kind = MessageKind::Inputs;
-    m.ack = ack;
-    m.senderAhead = std::clamp(ownAhead(), -kLargestAdvance, kLargestAdvance);
-    m.firstStep = first;
-    m.inputCount =
-        static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
-    for (std::int32_t i = 0; i < m.inputCount; ++i) {
-        m.inputs[i] = r.inputs[me][(first + i) % kInputSlots];
-    }
-    send(session.peer, LinkChannel::Inputs, m);
-}
-
 }  // namespace
 
 void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds) {
@@ -358,6 +284,7 @@ bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSetting
     if (!openHostLink(bindAddress, port, error)) return false;
     resetSession(true, sounds);
     session.settings = settings;
+    startAnnouncing(port, settings.pointsToWin);
     return true;
 }
 
@@ -387,38 +314,15 @@ OnlineNews serviceOnline() {
         }
     }
     flushLink();
+    const OnlinePhase phase = session.phase;
+    if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {
+        announceHosting(phase != OnlinePhase::Connecting);
+    }
     return news;
 }
 
-OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run) {
-    RollbackSession& r = session.rollback;
-    session.inputDelay = delayForRoundTrip(linkRoundTrip(session.peer));
-    std::int64_t target = std::max(clockStep - session.clockHeld, session.lastTarget);
-    // Ahead of the other machine: hold a step back, so neither keeps predicting the other.
-    const std::int64_t clockAhead = (ownAhead() - session.peerAhead) / 2;
-    if (target > r.nextStep && r.nextStep >= session.nextTimeSync && clockAhead > kTimeSyncSlack) {
-        target -= 1;
-        session.clockHeld += 1;
-        session.stats.timeSyncSteps += 1;
-        session.nextTimeSync = r.nextStep + kTimeSyncInterval;
-    }
-    giveLocalInputs(local, target - 1 + session.inputDelay);
-    OnlineFrame frame{};
-    frame.advance = advanceRollback(r, target, run);
-    // A wait stops this machine's clock too: the steps not run are given up, not caught up.
-    if (frame.advance.waiting) session.clockHeld += target - r.nextStep;
-    session.lastTarget = r.nextStep;
-    frame.waiting = frame.advance.waiting;
-    sendInputs();
-    flushLink();
-    return frame;
-}
-
-bool peerHasInputs(std::int64_t step) {
-    return session.peerAck >= step;
-}
-
 void leaveOnline() {
+    stopAnnouncing();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.peer >= 0) {
         sendControl(session.peer, MessageKind::Quit);

@@ -81,6 +81,20 @@ void askText(const char* title, const char* prompt, const std::string& initialTe
 // (still open, cancelled, or never asked).
 bool takeText(std::string& text);
 
+// Whether the last askText is still open: neither given nor cancelled.
+bool textAsked();
+
+// One row listed under an asked text's field: what it shows, and the text it puts there.
+struct TextChoice {
+    std::string row;
+    std::string text;
+};
+
+// Lists `choices` under the field of the open askText, in place of those listed before, or the
+// line `emptyRow` when there are none; they go when the dialog closes. Clicking a row puts its
+// text in the field; a double click gives it, as OK does.
+void offerTextChoices(const std::vector<TextChoice>& choices, const std::string& emptyRow);
+
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);
 

@@ -50,3 +50,9 @@ mkdir -p "$packets"
 printf '\x01\x01\x00\xef\xcd\xab\x89\x67\x45\x23\x01' > "$packets/hello"
 printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs"
 run packet_reader_fuzz 'none'
+
+# The beacon reader starts from a host's beacon: port 28760, 5 points, named "arena".
+beacons="$out/corpus/beacon_reader_fuzz"
+mkdir -p "$beacons"
+printf 'CAGB\x01\x02\x00\x58\x70\x05\x00\x05arena' > "$beacons/beacon"
+run beacon_reader_fuzz 'none'

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -27,8 +28,12 @@ struct TextEntry {
     char field[kFieldCapacity] = {};
     bool open = false;     // asked, neither given nor cancelled
     bool opening = false;  // the popup opens, and the field takes the keyboard, at the next drawing
+    bool refocus = false;  // the field takes the keyboard back at the next drawing
     bool answered = false;
     std::string answer;
+    // The rows under the field, and the line shown when there are none; empty: no list at all.
+    std::vector<platform::TextChoice> choices;
+    std::string emptyRow;
 };
 TextEntry entry;
 
@@ -39,9 +44,45 @@ bool downSinceFrame[SDL_NUM_SCANCODES] = {};
 bool upAfterFrame[SDL_NUM_SCANCODES] = {};
 static_assert(SDL_NUM_SCANCODES <= sizeof ImGuiIO::KeysDown, "ImGui holds every SDL key");
 
+// Copies `text` into the field, cut to its capacity.
+void setField(const std::string& text) {
+    const std::string kept = text.substr(0, kFieldCapacity - 1);
+    kept.copy(entry.field, kept.size());
+    entry.field[kept.size()] = '\0';
+}
+
+// The rows under the field; true when one was double-clicked (its text is in the field).
+bool drawChoices() {
+    if (entry.emptyRow.empty()) return false;
+    ImGui::Separator();
+    if (entry.choices.empty()) {
+        ImGui::TextDisabled("%s", entry.emptyRow.c_str());
+        return false;
+    }
+    bool given = false;
+    for (std::size_t i = 0; i < entry.choices.size(); ++i) {
+        const platform::TextChoice& c = entry.choices[i];
+        ImGui::PushID(static_cast<int>(i));
+        const bool chosen = entry.choices[i].text == entry.field;
+        // A row chosen keeps the dialog open: by default a selectable closes its popup.
+        const ImGuiSelectableFlags flags =
+            ImGuiSelectableFlags_AllowDoubleClick | ImGuiSelectableFlags_DontClosePopups;
+        if (ImGui::Selectable(c.row.c_str(), chosen, flags)) {
+            setField(c.text);
+            // Enter gives the row's text, as if typed: the field has the keyboard again.
+            entry.refocus = true;
+            given = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+        }
+        ImGui::PopID();
+    }
+    return given;
+}
+
 void finish(bool ok) {
     entry.open = false;
     entry.opening = false;
+    entry.choices.clear();
+    entry.emptyRow.clear();
     entry.answered = ok;
     entry.answer = ok ? entry.field : "";
     ImGui::CloseCurrentPopup();
@@ -58,6 +99,8 @@ bool textEntryOpen() {
 void cancelTextEntry() {
     entry.open = false;
     entry.opening = false;
+    entry.choices.clear();
+    entry.emptyRow.clear();
 }
 
 void feedTextEntry(const SDL_Event& event) {
@@ -114,15 +157,17 @@ void drawTextEntry() {
         return;
     }
     ImGui::TextUnformatted(entry.prompt.c_str());
-    if (entry.opening) ImGui::SetKeyboardFocusHere();
+    if (entry.opening || entry.refocus) ImGui::SetKeyboardFocusHere();
     entry.opening = false;
+    entry.refocus = false;
     const bool entered =
         ImGui::InputText(kFieldLabel, entry.field, sizeof entry.field,
                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+    const bool picked = drawChoices();
     const bool ok = ImGui::Button("OK");
     ImGui::SameLine();
     const bool cancel = ImGui::Button("Cancel");
-    if (entered || ok) {
+    if (entered || ok || picked) {
         finish(true);
     } else if (cancel) {
         finish(false);
@@ -137,9 +182,9 @@ namespace platform {
 void askText(const char* title, const char* prompt, const std::string& initialText) {
     entry.title = title;
     entry.prompt = prompt;
-    const std::string kept = initialText.substr(0, kFieldCapacity - 1);
-    kept.copy(entry.field, kept.size());
-    entry.field[kept.size()] = '\0';
+    setField(initialText);
+    entry.choices.clear();
+    entry.emptyRow.clear();
     entry.open = true;
     entry.opening = true;
     entry.answered = false;
@@ -151,6 +196,16 @@ bool takeText(std::string& text) {
     text = entry.answer;
     entry.answered = false;
     return true;
+}
+
+bool textAsked() {
+    return entry.open;
+}
+
+void offerTextChoices(const std::vector<TextChoice>& choices, const std::string& emptyRow) {
+    if (!entry.open) return;
+    entry.choices = choices;
+    entry.emptyRow = emptyRow;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input_source.h"
+#include "platform/window.h"
 
 namespace sim {
 
@@ -37,10 +38,15 @@ struct AskedText {
     std::string title;
     std::string prompt;
     std::string initialText;
+    std::vector<platform::TextChoice> choices;  // as offerTextChoices listed them last
+    std::string emptyRow;
 };
 const AskedText& askedText();
 void giveText(const std::string& text);
 void cancelText();
+// Double-clicks row `row` of the choices listed under the field: its text is given as with OK.
+// False, doing nothing, when the dialog is closed or lists no such row.
+bool pickTextChoice(std::size_t row);
 // Resizes the client area to width x height pixels, as a user dragging the window's border, and
 // posts the Size message that reports it. False, with nothing changed or posted, when render
 // mode's surface cannot be made that large (platform::offscreenContextError() says why).

@@ -79,6 +79,12 @@ void cancelText() {
     asked.open = false;
 }
 
+bool pickTextChoice(std::size_t row) {
+    if (!asked.open || row >= asked.choices.size()) return false;
+    giveText(asked.choices[row].text);
+    return true;
+}
+
 bool resizeClient(std::int32_t width, std::int32_t height) {
     if (realContext) {
         if (!platform::resizeOffscreenContext(surfaceSide(width), surfaceSide(height))) {
@@ -172,7 +178,7 @@ bool takeChoice(std::int32_t&) {
 // Deliberate: the scripted keys are not silenced while a text is asked. A replay's keys already
 // are, and a replayed command's dialog is never answered: silencing them would cut the replay.
 void askText(const char* askedTitle, const char* prompt, const std::string& initialText) {
-    asked = {true, askedTitle, prompt, initialText};
+    asked = {true, askedTitle, prompt, initialText, {}, {}};
     textGiven = false;
 }
 
@@ -181,6 +187,16 @@ bool takeText(std::string& text) {
     textGiven = false;
     text = givenText;
     return true;
+}
+
+bool textAsked() {
+    return asked.open;
+}
+
+void offerTextChoices(const std::vector<TextChoice>& choices, const std::string& emptyRow) {
+    if (!asked.open) return;
+    asked.choices = choices;
+    asked.emptyRow = emptyRow;
 }
 
 void setPresenting(bool) {}

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/online_replay.h"
-#include "app/online_replay_play.h"
-#include "app/online_replay_reader.h"
-#include "devices/scenario_reader.h"
 #include "game/game_state.h"
 #include "net/online_session.h"
+#include "replay/online_replay.h"
+#include "replay/online_replay_play.h"
+#include "replay/online_replay_reader.h"
+#include "replay/scenario_reader.h"
 
 namespace {
 

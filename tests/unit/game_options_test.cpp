@@ -2,7 +2,7 @@
 // about it is refused with a reason.
 #include <gtest/gtest.h>
 
-#include "app/game_options.h"
+#include "settings/game_options.h"
 
 namespace {
 

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/online_play.h"
 #include "app/window_procedure.h"
+#include "net/lan_beacon.h"
+#include "online/online_menu.h"
+#include "online/online_play.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/window.h"
 
@@ -168,6 +171,41 @@ TEST_F(OnlineMenuTest, WhileOnlineTheItemsAskNothingAndAnAnswerStartsNothing) {
     EXPECT_TRUE(menuItemEnabled(kCommandHostOnlineGame));
     choose(kCommandHostOnlineGame);
     EXPECT_TRUE(sim::askedText().open) << "offline again";
+}
+
+// A host's beacon as it arrives from the local network, sent to this machine's beacon port.
+void sendBeaconHere(const Beacon& beacon) {
+    std::uint8_t bytes[kMaxBeaconBytes];
+    const std::size_t size = writeBeacon(beacon, bytes);
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(kBeaconPort);
+    sendto(s, bytes, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    close(s);
+}
+
+TEST_F(OnlineMenuTest, JoinListsTheGamesHeardAndAPickedOneIsJoined) {
+    choose(kCommandJoinOnlineGame);
+    watchOnlineDialog();
+    EXPECT_TRUE(sim::askedText().choices.empty());
+    EXPECT_EQ(sim::askedText().emptyRow, "No game heard on the local network yet.");
+    Beacon beacon{kProtocolVersion, 28770, 10, true, "arena-pc"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sim::askedText().choices.empty() && std::chrono::steady_clock::now() < deadline) {
+        sendBeaconHere(beacon);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        watchOnlineDialog();
+    }
+    ASSERT_EQ(sim::askedText().choices.size(), 1u);
+    EXPECT_EQ(sim::askedText().choices[0].row,
+              "arena-pc  127.0.0.1:28770  to 10 points  (a player is in)");
+    ASSERT_TRUE(sim::pickTextChoice(0));
+    const OnlineRequest request = takeOnlineRequest();
+    EXPECT_EQ(request.kind, OnlineRequestKind::Join);
+    EXPECT_EQ(request.host, "127.0.0.1");
+    EXPECT_EQ(request.port, 28770);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include "app/menu.h"
-#include "app/online_play.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
+#include "online/online_play.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/window.h"

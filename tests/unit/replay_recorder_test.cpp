@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_folder.h"
-#include "app/replay_menu.h"
-#include "devices/scenario_reader.h"
 #include "platform/replay_recorder.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_menu.h"
+#include "replay/scenario_reader.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The settings file on the scripted platform: the choices made through the menu's commands
 // survive a restart, a missing file changes nothing, and a damaged one or one with values out of
 // range is reported once, set aside and read as far as it goes.
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 
 #include "app/drivers.h"
 #include "app/menu.h"
-#include "app/online_menu.h"
-#include "app/options_menu.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "logic_fixture.h"
+#include "online/online_menu.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
+#include "settings/options_menu.h"
 
 namespace {
 

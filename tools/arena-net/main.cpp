@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/online_play.h"
-#include "app/online_replay.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "game_list.h"
 #include "input_script.h"
 #include "net/link.h"
 #include "net/online_session.h"
 #include "net/peer_address.h"
 #include "net/sync_test.h"
+#include "online/online_play.h"
 #include "platform/sim/sim_platform.h"
+#include "replay/online_replay.h"
 #include "replay_play.h"
 #include "step_trace.h"
 #include "sync_test_run.h"
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
     "       arena-net --play REPLAY [--trace FILE]\n"
     "       arena-net --sync-test DEPTH [--steps N] [--points 3|5|10] [--darkness]\n"
-    "                 [--pause-at STEP]\n";
+    "                 [--pause-at STEP]\n"
+    "       arena-net --list-games SECONDS\n";
 
 // The scripted counter's ticks per second (the match's steps do not read it).
 constexpr std::int64_t kTicksPerSecond = 1000000;
@@ -60,6 +62,7 @@ struct Options {
     std::string statsPath;
     std::string recordPath;      // this machine's replay of the match
     std::string playPath;        // an online replay to play instead of a match
+    double listSeconds = 0.0;    // listen for the local network's games so long instead; 0: not
     std::int32_t syncDepth = 0;  // the sync test's rollback in steps instead of a match; 0: none
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
@@ -111,6 +114,9 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             chosen = true;
         } else if (a == "--sync-test" && readNumber(v, n) && n >= 1 && n <= kSyncTestMaxDepth) {
             o.syncDepth = static_cast<std::int32_t>(n);
+            chosen = true;
+        } else if (a == "--list-games" && readNumber(v, n) && n > 0) {
+            o.listSeconds = static_cast<double>(n);
             chosen = true;
         } else if (a == "--steps" && readNumber(v, n) && n > 0) {
             o.steps = n;
@@ -237,6 +243,7 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
+    if (o.listSeconds > 0.0) return listGames(o.listSeconds);
     onlineSession.traceSink = traceStep;
     shellState.drawing = false;
     script = o.script;

@@ -2,7 +2,7 @@
 #include "replay_play.h"
 
 #include "app/frame.h"
-#include "app/online_replay_play.h"
+#include "replay/online_replay_play.h"
 #include "step_trace.h"
 
 int playOnlineReplayFile(const std::string& path, std::FILE* trace) {

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "app/frame.h"
-#include "app/online_play.h"
 #include "net/rollback.h"
 #include "net/step_sounds.h"
 #include "net/sync_test.h"
+#include "online/online_play.h"
 
 namespace {
 

@@ -13,20 +13,20 @@
 
 #include "app/drivers.h"
 #include "app/main_loop.h"
-#include "app/settings.h"
 #include "app/shell_state.h"
-#include "app/sound_log.h"
 #include "app/startup.h"
-#include "app/trace_writer.h"
 #include "command_line.h"
 #include "computer/computer_seat.h"
 #include "devices/load_tables.h"
-#include "devices/scenario_reader.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
+#include "replay/scenario_reader.h"
+#include "replay/sound_log.h"
+#include "replay/trace_writer.h"
+#include "settings/settings.h"
 
 namespace {
 

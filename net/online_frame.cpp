@@ -1,0 +1,113 @@
+// The online match's frames: this machine's inputs given to the rollback and sent, the input
+// delay from the round trip, and keeping the two machines' clocks together.
+#include <algorithm>
+
+#include "net/link.h"
+#include "net/online_session.h"
+#include "net/protocol.h"
+#include "net/send_message.h"
+
+namespace {
+
+// Round trips (milliseconds) above which the local input is applied one, two, three steps late,
+// so that the other machine's corrections stay short.
+constexpr std::uint32_t kDelayRoundTrips[] = {60, 140, 240};
+
+// Keeping the clocks together. Both machines report how far they predict the other; the
+// difference is twice how far one's clock is ahead, the trip's length cancelling out. The one
+// ahead by more than kTimeSyncSlack steps holds back one step, at most once in
+// kTimeSyncInterval steps, so that it sees the effect of a hold before it holds again.
+constexpr std::int64_t kTimeSyncSlack = 1;
+constexpr std::int64_t kTimeSyncInterval = 60;
+
+OnlineSession& session = onlineSession;
+
+std::int32_t delayForRoundTrip(std::uint32_t milliseconds) {
+    std::int32_t delay = 0;
+    for (std::uint32_t roundTrip : kDelayRoundTrips) delay += milliseconds > roundTrip ? 1 : 0;
+    return delay;
+}
+
+// Steps this machine runs past the other's last known input: its prediction's depth.
+std::int64_t ownAhead() {
+    const RollbackSession& r = session.rollback;
+    return r.nextStep - 1 - r.knownThrough[1 - session.localPlayer];
+}
+
+void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
+    RollbackSession& r = session.rollback;
+    const int me = session.localPlayer;
+    bool first = true;
+    // An input the other player still lacks is never overwritten in the ring: past that the
+    // local inputs wait, and with them the steps.
+    const std::int64_t lastKept = session.peerAck + kInputSlots;
+    while (r.knownThrough[me] < std::min(lastStep, lastKept)) {
+        StepInput input = local;
+        // A pause press and a camera choice belong to one step, however many steps this frame
+        // covers.
+        input.pause = local.pause && first;
+        if (!first) input.camera = kCameraKept;
+        if (!addInput(r, me, r.knownThrough[me] + 1, input)) break;
+        first = false;
+    }
+}
+
+// The newest inputs, or every other packet the oldest the other player lacks when more are
+// missing than one packet holds. Sent when there is a new input or a new acknowledgement: at most
+// one packet a step, whatever the frame rate.
+void sendInputs() {
+    const RollbackSession& r = session.rollback;
+    const int me = session.localPlayer;
+    const std::int64_t newest = r.knownThrough[me];
+    const std::int64_t ack = r.knownThrough[1 - me];
+    if (newest < 0 || (newest == session.sentNewest && ack == session.sentAck)) return;
+    session.sentNewest = newest;
+    session.sentAck = ack;
+    std::int64_t first = std::max(session.peerAck + 1, newest - kMaxInputsPerPacket + 1);
+    if (session.sendOldest && newest - session.peerAck > kMaxInputsPerPacket) {
+        first = session.peerAck + 1;
+    }
+    session.sendOldest = !session.sendOldest;
+    first = std::clamp(first, newest - kInputSlots + 1, newest);
+    Message m{};
+    m.kind = MessageKind::Inputs;
+    m.ack = ack;
+    m.senderAhead = std::clamp(ownAhead(), -kLargestAdvance, kLargestAdvance);
+    m.firstStep = first;
+    m.inputCount =
+        static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
+    for (std::int32_t i = 0; i < m.inputCount; ++i) {
+        m.inputs[i] = r.inputs[me][(first + i) % kInputSlots];
+    }
+    sendMessage(session.peer, LinkChannel::Inputs, m);
+}
+
+}  // namespace
+
+OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run) {
+    RollbackSession& r = session.rollback;
+    session.inputDelay = delayForRoundTrip(linkRoundTrip(session.peer));
+    std::int64_t target = std::max(clockStep - session.clockHeld, session.lastTarget);
+    // Ahead of the other machine: hold a step back, so neither keeps predicting the other.
+    const std::int64_t clockAhead = (ownAhead() - session.peerAhead) / 2;
+    if (target > r.nextStep && r.nextStep >= session.nextTimeSync && clockAhead > kTimeSyncSlack) {
+        target -= 1;
+        session.clockHeld += 1;
+        session.stats.timeSyncSteps += 1;
+        session.nextTimeSync = r.nextStep + kTimeSyncInterval;
+    }
+    giveLocalInputs(local, target - 1 + session.inputDelay);
+    OnlineFrame frame{};
+    frame.advance = advanceRollback(r, target, run);
+    // A wait stops this machine's clock too: the steps not run are given up, not caught up.
+    if (frame.advance.waiting) session.clockHeld += target - r.nextStep;
+    session.lastTarget = r.nextStep;
+    frame.waiting = frame.advance.waiting;
+    sendInputs();
+    flushLink();
+    return frame;
+}
+
+bool peerHasInputs(std::int64_t step) {
+    return session.peerAck >= step;
+}

@@ -1,0 +1,399 @@
+// The game's side of an online match. The network session (net/online_session.h) runs the
+// match's steps; this file gives it this machine's input each drawn frame, draws this machine's
+// player alone across the client area, keeps the window's menu and cursor in line with the match
+// and shows how it stands: waiting, playing, ended.
+#include "online/online_play.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/frame.h"
+#include "app/menu.h"
+#include "app/pause.h"
+#include "app/seats.h"
+#include "devices/controls.h"
+#include "devices/input_devices.h"
+#include "devices/load_tables.h"
+#include "devices/sound_device.h"
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "game/match_flow.h"
+#include "net/step_sounds.h"
+#include "platform/counter.h"
+#include "platform/window.h"
+#include "render/view_layout.h"
+#include "replay/online_replay.h"
+#include "replay/replay_folder.h"
+
+namespace {
+
+// The menu commands that would change the match's state on one machine only, or start
+// something else in its window: they do nothing during an online game.
+constexpr std::int32_t kCommandsOffline[] = {
+    kCommandNewGame,
+    kCommandThreePoints,
+    kCommandFivePoints,
+    kCommandTenPoints,
+    kCommandDarknessOn,
+    kCommandDarknessOff,
+    kCommandPlayerOneHuman,
+    kCommandPlayerOneComputerEasy,
+    kCommandPlayerOneComputerNormal,
+    kCommandPlayerOneComputerHard,
+    kCommandPlayerTwoHuman,
+    kCommandPlayerTwoComputerEasy,
+    kCommandPlayerTwoComputerNormal,
+    kCommandPlayerTwoComputerHard,
+    kCommandWatchReplay,
+    kCommandHostOnlineGame,
+    kCommandJoinOnlineGame,
+};
+
+// Each player's camera commands: offline in the match for the machine that does not play it.
+constexpr std::int32_t kCameraCommands[2][4] = {
+    {kCommandPlayerOneFirstPerson, kCommandPlayerOneThirdPerson, kCommandPlayerOneSkyCam,
+     kCommandPlayerOneSnapCamera},
+    {kCommandPlayerTwoFirstPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerTwoSkyCam,
+     kCommandPlayerTwoSnapCamera},
+};
+
+// The window's title for the online messages.
+constexpr const char* kMessageTitle = "Online Game";
+constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
+constexpr const char* kWaitingNotice = "Waiting for the other player";
+// Why a recorded match ended that this machine's player left, or whose game quit.
+constexpr const char* kLeftMatch = "This machine's player left the match.";
+constexpr const char* kQuitDuringMatch = "The game was quit during the match.";
+
+// Steps one drawn frame runs at most: after a long stall of this machine the match catches up
+// over a few frames rather than in one frame that stalls again.
+constexpr std::int32_t kMostStepsPerFrame = 2 * kPredictionWindow;
+
+// The game's side of the match. Idle from program start; set up by hostOnlineGame and
+// joinOnlineGame, written by the online frame and the window's commands, cleared on the way back
+// to a local game.
+struct OnlinePlay {
+    bool active;                // hosting, joining, playing or showing the end
+    bool ended;                 // the end message is shown: Esc goes back to a local game
+    std::int64_t startCounter;  // the performance counter at the match's step 0
+    bool pausePressed;          // Esc since the last drawn frame
+    std::uint8_t camera;        // the camera choice for the next step
+    bool crashedBefore;         // this machine's player had crashed by the last drawn frame
+    std::int32_t localPoints;   // the local game's choices, back when the match is over
+    bool localDarkness;
+    std::string notice;       // the menu bar's notice as last shown
+    std::string messageLine;  // the shown message's text (the dialog keeps a pointer to it)
+    platform::DialogLine lines[2];
+};
+
+OnlinePlay play;
+
+// The message in the window, and on stderr for a log or a terminal.
+void showMessage(const std::string& text, bool backToLocal) {
+    std::fprintf(stderr, "cycle-arena: %s\n", text.c_str());
+    play.messageLine = text;
+    play.lines[0] = {play.messageLine.c_str(), 0};
+    play.lines[1] = {kBackToLocal, 0};
+    platform::showDialog(kMessageTitle, play.lines, backToLocal ? 2 : 1);
+}
+
+void showOnlineNotice(const std::string& text) {
+    if (text == play.notice) return;
+    play.notice = text;
+    platform::showNotice(play.notice.c_str());
+}
+
+// Turns the menu's commands that do not belong in an online game of `player` (0 or 1) off, or
+// back on.
+void setOfflineCommands(bool online, int player) {
+    for (std::int32_t id : kCommandsOffline) enableMenuItem(id, !online);
+    enableMenuItem(kCommandLeaveOnlineGame, online);
+    for (int p = 0; p < 2; ++p) {
+        for (std::int32_t id : kCameraCommands[p]) enableMenuItem(id, !online || p == player);
+    }
+}
+
+// The local game is paused while the online one is set up; its choices are kept for after.
+void beginOnlineGame(int player) {
+    play = {};
+    play.active = true;
+    play.localPoints = gameState.pointsToWin;
+    play.localDarkness = gameState.darkness;
+    pausePlay();
+    setOfflineCommands(true, player);
+}
+
+// The local player's camera as its menu shows it, as one choice: the match starts every camera
+// alike, then each player's own choice applies from step 0.
+std::uint8_t checkedCamera(int player) {
+    const std::int32_t* ids = kCameraCommands[player];
+    std::uint8_t choice = kCameraThirdPerson;
+    if (menuItemChecked(ids[0])) choice = kCameraFirstPerson;
+    if (menuItemChecked(ids[2])) choice = kCameraSkyCam;
+    choice |= kCameraSnapChanged;
+    if (menuItemChecked(ids[3])) choice |= kCameraSnapOn;
+    return choice;
+}
+
+void showPlayingNotice() {
+    char notice[96];
+    std::snprintf(notice, sizeof notice, "Online: you ride %s, first to %d",
+                  onlineSession.localPlayer == 0 ? "red" : "blue",
+                  onlineSession.settings.pointsToWin);
+    showOnlineNotice(notice);
+}
+
+void startMatch() {
+    // The run's pass recording cannot replay the match (the other player's inputs came over the
+    // network): it ends here, a valid replay of the run up to the match, and the match is
+    // recorded step by step on its own.
+    endRunRecording();
+    onlineSession.traceSink = recordOnlineStep;
+    if (runRecordsReplays()) startOnlineRecording(matchReplayHeader());
+    play.startCounter = platform::readCounter();
+    viewLayout.onlyView = onlineSession.localPlayer;
+    play.camera = checkedCamera(onlineSession.localPlayer);
+    showPlayingNotice();
+    matchCursorToPause();
+}
+
+void endMatch() {
+    // The window stands still on the last step until Esc: nothing runs on its own.
+    gameState.paused = true;
+    matchCursorToPause();
+    play.ended = true;
+    showOnlineNotice("");
+    std::string message = onlineSession.endMessage;
+    // Both machines keep their replay of it: the steps can be compared.
+    if (stopOnlineRecording(onlineSession.endMessage) > 0 && onlineSession.statesDiffer) {
+        message += " (both replays kept; this machine's: " + onlineRecordingPath() + ")";
+    }
+    showMessage(message, true);
+}
+
+// Both players' controls drive this machine's player, whichever the player prefers.
+PlayerCommand eitherPlayersControls() {
+    const PlayerCommand a = readControls(0);
+    const PlayerCommand b = readControls(1);
+    PlayerCommand c{};
+    c.turnLeft = a.turnLeft || b.turnLeft;
+    c.turnRight = a.turnRight || b.turnRight;
+    c.zoom = a.zoom || b.zoom;
+    c.lookYaw = a.lookYaw + b.lookYaw;
+    c.lookPitch = a.lookPitch + b.lookPitch;
+    return c;
+}
+
+StepInput localInput() {
+    const int me = onlineSession.localPlayer;
+    StepInput input{};
+    readSeats();
+    input.command = seatIsLocal(me) ? eitherPlayersControls() : playerCommands[me];
+    input.pause = play.pausePressed;
+    input.camera = play.camera;
+    play.pausePressed = false;
+    play.camera = kCameraKept;
+    return input;
+}
+
+// Steps since the match began by this machine's performance counter.
+std::int64_t clockStep() {
+    const std::int64_t ticks = platform::readCounter() - play.startCounter;
+    return ticks * kStepsPerSecond / gameState.counterFrequency;
+}
+
+// One line on stderr for whoever looks into how a match went.
+void reportMatch() {
+    if (!matchClock.fixedStep) return;
+    const RollbackStats& r = onlineSession.rollback.stats;
+    std::fprintf(stderr,
+                 "cycle-arena: online match: %lld steps, %lld rollbacks (longest %lld steps), "
+                 "%lld frames waited, %lld steps held back, %lld state hashes equal\n",
+                 static_cast<long long>(onlineSession.rollback.nextStep),
+                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
+                 static_cast<long long>(r.waitingFrames),
+                 static_cast<long long>(onlineSession.clockHeld),
+                 static_cast<long long>(onlineSession.stats.hashesCompared));
+}
+
+void returnToLocalGame() {
+    stopOnlineRecording(kLeftMatch);
+    reportMatch();
+    leaveOnline();
+    platform::closeDialog();
+    showOnlineNotice("");
+    viewLayout.onlyView = kBothViews;
+    setOfflineCommands(false, 0);
+    // A fresh local match with the local choices, paused as the online game left it.
+    gameState.pointsToWin = play.localPoints;
+    gameState.darkness = play.localDarkness;
+    startNewMatch();
+    gameState.paused = true;
+    matchCursorToPause();
+    play = {};
+}
+
+// An online game could not be started: why, in the window; the local game goes on as it was.
+bool refuseStart(const std::string& error) {
+    setOfflineCommands(false, 0);
+    platform::showNotice("");
+    play = {};
+    showMessage(error, false);
+    return false;
+}
+
+}  // namespace
+
+OnlineSounds onlineSounds() {
+    OnlineSounds sounds{};
+    for (const SoundLoad& load : kSoundLoads) {
+        const std::uint32_t samples = waveSampleCount(load.fileName);
+        sounds.lengthSteps[load.id] = soundLengthSteps(samples, load.frequency);
+        sounds.mixerSlots[load.id] = gameState.soundSlots[load.id];
+    }
+    return sounds;
+}
+
+bool hostOnlineGame(std::uint16_t port) {
+    if (play.active) return false;
+    std::string error;
+    if (!hostOnline(nullptr, port, {gameState.pointsToWin, gameState.darkness}, onlineSounds(),
+                    error)) {
+        return refuseStart(error);
+    }
+    beginOnlineGame(0);
+    showOnlineNotice("Hosting on port " + std::to_string(port) +
+                     ": waiting for the other player (Esc cancels)");
+    return true;
+}
+
+bool joinOnlineGame(const std::string& host, std::uint16_t port) {
+    if (play.active) return false;
+    std::string error;
+    if (!joinOnline(host.c_str(), port, onlineSounds(), error)) return refuseStart(error);
+    beginOnlineGame(1);
+    showOnlineNotice("Joining " + host + " on port " + std::to_string(port) + " (Esc cancels)");
+    return true;
+}
+
+bool onlineGameActive() {
+    return play.active;
+}
+
+bool onlineMatchRunning() {
+    return play.active && !play.ended && onlineSession.phase == OnlinePhase::Playing;
+}
+
+bool onlineViewShown() {
+    return onlineMatchRunning() || play.ended;
+}
+
+int onlinePlayer() {
+    return onlineSession.localPlayer;
+}
+
+void serviceOnlineGame() {
+    if (!play.active) return;
+    // The end message was closed (its Esc or close box): back to the local game.
+    if (play.ended) {
+        if (!platform::dialogShown()) returnToLocalGame();
+        return;
+    }
+    const OnlineNews news = serviceOnline();
+    if (news.started) startMatch();
+    if (news.ended) {
+        // Refused or unanswered before the match began: nothing of the local game was touched.
+        if (!news.started && !matchClock.fixedStep) {
+            const std::string why = onlineSession.endMessage;
+            leaveOnline();
+            refuseStart(why);
+            return;
+        }
+        endMatch();
+        return;
+    }
+    // A host keeps waiting after refusing someone; it says so.
+    if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
+        showOnlineNotice(onlineSession.notice);
+    }
+}
+
+void runOnlineFrame() {
+    if (play.ended) {
+        drawOneView(onlineSession.localPlayer);
+        return;
+    }
+    pollKeyboard();
+    pollMouse();
+    pollJoystick();
+    const OnlineFrame frame = advanceOnlineSteps(clockStep(), localInput);
+    const RollbackSession& r = onlineSession.rollback;
+    playStepSounds(r.nextStep);
+    // Either player's pad may drive this machine's player: both shake when it crashes.
+    const bool crashed = gameState.players[onlineSession.localPlayer].crashed;
+    if (crashed && !play.crashedBefore) {
+        rumblePlayerPad(0);
+        rumblePlayerPad(1);
+    }
+    play.crashedBefore = crashed;
+    if (frame.waiting) {
+        showOnlineNotice(kWaitingNotice);
+    } else if (play.notice == kWaitingNotice) {
+        showPlayingNotice();
+    }
+    matchCursorToPause();
+    drawOneView(onlineSession.localPlayer);
+}
+
+OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
+    // One step at a time, each with the input read for it: a computer seat decides at every
+    // step, as it does at 120 frames a second in a local game.
+    const RollbackSession& r = onlineSession.rollback;
+    OnlineFrame frame{};
+    for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
+        const std::int64_t next = r.nextStep + onlineSession.clockHeld;
+        if (i > 0 && next >= due) break;
+        frame = playOnlineFrame(readInput(), std::min(due, next + 1), runStep);
+        if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
+    }
+    return frame;
+}
+
+bool takeOnlineEscape() {
+    if (!play.active) return false;
+    if (play.ended || !onlineMatchRunning()) {
+        returnToLocalGame();
+    } else {
+        play.pausePressed = true;
+    }
+    return true;
+}
+
+void pauseOnlineMatch() {
+    if (onlineMatchRunning() && !gameState.paused) play.pausePressed = true;
+}
+
+void chooseOnlineCamera(std::uint8_t choice) {
+    // A mode and a snap setting chosen in one frame both hold.
+    constexpr std::uint8_t kSnapBits = kCameraSnapChanged | kCameraSnapOn;
+    const std::uint8_t mode = choice & kCameraModeMask;
+    if (mode != kCameraKept) {
+        play.camera = static_cast<std::uint8_t>((play.camera & kSnapBits) | mode);
+    }
+    if ((choice & kCameraSnapChanged) != 0) {
+        play.camera =
+            static_cast<std::uint8_t>((play.camera & kCameraModeMask) | (choice & kSnapBits));
+    }
+}
+
+void leaveOnlineGame() {
+    if (play.active) returnToLocalGame();
+}
+
+void quitOnlineGame() {
+    if (!play.active) return;
+    stopOnlineRecording(kQuitDuringMatch);
+    reportMatch();
+    leaveOnline();
+    play = {};
+}

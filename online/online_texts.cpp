@@ -1,0 +1,27 @@
+// The texts the online dialogs offer.
+#include "online/online_texts.h"
+
+#include "net/peer_address.h"
+
+namespace {
+
+// The texts offered next. Set at program start to the default port and no address; written by
+// setOnlineTexts only (the dialogs' answers and the settings file).
+OnlineTexts offered;
+
+}  // namespace
+
+OnlineTexts onlineTexts() {
+    return offered;
+}
+
+bool setOnlineTexts(const OnlineTexts& texts) {
+    std::string host;
+    std::uint16_t port = 0;
+    if (texts.hostPort == 0) return false;
+    if (!texts.joinAddress.empty() && !readHostAndPort(texts.joinAddress, host, port)) {
+        return false;
+    }
+    offered = texts;
+    return true;
+}

@@ -1,0 +1,88 @@
+// The watched online replay: its own clock, its own copy of the match state.
+#include "replay/online_replay_watch.h"
+
+#include <cstdio>
+
+#include "app/frame.h"
+#include "app/shell_state.h"
+#include "game/match_clock.h"
+#include "net/snapshot.h"
+#include "net/step_sounds.h"
+#include "platform/counter.h"
+#include "platform/window.h"
+#include "replay/online_replay_play.h"
+
+namespace {
+
+// Steps one frame runs at most: a frame that comes late (a slow machine, a window moved) catches
+// up over a few frames instead of stalling in one.
+constexpr std::int64_t kMostStepsPerFrame = kStepsPerSecond / 10;
+
+// The watching. Opened by startWatchingOnline, started by beginWatchedMatch, advanced by
+// runWatchedOnlineFrame.
+struct OnlineWatch {
+    bool active = false;
+    bool over = false;             // the end or the damage was reached and told
+    std::int64_t lastCounter = 0;  // the counter at the previous frame
+    std::int64_t playedTicks = 0;  // counter ticks the watching ran, pauses left out
+    // Deliberate: the match state is the watching's own, put back before every frame's steps, so
+    // that nothing the window does to the game (a pause, a menu command) changes the match.
+    Snapshot state;
+};
+
+OnlineWatch watch;
+
+void tell(const std::string& text) {
+    std::fprintf(stderr, "cycle-arena: %s\n", text.c_str());
+    platform::showNotice(text.c_str());
+    watch.over = true;
+}
+
+// Steps the watching's clock has reached since the match began.
+std::int64_t stepsDue() {
+    const std::int64_t now = platform::readCounter();
+    // The game's pause (Esc, the window losing the keyboard) holds the watching's clock.
+    if (shellState.cursorReleased == 0) watch.playedTicks += now - watch.lastCounter;
+    watch.lastCounter = now;
+    return watch.playedTicks * kStepsPerSecond / platform::readCounterFrequency();
+}
+
+}  // namespace
+
+bool startWatchingOnline(const std::string& path) {
+    std::string said;
+    const bool opened = openOnlineReplay(path, said);
+    if (!said.empty()) std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
+    if (!opened) return false;
+    watch.active = true;
+    return true;
+}
+
+bool watchingOnline() {
+    return watch.active;
+}
+
+void beginWatchedMatch() {
+    startOnlineReplayMatch();
+    saveSnapshot(watch.state);
+    watch.lastCounter = platform::readCounter();
+    watch.playedTicks = 0;
+}
+
+void runWatchedOnlineFrame() {
+    restoreSnapshot(watch.state);
+    const std::int64_t due = stepsDue();
+    std::string message;
+    for (std::int64_t run = 0;
+         !watch.over && run < kMostStepsPerFrame && onlineReplayStepsPlayed() < due; ++run) {
+        const ReplayStep step = playOnlineReplayStep(runStep, message);
+        if (step == ReplayStep::Ended) {
+            const std::string over = "The online match's replay is over.";
+            tell(message.empty() ? over : over + " " + message);
+        }
+        if (step == ReplayStep::Damaged) tell(message);
+    }
+    saveSnapshot(watch.state);
+    playStepSounds(matchClock.step);
+    drawBothViews();
+}

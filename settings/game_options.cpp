@@ -1,0 +1,160 @@
+// Reading the game's command line.
+#include "settings/game_options.h"
+
+#include "net/peer_address.h"
+#include "net/protocol.h"
+
+namespace {
+
+// PLAYER:SKILL, PLAYER 1 or 2 and SKILL easy, normal or hard, into `options`.
+void readComputerSeat(const std::string& value, GameOptions& options) {
+    const std::string skill = value.size() > 2 ? value.substr(2) : "";
+    Driver driver = Driver::Human;
+    if (value.size() < 3 || (value[0] != '1' && value[0] != '2') || value[1] != ':' ||
+        !driverNamed(skill.c_str(), driver) || driver == Driver::Human) {
+        throw GameOptionsError(
+            "--computer wants PLAYER:SKILL (1 or 2, easy, normal or hard), not \"" + value + "\"");
+    }
+    options.drivers[value[0] - '1'] = driver;
+}
+
+// The value after an option that takes one; throws when there is none.
+const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        throw GameOptionsError("option \"" + arguments[i] + "\" needs a file name");
+    }
+    return arguments[++i];
+}
+
+// --host's port when the next argument is one (it is optional), else the default port.
+void readHostOption(const std::vector<std::string>& arguments, std::size_t& i,
+                    GameOptions& options) {
+    options.online = GameOptions::Online::Host;
+    options.onlinePort = kDefaultPort;
+    if (i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0) {
+        if (!readPort(arguments[i + 1], options.onlinePort)) {
+            throw GameOptionsError("--host wants a port from 1 to 65535, not \"" +
+                                   arguments[i + 1] + "\"");
+        }
+        ++i;
+    }
+}
+
+void readJoinOption(const std::vector<std::string>& arguments, std::size_t& i,
+                    GameOptions& options) {
+    if (i + 1 == arguments.size()) throw GameOptionsError("--join needs HOST[:PORT]");
+    const std::string& value = arguments[++i];
+    options.online = GameOptions::Online::Join;
+    if (!readHostAndPort(value, options.onlineHost, options.onlinePort)) {
+        throw GameOptionsError("--join wants HOST[:PORT], not \"" + value + "\"");
+    }
+}
+
+// An online run plays one seat: a computer can drive only that one, and nothing is watched.
+void checkOnlineOptions(const GameOptions& options) {
+    if (options.online == GameOptions::Online::None) return;
+    if (!options.replayPath.empty()) {
+        throw GameOptionsError("--replay cannot be given with --host or --join");
+    }
+    const int otherPlayer = options.online == GameOptions::Online::Host ? 1 : 0;
+    if (options.drivers[otherPlayer] != Driver::Human) {
+        throw GameOptionsError(
+            std::string("--computer ") + (otherPlayer == 0 ? "1" : "2") +
+            " names the other machine's player: " +
+            (otherPlayer == 0 ? "--join plays player 2" : "--host plays player 1"));
+    }
+}
+
+}  // namespace
+
+GameOptions readGameOptions(const std::vector<std::string>& arguments) {
+    GameOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "-h" || option == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--no-settings") {
+            options.noSettings = true;
+            continue;
+        }
+        if (option == "--computer") {
+            if (i + 1 == arguments.size()) throw GameOptionsError("--computer needs a value");
+            readComputerSeat(arguments[++i], options);
+            continue;
+        }
+        if (option == "--no-record") {
+            options.record = false;
+            continue;
+        }
+        if (option == "--trace") {
+            options.tracePath = valueOf(arguments, i);
+            continue;
+        }
+        if (option == "--replay") {
+            options.replayPath = valueOf(arguments, i);
+            continue;
+        }
+        if ((option == "--host" || option == "--join") &&
+            options.online != GameOptions::Online::None) {
+            throw GameOptionsError("--host and --join are given only once, one of them");
+        }
+        if (option == "--host") {
+            readHostOption(arguments, i, options);
+            continue;
+        }
+        if (option == "--join") {
+            readJoinOption(arguments, i, options);
+            continue;
+        }
+        throw GameOptionsError("unknown option \"" + option + "\"");
+    }
+    checkOnlineOptions(options);
+    return options;
+}
+
+const char* gameUsageText() {
+    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
+           "                   [--no-record] [--trace FILE] [--replay FILE]\n"
+           "                   [--host [PORT] | --join HOST[:PORT]]\n";
+}
+
+const char* gameHelpText() {
+    return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
+           "                   [--no-record] [--trace FILE] [--replay FILE]\n"
+           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "\n"
+           "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
+           "view, player 2 with a joystick or the keyboard in the lower view.\n"
+           "\n"
+           "Every run is recorded as a replay in $XDG_DATA_HOME/cycle-arena/replays\n"
+           "(~/.local/share/cycle-arena/replays by default); the newest 50 are kept.\n"
+           "\n"
+           "options:\n"
+           "  --computer PLAYER:SKILL\n"
+           "                  the game drives player PLAYER (1 or 2) at SKILL (easy, normal or\n"
+           "                  hard); give it twice and the game plays itself. The Players menu\n"
+           "                  changes the drivers during play.\n"
+           "  -h, --help      print this help and exit\n"
+           "  --no-settings   start from the default choices and save none of them\n"
+           "  --no-record     record no replay of this run\n"
+           "  --trace FILE    write the game state after every pass to FILE (JSON Lines, as\n"
+           "                  arena-sim writes it)\n"
+           "  --replay FILE   watch the replay FILE instead of playing: Esc pauses, the right\n"
+           "                  arrow steps a frame while paused, 1, 2 and 4 set the speed, F1\n"
+           "                  quits\n"
+           "  --host [PORT]   host an online match on PORT (28760 unless given) and wait for\n"
+           "                  the other player; you ride player 1 (red)\n"
+           "  --join HOST[:PORT]\n"
+           "                  join the online match hosted at HOST (a name or an address;\n"
+           "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
+           "                  (blue). With --computer for your own player the game rides it\n"
+           "\n"
+           "The menu's choices, the window, the volume and the controls are kept in\n"
+           "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"
+           "mappings of your own go in gamecontrollerdb.txt beside it.\n"
+           "\n"
+           "exit status: 0 when the game was quit, 1 when its window could not be opened,\n"
+           "2 for a command line it cannot run with or a trace file it cannot write.\n";
+}

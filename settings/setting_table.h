@@ -1,0 +1,52 @@
+// What the settings file keeps: each setting's key in the file and its choices, and the settings
+// as the game stands now.
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/menu.h"
+
+// A choice of the menu: what the file writes for it and the command that makes it.
+struct Choice {
+    nlohmann::json value;
+    std::int32_t id;
+};
+
+// A setting with one choice checked in the menu at a time.
+struct ChoiceSetting {
+    const char* key;
+    std::vector<Choice> choices;
+};
+
+// The settings kept as one of the menu's choices, in the file's order.
+const std::vector<ChoiceSetting>& choiceSettings();
+
+// A setting kept as a menu item's check mark, changed by its toggle command.
+struct ToggleSetting {
+    const char* key;
+    std::int32_t id;
+};
+inline constexpr ToggleSetting kToggleSettings[] = {
+    {"player1SnapCamera", kCommandPlayerOneSnapCamera},
+    {"player2SnapCamera", kCommandPlayerTwoSnapCamera},
+};
+
+// The keys of the settings kept as values of their own.
+inline constexpr const char* kWindowKey = "window";
+inline constexpr const char* kBindingsKey = "bindings";
+inline constexpr const char* kOnlineHostPortKey = "onlineHostPort";
+inline constexpr const char* kOnlineJoinAddressKey = "onlineJoinAddress";
+
+// How the file names the controls' actions and devices.
+inline constexpr const char* kActionNames[] = {
+    "turn left", "turn right", "look left", "look right", "look up",
+    "look down", "zoom",       "look yaw",  "look pitch",
+};
+inline constexpr const char* kDeviceNames[] = {
+    "key",           "mouse button", "mouse axis", "joystick button",
+    "joystick axis", "pad button",   "pad axis",
+};
+
+// Everything the file keeps, as it stands now.
+nlohmann::json currentSettings();

@@ -1,0 +1,190 @@
+// The settings read at start-up (or from a replay) and applied through the game's own commands.
+#include "settings/settings.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/menu.h"
+#include "app/window_procedure.h"
+#include "devices/controls.h"
+#include "online/online_texts.h"
+#include "platform/input_source.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "settings/options_menu.h"
+#include "settings/setting_table.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The user's own gamepad mappings, beside the settings.
+constexpr const char* kPadMappingsName = "gamecontrollerdb.txt";
+
+// A window no display could show is not taken from the file, screen units.
+constexpr std::int32_t kLargestWindowSide = 16384;
+constexpr std::int32_t kFarthestWindowPlace = 65536;
+
+constexpr std::int64_t kLargestPort = 65535;
+
+void runCommand(std::int32_t id) {
+    windowProcedure({platform::MessageKind::Command, id, 0, 0});
+}
+
+// Applies one choice setting; false when its value is none of the choices.
+bool applyChoice(const ChoiceSetting& setting, const json& value) {
+    for (const Choice& choice : setting.choices) {
+        if (choice.value == value) {
+            runCommand(choice.id);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool applyToggle(const ToggleSetting& toggle, const json& value) {
+    if (!value.is_boolean()) return false;
+    if (menuItemChecked(toggle.id) != value.get<bool>()) runCommand(toggle.id);
+    return true;
+}
+
+bool integerWithin(const json& value, std::int64_t lowest, std::int64_t highest) {
+    return value.is_number_integer() && value.get<std::int64_t>() >= lowest &&
+           value.get<std::int64_t>() <= highest;
+}
+
+bool applyWindow(const json& value) {
+    if (!value.is_object() || value.size() != 5) return false;
+    for (const char* side : {"width", "height"}) {
+        if (!integerWithin(value.value(side, json()), 1, kLargestWindowSide)) return false;
+    }
+    for (const char* place : {"x", "y"}) {
+        if (!integerWithin(value.value(place, json()), -kFarthestWindowPlace, kFarthestWindowPlace))
+            return false;
+    }
+    if (!value.value("fullscreen", json()).is_boolean()) return false;
+    platform::placeWindow({value["x"].get<std::int32_t>(), value["y"].get<std::int32_t>(),
+                           value["width"].get<std::int32_t>(), value["height"].get<std::int32_t>(),
+                           value["fullscreen"].get<bool>()});
+    return true;
+}
+
+bool applyOnlineHostPort(const json& value) {
+    if (!integerWithin(value, 1, kLargestPort)) return false;
+    OnlineTexts online = onlineTexts();
+    online.hostPort = value.get<std::uint16_t>();
+    return setOnlineTexts(online);
+}
+
+bool applyOnlineJoinAddress(const json& value) {
+    if (!value.is_string()) return false;
+    OnlineTexts online = onlineTexts();
+    online.joinAddress = value.get<std::string>();
+    return setOnlineTexts(online);
+}
+
+// The index of `name` in `names`, or -1.
+template <std::size_t N>
+int nameIndex(const char* const (&names)[N], const json& name) {
+    if (!name.is_string()) return -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name.get<std::string>() == names[i]) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool applyBindings(const json& value) {
+    if (!value.is_array()) return false;
+    std::vector<ControlBinding> chosen(currentBindings().begin(), currentBindings().end());
+    if (value.size() != chosen.size()) return false;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const json& entry = value[i];
+        if (!entry.is_object() || entry.size() != 4) return false;
+        const int action = nameIndex(kActionNames, entry.value("action", json()));
+        const int device = nameIndex(kDeviceNames, entry.value("device", json()));
+        if (action < 0 || device < 0 || !integerWithin(entry.value("player", json()), 1, 2) ||
+            !integerWithin(entry.value("code", json()), 0, 255)) {
+            return false;
+        }
+        chosen[i].player = entry["player"].get<std::int32_t>() - 1;
+        chosen[i].action = static_cast<ControlAction>(action);
+        chosen[i].device = static_cast<InputDevice>(device);
+        chosen[i].code = entry["code"].get<std::uint8_t>();
+    }
+    return setBindings(chosen);
+}
+
+// A setting kept as a value of its own, applied by its function (false: out of range).
+struct ValueSetting {
+    const char* key;
+    bool (*apply)(const json& value);
+};
+constexpr ValueSetting kValueSettings[] = {
+    {kWindowKey, applyWindow},
+    {kBindingsKey, applyBindings},
+    {kOnlineHostPortKey, applyOnlineHostPort},
+    {kOnlineJoinAddressKey, applyOnlineJoinAddress},
+};
+
+// Applies every setting it can; the keys that are unknown or hold a value out of range go into
+// `rejected`.
+void applySettings(const json& settings, std::vector<std::string>& rejected) {
+    for (const auto& [key, value] : settings.items()) {
+        bool known = false;
+        bool applied = false;
+        for (const ChoiceSetting& setting : choiceSettings()) {
+            if (key != setting.key) continue;
+            known = true;
+            applied = applyChoice(setting, value);
+        }
+        for (const ToggleSetting& toggle : kToggleSettings) {
+            if (key != toggle.key) continue;
+            known = true;
+            applied = applyToggle(toggle, value);
+        }
+        for (const ValueSetting& setting : kValueSettings) {
+            if (key != setting.key) continue;
+            known = true;
+            applied = setting.apply(value);
+        }
+        if (!known || !applied) rejected.push_back(key);
+    }
+}
+
+}  // namespace
+
+void openSettings() {
+    settingsFile = {};
+    settingsFile.path = settingsPath();
+    if (settingsFile.path.empty()) return;
+    settingsFile.open = true;
+    const std::filesystem::path folder = std::filesystem::path(settingsFile.path).parent_path();
+    platform::addPadMappings((folder / kPadMappingsName).c_str());
+    json settings;
+    // Saving waits until everything read is applied.
+    settingsFile.saved = json();
+    const bool read = readSettings(settingsFile.path, settings);
+    const bool keep = settingsFile.open;
+    settingsFile.open = false;
+    std::vector<std::string> rejected;
+    if (read) {
+        applySettings(settings, rejected);
+        settingsFile.applied = settings;
+    }
+    settingsFile.open = keep;
+    settingsFile.saved = currentSettings();
+    if (rejected.empty()) return;
+    std::string keys;
+    for (const std::string& key : rejected) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    setAside(settingsFile.path, "unknown or out-of-range " + keys);
+    // What was read stands; the next change writes a fresh file.
+}
+
+bool applySettingsText(const std::string& text) {
+    const json settings = json::parse(text, nullptr, false);
+    if (!settings.is_object()) return false;
+    std::vector<std::string> rejected;
+    applySettings(settings, rejected);
+    return true;
+}
