@@ -157,8 +157,10 @@ def views_apart(shot):
     return sum(abs(max(a) - max(b)) for a, b in zip(upper, lower)) / len(upper)
 
 
-# How much further apart than before the views are after one player turned (views_apart).
+# How much further apart than before the views are after one player turned (views_apart), and
+# how long after the turn's key or click they are watched for it, in seconds.
 TURNED = 10
+TURN_SECONDS = 1.5
 
 
 def text_pixels(shot, box):
@@ -283,16 +285,19 @@ class Game:
 
     def views_in_play(self, act=None):
         """From a paused game: Esc, and once play shows (the pause sign gone, the views moving)
-        how far apart the two views are; then act() (say, a key held) and, half a second on,
-        how far apart they are then (views_apart); Esc pauses again. Both cycles start alike, so
-        until one turns the views show the same arena and the first figure is small."""
+        how far apart the two views are; then act() (say, a key held) and the furthest apart
+        they come in the TURN_SECONDS after (views_apart); Esc pauses again. Both cycles start
+        alike, so until one turns the views show the same arena and the first figure is small."""
         self.key("Escape", hold=0.05)
         alike = views_apart(self.moving("Esc starts play"))
         apart = alike
         if act is not None:
             act()
-            time.sleep(0.5)  # the camera swings round after a turning cycle
-            apart = views_apart(self.display.screenshot())
+            # The camera swings round after a turning cycle, over frames that a busy machine
+            # spaces out: the views are watched for the whole swing.
+            end = time.time() + TURN_SECONDS
+            while time.time() < end:
+                apart = max(apart, views_apart(self.display.screenshot()))
             print("upper against lower view: before %.2f, after %.2f" % (alike, apart))
         self.key("Escape", hold=0.05)
         self.still("Esc pauses again")

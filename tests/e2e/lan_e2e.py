@@ -73,12 +73,17 @@ def case_join_listed(display, args):
         check(filled, "a click on the game listed puts its address in the field")
         e2e.save_window(display.screenshot(), os.path.join(args.out, "join-lan.ppm"))
         game.display.run("xdotool", "key", "Return")
-        # The paused local game stands still; the match moves: a cycle always rides on.
-        moving = False
-        while not moving and time.time() < deadline:
+        # The paused local game stands still; the match moves: a cycle always rides on. Moving
+        # twice running, so that the dialog closing is not taken for it.
+        moving = 0
+        while moving < 2 and time.time() < deadline:
             still = display.screenshot().region(*BELOW_DIALOG)
-            moving = e2e.difference(still, display.screenshot().region(*BELOW_DIALOG)) > 2
-        check(moving, "Enter joins it: the match runs in the window")
+            time.sleep(0.2)
+            if e2e.difference(still, display.screenshot().region(*BELOW_DIALOG)) > 2:
+                moving += 1
+            else:
+                moving = 0
+        check(moving == 2, "Enter joins it: the match runs in the window")
         game.key("F1")
         check(game.wait_exit() == 0, "F1 then ends the game with status 0")
         steps, _ = played_steps(game.process.stderr.read())
