@@ -123,6 +123,11 @@ def full_and_left(game, assets, out):
                       ["--host", str(port), "--computer", "1:normal"])
     time.sleep(0.5)
     joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
+    # The third comes once the joiner's match plays, which a busy machine can take seconds to
+    # start and connect: the host's game leaves its pause then.
+    if not within(START_SECONDS, lambda: os.path.exists(host[1]) and
+                  last_pass(host[1]).get("paused") is False):
+        failures.append("the joiner's match did not start")
     time.sleep(THIRD_AFTER)
     third = start_game(game, assets, os.path.join(out, "third"),
                        ["--join", f"{LOOPBACK}:{port}"])
