@@ -21,8 +21,9 @@ import time
 WIDTH, HEIGHT = 640, 480
 # The menu bar: one line of ImGui's 13-pixel font between two 3-pixel paddings.
 BAR = 19
-# Timeouts in seconds.
-START_TIMEOUT = 20
+# Timeouts in seconds. The game's window can take a long while to show on a loaded machine (a
+# clean machine's run of every test at once saw more than 20 s).
+START_TIMEOUT = 60
 EXIT_TIMEOUT = 10
 # How long a case waits for what the game shows next. Generous: on a machine busy with builds a
 # frame can take a tenth of a second and a screenshot half of one; a game that works is there in
