@@ -78,6 +78,16 @@ bool driverNamed(const char* name, Driver& driver) {
     return true;
 }
 
+const char* driverTitle(Driver driver) {
+    constexpr const char* kTitles[] = {"Human", "Easy", "Normal", "Hard"};
+    return kTitles[static_cast<int>(driver)];
+}
+
+std::string driverLabel(Driver driver) {
+    if (driver == Driver::Human) return driverTitle(driver);
+    return std::string("Computer (") + driverTitle(driver) + ")";
+}
+
 const char* driverName(Driver driver) {
     if (driver == Driver::Human) return kHumanName;
     return kSkillRules[static_cast<int>(skillOf(driver))].name;

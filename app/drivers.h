@@ -20,6 +20,12 @@ bool driverCommand(std::int32_t id);
 // The driver named `name` ("human", "easy", "normal", "hard"); false when there is none.
 bool driverNamed(const char* name, Driver& driver);
 
+// How the window names `driver`: "Human", "Easy", "Normal", "Hard".
+const char* driverTitle(Driver driver);
+
+// How the window names the driver of a seat: "Human", "Computer (Easy)", ... "Computer (Hard)".
+std::string driverLabel(Driver driver);
+
 // The name of `driver` as the menu, the command line and a scenario's "seats" give it.
 const char* driverName(Driver driver);
 

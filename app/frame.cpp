@@ -12,13 +12,21 @@
 #include "game/match_flow.h"
 #include "render/frame_drawing.h"
 #include "render/overlays.h"
+#include "render/view_layout.h"
 
 namespace {
+
+// Whether view `view` shows in the window: both do, or the one alone in it.
+bool viewShown(int view) {
+    return viewLayout.onlyView == kBothViews || viewLayout.onlyView == view;
+}
 
 // View `view` (0 upper, player 1; 1 lower, player 2): its scene, that player's crash step, the
 // explosions with that player's growth, the overlays with the winner step when that player has
 // won.
-void runView(int view, bool draw) {
+void runView(int view, bool drawBoth) {
+    // A view alone in the window is drawn; the other one's steps still run, in the same order.
+    const bool draw = drawBoth && viewShown(view);
     if (draw) drawPlayerView(view);
     crashStep(view);
     // Whether each explosion shows is decided before this view's growth step.
@@ -89,6 +97,7 @@ void drawOneView(int view) {
 void drawBothViews() {
     if (!shellState.drawing || gameState.viewportHalfHeight <= 0) return;
     beginViews();
-    drawStill(0);
-    drawStill(1);
+    for (int view = 0; view < 2; ++view) {
+        if (viewShown(view)) drawStill(view);
+    }
 }

@@ -25,7 +25,7 @@ void runStep();
 // has pixels.
 void drawOneView(int view);
 
-// Both views of the state as it stands, drawn and no state step run (a watched online replay
-// runs its steps with runStep). Draws only while shellState.drawing is on and the views have
-// pixels.
+// The views of the state as it stands, both or the one alone in the window, drawn and no state
+// step run (a watched online replay runs its steps with runStep; a paused watched replay draws
+// its last frame again). Draws only while shellState.drawing is on and the views have pixels.
 void drawBothViews();

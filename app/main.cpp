@@ -1,18 +1,16 @@
 // The game's entry: the command line, start-up, the main loop until the quit message, shutdown.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/drivers.h"
 #include "app/main_loop.h"
+#include "app/replay_session.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
+#include "platform/run_log.h"
 #include "platform/window.h"
 #include "replay/game_trace.h"
 #include "replay/replay_folder.h"
@@ -27,31 +25,19 @@ namespace {
 // on stderr. Deliberately not 0: a desktop launcher or script must see that the game never ran.
 constexpr int kNoWindowStatus = 1;
 
-// The running program, to start it anew.
-constexpr const char* kSelf = "/proc/self/exe";
-
 // Exit status for a command line the game cannot run with.
 constexpr int kUsageStatus = 2;
 
 // Ends the run as quitting does: shutdown (its sound calls untraced), the replay completed, the
-// trace closed with `exitCode`.
-void endRun(std::int32_t exitCode) {
+// trace closed with `exitCode`. The status to exit with: `exitCode`, or kUsageStatus when the
+// trace could not be written whole.
+int endRun(std::int32_t exitCode) {
     quitOnlineGame();
     stopTracingSounds();
     shutDown();
     closeSettings();
     endRunRecording();
-    closeGameTrace(exitCode);
-}
-
-// Runs the game anew, watching the replay at `path`: a watched replay starts from program start,
-// as its recording did. Returns only when that cannot be done, with the status to exit with.
-int watchInstead(const char* program, const std::string& path) {
-    std::fflush(nullptr);
-    execl(kSelf, program, "--replay", path.c_str(), static_cast<char*>(nullptr));
-    std::fprintf(stderr, "cycle-arena: cannot start watching %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return kNoWindowStatus;
+    return closeGameTrace(exitCode) ? exitCode : kUsageStatus;
 }
 
 // Puts the command line's computer drivers in their seats and, when there is one, keeps the
@@ -66,9 +52,8 @@ void chooseCommandLineDrivers(const GameOptions& options) {
     if (anyComputer) platform::recordHeaderField("seats", driversJson());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The game from its command line to the status it exits with.
+int runGame(int argc, char** argv) {
     GameOptions options;
     try {
         options = readGameOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -82,7 +67,11 @@ int main(int argc, char** argv) {
     }
     if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
     const bool watching = !options.replayPath.empty();
-    if (watching && !startWatching(options.replayPath)) return kUsageStatus;
+    std::string refusal;
+    if (watching && !openWatchedReplay(options.replayPath, refusal)) {
+        std::fprintf(stderr, "cycle-arena: %s\n", refusal.c_str());
+        return kUsageStatus;
+    }
     // A watching run adds nothing new: it is not recorded.
     if (options.record && !watching) beginRunRecording();
     if (!startUp()) {
@@ -96,7 +85,7 @@ int main(int argc, char** argv) {
     }
     if (watching) {
         // The watched game starts from the choices its recording started from, not the player's.
-        applyWatchedSettings();
+        watchOpenedReplay();
     } else if (!options.noSettings) {
         openSettings();
         platform::recordHeaderField("settings", appliedSettingsText());
@@ -107,8 +96,9 @@ int main(int argc, char** argv) {
     if (options.online == GameOptions::Online::Join) {
         joinOnlineGame(options.onlineHost, options.onlinePort);
     }
-    for (std::int64_t pass = 0;; ++pass) {
-        if (watching) {
+    for (std::int64_t pass = 0;;) {
+        shellState.watchedReplayOver = watchedReplayOver();
+        if (watchingReplay()) {
             feedWatchedReplay();
             // Deliberate: a frame runs with drawing off exactly as with it on, so a watched
             // replay that falls behind skips drawing and plays on unchanged.
@@ -118,15 +108,25 @@ int main(int argc, char** argv) {
         }
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
-        if (outcome.quit) {
-            endRun(outcome.exitCode);
-            return outcome.exitCode;
+        if (outcome.quit) return endRun(outcome.exitCode);
+        // A held pass draws again and runs nothing: it is no pass of the watched run.
+        if (!outcome.held) {
+            if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
+            ++pass;
         }
-        if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
         const std::string chosen = chosenReplay();
-        if (!chosen.empty()) {
-            endRun(0);
-            return watchInstead(argv[0], chosen);
-        }
+        if (!chosen.empty()) askToWatch(chosen);
+        const std::string confirmed = confirmedReplay();
+        if (!confirmed.empty()) watchConfirmed(confirmed);
+        if (shellState.localGameWanted) leaveWatchedReplay();
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::startRunLog();
+    const int status = runGame(argc, argv);
+    platform::endRunLog(status);
+    return status;
 }

@@ -4,18 +4,29 @@
 #include <cstdio>
 
 #include "app/frame.h"
+#include "app/instructions.h"
 #include "app/shell_state.h"
+#include "app/status_line.h"
+#include "app/view_choice.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
 #include "online/online_menu.h"
 #include "online/online_play.h"
 #include "platform/counter.h"
 #include "platform/messages.h"
+#include "platform/replay_playback.h"
 #include "platform/window.h"
 #include "replay/online_replay_watch.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_watch.h"
 #include "settings/controls_dialog.h"
 
 namespace {
+
+// Frames drawn after a message or anything happening in the window, whatever else happens: a
+// message's effect may show only at the frame after it (New Game resets the round at the next
+// frame), and the menu bar takes a few frames to lay itself out. About half a second at 60 Hz.
+constexpr std::int32_t kFramesAfterChange = 30;
 
 // The caption is refreshed once per this many rendered frames.
 constexpr std::int32_t kFramesPerCaption = 16;
@@ -35,23 +46,69 @@ void showFrameRate() {
     shellState.fpsWindowStart = platform::readCounter();
 }
 
+// Frames still to be drawn whatever happens: a message's effect may show only at the frame
+// after it (New Game resets the round at the next frame). Set by runLocalFrame.
+std::int32_t framesToDraw = kFramesAfterChange;
+
+// Whether the local frame would draw what the window already shows: paused, no message and
+// nothing in the window asking to be drawn for kFramesAfterChange frames, no winner (its blink
+// and restart run paused too), and no replay being watched (it chooses its drawing itself).
+bool pictureStands(bool messageTaken) {
+    if (messageTaken || platform::windowNeedsDrawing()) framesToDraw = kFramesAfterChange;
+    if (framesToDraw > 0) {
+        --framesToDraw;
+        return false;
+    }
+    return gameState.paused && !gameState.players[0].hasWon && !gameState.players[1].hasWon &&
+           !watchingReplay();
+}
+
+// The local game's frame. Deliberate: a paused frame whose picture stands (`still`) runs
+// undrawn, and the pass presents nothing, so a paused game takes next to no CPU; its steps are
+// the same with drawing off (as in a watched replay that falls behind), so the frame's state is
+// exactly as drawn. The caller turns drawing and presenting back on after the pass's present.
+void runLocalFrame(bool still) {
+    if (still) {
+        shellState.drawing = false;
+        platform::setPresenting(false);
+    }
+    runFrame();
+    countMatchesWon();
+}
+
 }  // namespace
 
 PassOutcome mainLoopPass() {
     platform::pumpEvents();
+    if (platform::passHeld()) {
+        refreshStatusLine();
+        if (shellState.renderContext) {
+            drawBothViews();
+            platform::paceFrame(true);
+            platform::swapBuffers();
+        }
+        return {false, 0, false, true};
+    }
     platform::Message message;
-    if (platform::takeMessage(message)) {
-        if (message.kind == platform::MessageKind::Quit) return {true, message.code, false};
+    const bool taken = platform::takeMessage(message);
+    if (taken) {
+        if (message.kind == platform::MessageKind::Quit) return {true, message.code, false, false};
         windowProcedure(message);
     }
-    if (!shellState.renderContext) return {false, 0, false};
+    refreshStatusLine();
+    refreshInstructions();
+    if (!shellState.renderContext) return {false, 0, false, false};
     serviceOnlineGame();
+    const bool drawing = shellState.drawing;
+    bool still = false;
     if (onlineViewShown()) {
         runOnlineFrame();
     } else if (watchingOnline()) {
         runWatchedOnlineFrame();
     } else {
-        runFrame();
+        updateLocalLayout();
+        still = pictureStands(taken);
+        runLocalFrame(still);
     }
     watchControlsDialog();
     watchOnlineDialog();
@@ -60,7 +117,11 @@ PassOutcome mainLoopPass() {
     // both machines' steps need.
     platform::paceFrame(gameState.paused || onlineViewShown() || watchingOnline());
     platform::swapBuffers();
+    if (still) {
+        shellState.drawing = drawing;
+        platform::setPresenting(true);
+    }
     shellState.fpsFrameCount += 1;
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();
-    return {false, 0, true};
+    return {false, 0, true, false};
 }

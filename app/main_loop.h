@@ -8,9 +8,11 @@ struct PassOutcome {
     bool quit;              // the quit message was taken: leave the loop
     std::int32_t exitCode;  // the quit message's code (quit only)
     bool rendered;          // runFrame ran in this pass
+    bool held;              // a held pass of a watched replay: drawn again, nothing run
 };
 
 // Takes in what the window system delivered, handles at most one message (Quit ends the loop
 // at once, with no frame), then, while the rendering context exists, runs a frame, presents it
-// and counts it for the caption. Never waits.
+// and counts it for the caption. Never waits. A held pass (a watched replay paused or over)
+// only draws the state again.
 PassOutcome mainLoopPass();

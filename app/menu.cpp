@@ -3,6 +3,9 @@
 #include "app/menu.h"
 
 #include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,9 +102,16 @@ MenuEntry playerTwoDriverMenu[] = {
 };
 
 MenuEntry playersMenu[] = {
-    popup("Player 1 Camera", playerOneCameraMenu), separator(),
-    popup("Player 2 Camera", playerTwoCameraMenu), separator(),
-    popup("Player 1 Driver", playerOneDriverMenu), popup("Player 2 Driver", playerTwoDriverMenu),
+    popup("Player 1 Camera", playerOneCameraMenu),
+    separator(),
+    popup("Player 2 Camera", playerTwoCameraMenu),
+    separator(),
+    popup("Player 1 Driver", playerOneDriverMenu),
+    popup("Player 2 Driver", playerTwoDriverMenu),
+    separator(),
+    item("Split Screen", kCommandSplitScreen, true),
+    // Only a person facing the computer has a view of their own to fill the window with.
+    disabledItem("My View Only", kCommandMyViewOnly),
 };
 
 MenuEntry volumeMenu[] = {
@@ -158,6 +168,40 @@ MenuEntry instructionsMenu[] = {
 };
 // clang-format on
 
+// What the game does beyond the rules, after them in the panel. Inert lines.
+MenuEntry moreInstructions[] = {
+    separator(),
+    item("COMPUTER PLAYERS", 40080),
+    item("Players > Player 1 Driver or Player 2 Driver puts the computer", 40080),
+    item("in a seat. Alone against it, your view fills the window", 40080),
+    item("(Players > Split Screen shares it again); the menu bar names", 40080),
+    item("every seat the computer drives.", 40080),
+    item("ONLINE PLAY", 40081),
+    item("Game > Host Online Game... waits for another machine;", 40081),
+    item("Join Online Game... joins one. The match starts paused:", 40081),
+    item("either player's Esc starts it. Leave Online Game ends it.", 40081),
+    item("REPLAYS", 40082),
+    item("Every run is recorded. File > Watch Replay... plays one again:", 40082),
+    item("Esc pauses it, 1, 2 and 4 set its speed, and once it is over", 40082),
+    item("Esc brings a fresh local game.", 40082),
+    item("THE WINDOW", 40083),
+    item("F11 or Alt+Enter switches to fullscreen and back.", 40083),
+    item("Options > Controls... changes any key or button.", 40083),
+};
+
+// The lines that follow the control lines: from the separator before the rules on.
+constexpr std::size_t kControlLineCount = 13;
+
+// The controls changed from the shipped ones, as the panel shows them under its control lines
+// (the lines above stay as shipped). Set by showChangedControls; the panel's entries point into
+// them.
+struct ChangedControls {
+    std::vector<std::string> texts;
+    std::vector<MenuEntry> shown;  // the panel's entries as shown
+};
+ChangedControls changedControls;
+
+// Rebuilt by showChangedControls: the panel's entries point into changedControls.shown.
 MenuEntry helpMenu[] = {
     // A panel, not a popup: its lines are wider than a small window and must stay open to be
     // read.
@@ -220,7 +264,7 @@ constexpr std::int32_t kStartChecked[] = {
     kCommandPlayerOneThirdPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerOneSnapCamera,
     kCommandPlayerTwoSnapCamera,  kCommandFivePoints,           kCommandDarknessOff,
     kCommandVolumeFull,           kCommandFrameRateVsync,       kCommandPlayerOneHuman,
-    kCommandPlayerTwoHuman,
+    kCommandPlayerTwoHuman,       kCommandSplitScreen,
 };
 
 }  // namespace
@@ -265,6 +309,24 @@ bool menuItemEnabled(std::int32_t id) {
         }
     }
     return true;
+}
+
+void showChangedControls(const std::vector<std::string>& lines) {
+    if (!changedControls.shown.empty() && lines == changedControls.texts) return;
+    changedControls.texts = lines;
+    std::vector<MenuEntry>& shown = changedControls.shown;
+    shown.assign(instructionsMenu, instructionsMenu + kControlLineCount);
+    if (!lines.empty()) {
+        shown.push_back(item("CHANGED IN Options > Controls... (the lines above are as shipped):",
+                             kChangedControlsLine));
+        for (const std::string& text : changedControls.texts) {
+            shown.push_back(item(text.c_str(), kChangedControlsLine));
+        }
+    }
+    shown.insert(shown.end(), instructionsMenu + kControlLineCount, std::end(instructionsMenu));
+    shown.insert(shown.end(), std::begin(moreInstructions), std::end(moreInstructions));
+    helpMenu[0].entries = shown.data();
+    helpMenu[0].entryCount = static_cast<std::int32_t>(shown.size());
 }
 
 void resetMenuChecks() {

@@ -2,6 +2,8 @@
 // text, identifier and check mark. The platform draws it; the window procedure moves the checks.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -29,7 +31,12 @@ inline constexpr std::int32_t kCommandPlayerTwoHuman = 40104;
 inline constexpr std::int32_t kCommandPlayerTwoComputerEasy = 40105;
 inline constexpr std::int32_t kCommandPlayerTwoComputerNormal = 40106;
 inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
+inline constexpr std::int32_t kCommandSplitScreen = 40108;
+inline constexpr std::int32_t kCommandMyViewOnly = 40109;
 inline constexpr std::int32_t kCommandWatchReplay = 40120;
+// The answers to Watch Replay's question while a match is in progress.
+inline constexpr std::int32_t kCommandWatchConfirm = 40121;
+inline constexpr std::int32_t kCommandWatchCancel = 40122;
 inline constexpr std::int32_t kCommandLeaveOnlineGame = 40140;
 inline constexpr std::int32_t kCommandHostOnlineGame = 40145;
 inline constexpr std::int32_t kCommandJoinOnlineGame = 40146;
@@ -64,6 +71,9 @@ inline constexpr std::int32_t kCheckableCommands[] = {
     kCommandDarknessOff,
 };
 
+// The inert lines of the Instructions panel that tell of changed controls.
+inline constexpr std::int32_t kChangedControlsLine = 40084;
+
 // Top-level popups of the menu bar.
 inline constexpr std::int32_t kMenuPopupCount = 6;
 
@@ -86,6 +96,11 @@ void enableMenuItem(std::int32_t id, bool enabled);
 // carries too.
 bool menuItemEnabled(std::int32_t id);
 
+// Shows `lines` (the controls changed from the shipped ones) in the Instructions panel under its
+// control lines, and after its rules what the game does besides (computer players, online play,
+// replays, the window); nothing changes when they are the lines already shown.
+void showChangedControls(const std::vector<std::string>& lines);
+
 // Puts every check mark back to how the menu starts: third person and snap camera for both
-// players, 5 points, darkness off, full volume, vsync, both seats human.
+// players, 5 points, darkness off, full volume, vsync, both seats human, the split screen.
 void resetMenuChecks();

@@ -8,6 +8,7 @@
 #include "app/pixel_format.h"
 #include "app/seats.h"
 #include "app/shell_state.h"
+#include "app/view_choice.h"
 #include "app/viewport.h"
 #include "devices/input_devices.h"
 #include "game/game_state.h"
@@ -78,7 +79,12 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && !takeOnlineEscape()) togglePause();
+    if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
+        // The main loop leaves the replay after this pass: it restarts the game.
+        shellState.localGameWanted = true;
+    } else if (code == platform::kKeyEscape && !takeOnlineEscape()) {
+        togglePause();
+    }
     if (code == platform::kKeyF1) quitKey();
     if (code == platform::kKeyF11) toggleFullscreen();
 }
@@ -149,6 +155,9 @@ bool choosePoints(std::int32_t id) {
             for (const PointsCommand& other : kPointsCommands) {
                 checkMenuItem(other.id, other.id == id);
             }
+        } else {
+            // The refusal changes nothing of the game; the menu bar's line says why.
+            shellState.refusedPoints = chosen.points;
         }
         return true;
     }
@@ -166,7 +175,8 @@ void command(std::int32_t id) {
     // A command the menu shows disabled (during an online game) does nothing, whoever sent it.
     if (!menuItemEnabled(id)) return;
     if (chooseCamera(id) || choosePoints(id) || chooseOption(id) || chooseControlsCommand(id) ||
-        driverCommand(id) || chooseOnlineCommand(id)) {
+        driverCommand(id) || chooseViewCommand(id) || chooseWatchAnswer(id) ||
+        chooseOnlineCommand(id)) {
         return;
     }
     switch (id) {
@@ -204,6 +214,11 @@ void command(std::int32_t id) {
 }  // namespace
 
 std::int32_t windowProcedure(const platform::Message& message) {
+    // A refused points choice is told until the next key or command.
+    if (message.kind == platform::MessageKind::KeyDown ||
+        message.kind == platform::MessageKind::Command) {
+        shellState.refusedPoints = 0;
+    }
     switch (message.kind) {
         case platform::MessageKind::Create:
             create();

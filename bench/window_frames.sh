@@ -17,19 +17,12 @@ sizes=("640 480" "1920 1080")
 counter=${PRESENT_COUNTER:-$build/libpresent_counter.so}  # or another build's
 gltron=/usr/games/gltron
 gltron_config=/usr/share/games/gltron/scripts/config.lua
-work=$(mktemp -d)
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null; rm -rf "$work"' EXIT
-
-for tool in Xvfb xdotool; do
-  command -v "$tool" > /dev/null || { echo "Not measured: needs $tool."; exit 1; }
-done
 [ -x "$build/cycle-arena" ] && [ -f "$counter" ] ||
   { echo "Not measured: needs cycle-arena and libpresent_counter.so in $build."; exit 1; }
 
 # One server for every run of both games.
 source "$(dirname "$0")/private_xvfb.sh"
-start_private_xvfb "$work" || { echo "Not measured: Xvfb did not start."; exit 1; }
+open_bench_display
 export LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 SDL_AUDIODRIVER=dummy
 
 # GLtron reads its settings from its own scripts; a private copy with the split screen, the size

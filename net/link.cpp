@@ -19,6 +19,13 @@ void setPeerTimeout(ENetPeer* peer) {
     enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
 }
 
+// A connection attempt the host has answered but nobody completed (one datagram does it, from any
+// source address, forged or not) holds one of the host's kLinkPeers for ENet's 30 s unless told
+// otherwise. ENet answers an attempt at once and again half a second later, and checks this
+// deadline at each answer it repeats: an attempt is dropped 1.5 s after it came, answered twice,
+// enough for any round trip a match can be played over.
+constexpr enet_uint32 kHalfOpenMilliseconds = 1500;
+
 // ENet thins a peer's unreliable packets on purpose while its round trips vary (the packet
 // throttle), for traffic that can bear it. Every input packet repeats each unacknowledged input,
 // a few hundred bytes a step: thinning them only makes the other machine wait, and a busy machine
@@ -38,6 +45,19 @@ void configureConnectedPeer(ENetPeer* peer) {
 // this file touches it.
 ENetHost* host = nullptr;
 bool enetReady = false;
+
+// Every peer the last service left half open gets the short deadline. ENet makes such a peer
+// inside its service and tells nothing of it, so each service is followed by a look at them all.
+void limitHalfOpenPeers() {
+    for (std::size_t i = 0; i < host->peerCount; ++i) {
+        ENetPeer* peer = &host->peers[i];
+        if (peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT &&
+            peer->timeoutMaximum != kHalfOpenMilliseconds) {
+            enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kHalfOpenMilliseconds,
+                              kHalfOpenMilliseconds);
+        }
+    }
+}
 
 ENetPeer* peerAt(std::int32_t peer) {
     if (host == nullptr || peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) {
@@ -98,7 +118,10 @@ bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) 
 bool nextLinkEvent(LinkEvent& event) {
     if (host == nullptr) return false;
     ENetEvent e;
-    while (enet_host_service(host, &e, 0) > 0) {
+    for (;;) {
+        const int serviced = enet_host_service(host, &e, 0);
+        limitHalfOpenPeers();
+        if (serviced <= 0) return false;
         event.peer = static_cast<std::int32_t>(e.peer - host->peers);
         switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
@@ -118,7 +141,6 @@ bool nextLinkEvent(LinkEvent& event) {
                 break;
         }
     }
-    return false;
 }
 
 void sendOnLink(std::int32_t peer, LinkChannel channel, const std::uint8_t* bytes,
@@ -144,6 +166,10 @@ void dropLinkPeer(std::int32_t peer) {
 
 void cutLinkPeer(std::int32_t peer) {
     if (ENetPeer* p = peerAt(peer)) enet_peer_reset(p);
+}
+
+std::uint32_t linkMilliseconds() {
+    return enet_time_get();
 }
 
 std::uint32_t linkRoundTrip(std::int32_t peer) {

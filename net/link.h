@@ -7,9 +7,11 @@
 
 #include "net/protocol.h"
 
-// Connections a host accepts at once: its other player, and a few more that it can tell "full";
-// ENet ignores attempts beyond them.
-inline constexpr std::int32_t kLinkPeers = 4;
+// Connections a host holds at once, complete or still being made: its other player, and enough
+// more that strangers cannot fill them faster than a connection attempt nobody completes expires
+// (kHalfOpenMilliseconds in link.cpp): about 680 attempts a second. ENet ignores attempts beyond
+// them.
+inline constexpr std::int32_t kLinkPeers = 1024;
 
 enum class LinkChannel : std::uint8_t { Control = 0, Inputs = 1 };
 
@@ -50,6 +52,10 @@ void dropLinkPeer(std::int32_t peer);
 
 // Forgets `peer` at once, telling it nothing: for a peer that sends garbage.
 void cutLinkPeer(std::int32_t peer);
+
+// Milliseconds on the link's clock, for deadlines; it wraps after 49 days, so only differences
+// of two readings mean anything.
+std::uint32_t linkMilliseconds();
 
 // The round trip to `peer` as ENet measures it, milliseconds.
 std::uint32_t linkRoundTrip(std::int32_t peer);

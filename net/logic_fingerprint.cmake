@@ -1,9 +1,11 @@
 # Writes OUTPUT: the digest of the logic's sources and of the compiler and flags it was built
-# with. Run at build time whenever one of them changes. Inputs: OUTPUT, SOURCES (a list), BUILD.
+# with. Run at build time whenever one of them changes. Inputs: OUTPUT, SOURCES (a list), BUILD,
+# ROOT (the tree the sources are named from: two clones in other folders digest alike).
 set(text "${BUILD}")
 foreach(source IN LISTS SOURCES)
   file(READ ${source} content)
-  string(APPEND text "\n${source}\n${content}")
+  file(RELATIVE_PATH name ${ROOT} ${source})
+  string(APPEND text "\n${name}\n${content}")
 endforeach()
 string(SHA256 digest "${text}")
 string(SUBSTRING ${digest} 0 32 digest)

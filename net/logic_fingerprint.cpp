@@ -1,8 +1,6 @@
 // The logic build's fingerprint.
 #include "net/logic_fingerprint.h"
 
-#include <gnu/libc-version.h>
-
 #include <string>
 
 namespace {
@@ -13,8 +11,10 @@ constexpr std::uint64_t kHashPrime = 1099511628211ull;
 }  // namespace
 
 std::uint64_t logicFingerprint() {
-    // The C library computes the logic's sines and cosines, so its version is part of the build.
-    const std::string text = std::string(logicSourceDigest()) + '/' + gnu_get_libc_version();
+    // The logic computes its own sines and cosines (game/exact_trig) and calls no other C library
+    // function whose result differs between systems: the C library is no part of its build, and
+    // a Linux and a Windows machine with the same sources and compiler play together.
+    const std::string text = logicSourceDigest();
     std::uint64_t hash = kHashStart;
     for (unsigned char c : text) hash = (hash ^ c) * kHashPrime;
     return hash;

@@ -8,6 +8,8 @@
 #include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
+#include "net/online_callers.h"
+#include "net/plausible_message.h"
 #include "net/protocol.h"
 #include "net/send_message.h"
 #include "net/step_sounds.h"
@@ -87,6 +89,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
+    session.callers = {};
     session.endMessage.clear();
     session.statesDiffer = false;
     session.notice.clear();
@@ -146,41 +149,76 @@ void sendHello(std::int32_t peer) {
     sendMessage(peer, LinkChannel::Control, m);
 }
 
+// The host greets every connection while it waits, and the first to greet back in kind takes
+// the seat: a connection that says nothing holds no one up.
 void onConnected(std::int32_t peer) {
-    if (session.peer >= 0 || session.phase != OnlinePhase::Connecting) {
+    if (session.phase != OnlinePhase::Connecting) {
         refuse(peer, RefusalReason::Full);
+        return;
+    }
+    sendHello(peer);
+    if (session.hosting) {
+        addCaller(session.callers, peer);
         return;
     }
     session.peer = peer;
     session.phase = OnlinePhase::Greeting;
     session.malformedFromPeer = 0;
-    sendHello(peer);
 }
 
-void onHello(const Message& m, OnlineNews& news) {
+// A caller that has not greeted and will not play: it is dropped, and the host goes on waiting.
+void dropStranger(std::int32_t peer, bool cut) {
+    dropCaller(session.callers, peer, cut);
+    session.stats.droppedStrangers += 1;
+}
+
+// The host's player is `peer`: the others still greeting are told the game is full, and the
+// match starts with the host's settings.
+void seat(std::int32_t peer, OnlineNews& news) {
+    forgetCaller(session.callers, peer);
+    for (std::int32_t other = 0; other < kLinkPeers; ++other) {
+        if (!isGreeting(session.callers, other)) continue;
+        forgetCaller(session.callers, other);
+        refuse(other, RefusalReason::Full);
+    }
+    session.peer = peer;
+    session.malformedFromPeer = 0;
+    Message settings{};
+    settings.kind = MessageKind::Settings;
+    settings.pointsToWin = session.settings.pointsToWin;
+    settings.darkness = session.settings.darkness;
+    sendMessage(peer, LinkChannel::Control, settings);
+    beginMatch(news);
+}
+
+// `peer`'s Hello: a caller of the host, or the joiner's host.
+void onHello(std::int32_t peer, const Message& m, OnlineNews& news) {
     const bool sameVersion = m.version == kProtocolVersion;
     if (!sameVersion || m.fingerprint != session.fingerprint) {
         const RefusalReason reason =
             sameVersion ? RefusalReason::Fingerprint : RefusalReason::Version;
         const std::string why = refusalText(reason);
-        refuse(session.peer, reason);
+        refuse(peer, reason);
         if (session.hosting) {
             // The host keeps waiting for a player it can play with.
+            forgetCaller(session.callers, peer);
             session.notice = why;
-            session.peer = -1;
-            session.phase = OnlinePhase::Connecting;
         } else {
             end(why, news);
         }
         return;
     }
-    if (!session.hosting) return;
-    Message settings{};
-    settings.kind = MessageKind::Settings;
-    settings.pointsToWin = session.settings.pointsToWin;
-    settings.darkness = session.settings.darkness;
-    sendMessage(session.peer, LinkChannel::Control, settings);
-    beginMatch(news);
+    if (session.hosting) seat(peer, news);
+}
+
+// A message of a caller of the host before its Hello. A refusal or a quit ends that connection;
+// nothing else means anything before the handshake.
+void onCallerMessage(std::int32_t peer, const Message& m, OnlineNews& news) {
+    if (m.kind == MessageKind::Hello) {
+        onHello(peer, m, news);
+    } else if (m.kind == MessageKind::Refusal || m.kind == MessageKind::Quit) {
+        dropStranger(peer, false);
+    }
 }
 
 void onInputs(const Message& m) {
@@ -206,7 +244,7 @@ void onInputs(const Message& m) {
 void onMessage(const Message& m, OnlineNews& news) {
     switch (m.kind) {
         case MessageKind::Hello:
-            if (session.phase == OnlinePhase::Greeting) onHello(m, news);
+            if (session.phase == OnlinePhase::Greeting) onHello(session.peer, m, news);
             break;
         case MessageKind::Settings:
             if (!session.hosting && session.phase == OnlinePhase::Greeting) {
@@ -237,20 +275,34 @@ void onMessage(const Message& m, OnlineNews& news) {
 }
 
 void onReceived(const LinkEvent& event, OnlineNews& news) {
-    // Only the other player is listened to; a refused connection's packets go unread.
-    if (event.peer != session.peer) return;
+    // The other player and the host's callers are listened to; a refused connection's packets go
+    // unread.
+    const bool player = event.peer == session.peer;
+    if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
     Message m;
-    if (!readMessage(event.bytes, event.size, m)) {
-        session.stats.malformedPackets += 1;
-        session.malformedFromPeer += 1;
-        if (session.malformedFromPeer >= kMalformedLimit) {
-            cutLinkPeer(event.peer);
-            session.peer = -1;
-            end("The other machine sent damaged data: the connection was closed.", news);
+    // In the match, a message no machine of it could send is as malformed as a damaged one.
+    if (readMessage(event.bytes, event.size, m) &&
+        (session.phase != OnlinePhase::Playing ||
+         plausibleMessage(m, session.rollback, session.localPlayer))) {
+        if (player) {
+            onMessage(m, news);
+        } else {
+            onCallerMessage(event.peer, m, news);
         }
         return;
     }
-    onMessage(m, news);
+    session.stats.malformedPackets += 1;
+    std::int32_t& malformed =
+        player ? session.malformedFromPeer : session.callers.byPeer[event.peer].malformed;
+    malformed += 1;
+    if (malformed < kMalformedLimit) return;
+    if (!player) {
+        dropStranger(event.peer, true);
+        return;
+    }
+    cutLinkPeer(event.peer);
+    session.peer = -1;
+    end("The other machine sent damaged data: the connection was closed.", news);
 }
 
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
@@ -259,13 +311,10 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
         end("No game answered.", news);
         return;
     }
+    forgetCaller(session.callers, peer);
     if (peer != session.peer) return;
     session.peer = -1;
-    if (session.phase == OnlinePhase::Greeting && session.hosting) {
-        session.phase = OnlinePhase::Connecting;
-    } else {
-        end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
-    }
+    end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
 }
 
 }  // namespace
@@ -312,6 +361,9 @@ OnlineNews serviceOnline() {
                 onDisconnected(event.peer, news);
                 break;
         }
+    }
+    if (session.hosting && session.phase == OnlinePhase::Connecting) {
+        session.stats.droppedStrangers += dropSilentCallers(session.callers);
     }
     flushLink();
     const OnlinePhase phase = session.phase;

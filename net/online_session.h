@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "net/online_callers.h"
 #include "net/rollback.h"
 
-// Malformed packets the other player may send before it is cut off.
+// Malformed packets a peer may send before it is cut off: the other player, or a connection to the
+// host that has not greeted yet.
 inline constexpr std::int32_t kMalformedLimit = 20;
 
 // State hashes of each side kept for comparing: a few seconds' worth.
@@ -15,8 +17,8 @@ inline constexpr std::int32_t kHashSlots = 8;
 
 enum class OnlinePhase {
     Idle,        // no online match
-    Connecting,  // the host listens for its other player, the joiner waits for the host
-    Greeting,    // connected; the handshake is under way
+    Connecting,  // the host listens for its other player and greets who calls; the joiner waits
+    Greeting,    // the joiner is connected to the host; the handshake is under way
     Playing,     // the match runs
     Ended,       // over: endMessage says why
 };
@@ -37,6 +39,8 @@ struct OnlineSounds {
 struct OnlineStats {
     std::int64_t malformedPackets;  // dropped for their size or content
     std::int64_t refusedPeers;      // connections told the game is full or of another build
+    std::int64_t droppedStrangers;  // connections the host dropped before their Hello: silent for
+                                    // too long, damaging, refusing or quitting
     std::int64_t hashesCompared;    // state hashes both machines sent and found equal
     std::int64_t timeSyncSteps;     // steps this machine held back for the other to catch up
 };
@@ -65,6 +69,7 @@ struct OnlineSession {
     std::int64_t peerHashSteps[kHashSlots];
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
+    Callers callers;                 // the host's connections still to greet, while it waits
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
     std::string notice;              // the last refused connection (the host keeps waiting)

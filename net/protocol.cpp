@@ -86,8 +86,7 @@ bool readInput(Reader& in, StepInput& input) {
     input.command.zoom = (flags & kZoomBit) != 0;
     input.pause = (flags & kPauseBit) != 0;
     input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
-    return (flags & ~kKnownInputBits) == 0 && validCamera(input.camera) &&
-           validLook(input.command.lookYaw) && validLook(input.command.lookPitch);
+    return (flags & ~kKnownInputBits) == 0 && validStepInput(input);
 }
 
 void writeInput(Writer& out, const StepInput& input) {
@@ -106,8 +105,9 @@ bool readInputs(Reader& in, Message& m) {
     m.senderAhead = in.int64();
     m.firstStep = in.int64();
     m.inputCount = in.byte();
-    if (m.ack < -1 || m.senderAhead < -kLargestAdvance || m.senderAhead > kLargestAdvance ||
-        m.firstStep < 0 || m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
+    if (m.ack < -1 || m.ack > kLargestStep || m.senderAhead < -kLargestAdvance ||
+        m.senderAhead > kLargestAdvance || m.firstStep < 0 || m.firstStep > kLargestStep ||
+        m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
         return false;
     }
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
@@ -146,7 +146,7 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
         case MessageKind::StateHash:
             m.step = in.int64();
             m.hash = in.take(8);
-            valid = m.step >= 0;
+            valid = m.step >= 0 && m.step <= kLargestStep;
             break;
         case MessageKind::Quit:
             valid = true;
@@ -188,4 +188,9 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             break;
     }
     return out.size();
+}
+
+bool validStepInput(const StepInput& input) {
+    return (input.camera & ~kCameraChoiceBits) == 0 && validCamera(input.camera) &&
+           validLook(input.command.lookYaw) && validLook(input.command.lookPitch);
 }

@@ -19,11 +19,21 @@ inline constexpr std::int32_t kMaxInputsPerPacket = 32;
 // The largest message's size in bytes; anything longer is malformed.
 inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
 
+// The largest step a packet may name (an input's, an acknowledgement, a final state's): some 290
+// years of steps, and far enough from the end of the numbers that a step plus a packet's count
+// cannot overflow.
+inline constexpr std::int64_t kLargestStep = std::int64_t{1} << 40;
+
 // Steps a machine can be ahead of (or behind) the other's inputs; a larger report is malformed.
 inline constexpr std::int64_t kLargestAdvance = 1000;
 
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
+
+// Whether an input is one a player can give: finite look inputs within kLargestLookInput, a
+// camera choice within kCameraChoiceBits whose snap setting comes with its "changed" bit. The
+// one rule for a peer's packets and an online replay's lines.
+bool validStepInput(const StepInput& input);
 
 enum class MessageKind : std::uint8_t {
     Hello = 1,      // reliable: version and logic fingerprint, sent by both on connecting

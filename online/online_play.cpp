@@ -19,6 +19,7 @@
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
+#include "online/online_commands.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -27,40 +28,16 @@
 
 namespace {
 
-// The menu commands that would change the match's state on one machine only, or start
-// something else in its window: they do nothing during an online game.
-constexpr std::int32_t kCommandsOffline[] = {
-    kCommandNewGame,
-    kCommandThreePoints,
-    kCommandFivePoints,
-    kCommandTenPoints,
-    kCommandDarknessOn,
-    kCommandDarknessOff,
-    kCommandPlayerOneHuman,
-    kCommandPlayerOneComputerEasy,
-    kCommandPlayerOneComputerNormal,
-    kCommandPlayerOneComputerHard,
-    kCommandPlayerTwoHuman,
-    kCommandPlayerTwoComputerEasy,
-    kCommandPlayerTwoComputerNormal,
-    kCommandPlayerTwoComputerHard,
-    kCommandWatchReplay,
-    kCommandHostOnlineGame,
-    kCommandJoinOnlineGame,
-};
-
-// Each player's camera commands: offline in the match for the machine that does not play it.
-constexpr std::int32_t kCameraCommands[2][4] = {
-    {kCommandPlayerOneFirstPerson, kCommandPlayerOneThirdPerson, kCommandPlayerOneSkyCam,
-     kCommandPlayerOneSnapCamera},
-    {kCommandPlayerTwoFirstPerson, kCommandPlayerTwoThirdPerson, kCommandPlayerTwoSkyCam,
-     kCommandPlayerTwoSnapCamera},
-};
-
 // The window's title for the online messages.
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
 constexpr const char* kWaitingNotice = "Waiting for the other player";
+// The match starts paused until either player's Esc.
+constexpr const char* kStartNotice = "Either player's Esc starts the match";
+
+// A join that no game has answered in this long (seconds) gives up: the player waits no longer
+// than that for "No game answered.".
+constexpr double kJoinAnswerSeconds = 4.5;
 // Why a recorded match ended that this machine's player left, or whose game quit.
 constexpr const char* kLeftMatch = "This machine's player left the match.";
 constexpr const char* kQuitDuringMatch = "The game was quit during the match.";
@@ -81,8 +58,11 @@ struct OnlinePlay {
     bool crashedBefore;         // this machine's player had crashed by the last drawn frame
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
-    std::string notice;       // the menu bar's notice as last shown
-    std::string messageLine;  // the shown message's text (the dialog keeps a pointer to it)
+    bool matchHasRun;          // the match has run unpaused since its start
+    bool joining;              // this machine joins (rather than hosts)
+    std::int64_t joinCounter;  // the counter when it began to join
+    std::string notice;        // the menu bar's notice as last shown
+    std::string messageLine;   // the shown message's text (the dialog keeps a pointer to it)
     platform::DialogLine lines[2];
 };
 
@@ -97,20 +77,9 @@ void showMessage(const std::string& text, bool backToLocal) {
     platform::showDialog(kMessageTitle, play.lines, backToLocal ? 2 : 1);
 }
 
+// The menu bar's line for the online game, taken from onlineNotice by the shell.
 void showOnlineNotice(const std::string& text) {
-    if (text == play.notice) return;
     play.notice = text;
-    platform::showNotice(play.notice.c_str());
-}
-
-// Turns the menu's commands that do not belong in an online game of `player` (0 or 1) off, or
-// back on.
-void setOfflineCommands(bool online, int player) {
-    for (std::int32_t id : kCommandsOffline) enableMenuItem(id, !online);
-    enableMenuItem(kCommandLeaveOnlineGame, online);
-    for (int p = 0; p < 2; ++p) {
-        for (std::int32_t id : kCameraCommands[p]) enableMenuItem(id, !online || p == player);
-    }
 }
 
 // The local game is paused while the online one is set up; its choices are kept for after.
@@ -121,18 +90,6 @@ void beginOnlineGame(int player) {
     play.localDarkness = gameState.darkness;
     pausePlay();
     setOfflineCommands(true, player);
-}
-
-// The local player's camera as its menu shows it, as one choice: the match starts every camera
-// alike, then each player's own choice applies from step 0.
-std::uint8_t checkedCamera(int player) {
-    const std::int32_t* ids = kCameraCommands[player];
-    std::uint8_t choice = kCameraThirdPerson;
-    if (menuItemChecked(ids[0])) choice = kCameraFirstPerson;
-    if (menuItemChecked(ids[2])) choice = kCameraSkyCam;
-    choice |= kCameraSnapChanged;
-    if (menuItemChecked(ids[3])) choice |= kCameraSnapOn;
-    return choice;
 }
 
 void showPlayingNotice() {
@@ -153,7 +110,14 @@ void startMatch() {
     play.startCounter = platform::readCounter();
     viewLayout.onlyView = onlineSession.localPlayer;
     play.camera = checkedCamera(onlineSession.localPlayer);
-    showPlayingNotice();
+    // Deliberate: the host's first step presses pause, so the match stands still on both
+    // machines until either player is ready; one machine only, as two presses in one step would
+    // be one toggle each way.
+    play.pausePressed = onlineSession.localPlayer == 0;
+    showOnlineNotice(kStartNotice);
+    std::fprintf(stderr,
+                 "cycle-arena: the online match starts paused: either player's Esc "
+                 "starts it\n");
     matchCursorToPause();
 }
 
@@ -236,10 +200,17 @@ void returnToLocalGame() {
 // An online game could not be started: why, in the window; the local game goes on as it was.
 bool refuseStart(const std::string& error) {
     setOfflineCommands(false, 0);
-    platform::showNotice("");
     play = {};
     showMessage(error, false);
     return false;
+}
+
+// Whether this machine has been joining for kJoinAnswerSeconds with no game answering.
+bool joinUnanswered() {
+    if (!play.joining || onlineSession.phase != OnlinePhase::Connecting) return false;
+    const double seconds = static_cast<double>(platform::readCounter() - play.joinCounter) /
+                           static_cast<double>(gameState.counterFrequency);
+    return seconds > kJoinAnswerSeconds;
 }
 
 }  // namespace
@@ -272,12 +243,18 @@ bool joinOnlineGame(const std::string& host, std::uint16_t port) {
     std::string error;
     if (!joinOnline(host.c_str(), port, onlineSounds(), error)) return refuseStart(error);
     beginOnlineGame(1);
-    showOnlineNotice("Joining " + host + " on port " + std::to_string(port) + " (Esc cancels)");
+    play.joining = true;
+    play.joinCounter = platform::readCounter();
+    showOnlineNotice("Joining " + host + ":" + std::to_string(port) + " (Esc cancels)");
     return true;
 }
 
 bool onlineGameActive() {
     return play.active;
+}
+
+const std::string& onlineNotice() {
+    return play.notice;
 }
 
 bool onlineMatchRunning() {
@@ -297,6 +274,11 @@ void serviceOnlineGame() {
     // The end message was closed (its Esc or close box): back to the local game.
     if (play.ended) {
         if (!platform::dialogShown()) returnToLocalGame();
+        return;
+    }
+    if (joinUnanswered()) {
+        leaveOnline();
+        refuseStart("No game answered.");
         return;
     }
     const OnlineNews news = serviceOnline();
@@ -336,9 +318,12 @@ void runOnlineFrame() {
         rumblePlayerPad(1);
     }
     play.crashedBefore = crashed;
+    if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
     if (frame.waiting) {
         showOnlineNotice(kWaitingNotice);
-    } else if (play.notice == kWaitingNotice) {
+    } else if (!play.matchHasRun) {
+        showOnlineNotice(kStartNotice);
+    } else if (play.notice == kWaitingNotice || play.notice == kStartNotice) {
         showPlayingNotice();
     }
     matchCursorToPause();

@@ -19,6 +19,10 @@ bool joinOnlineGame(const std::string& host, std::uint16_t port);
 // game then.
 bool onlineGameActive();
 
+// The line the menu bar shows while an online game is active: how the connection or the match
+// stands ("Joining 127.0.0.1:28760 (Esc cancels)"); empty when there is nothing to say.
+const std::string& onlineNotice();
+
 // Whether the match's steps run: the game state is the match's, shared by both machines, and
 // the frame is the online one.
 bool onlineMatchRunning();

@@ -2,6 +2,7 @@
 #include "online/online_texts.h"
 
 #include "net/peer_address.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ bool setOnlineTexts(const OnlineTexts& texts) {
     std::string host;
     std::uint16_t port = 0;
     if (texts.hostPort == 0) return false;
+    // No more than the dialog takes: a replay's header copies the address too.
+    if (texts.joinAddress.size() > platform::kLongestAskedText) return false;
     if (!texts.joinAddress.empty() && !readHostAndPort(texts.joinAddress, host, port)) {
         return false;
     }

@@ -15,5 +15,5 @@ struct OnlineTexts {
 OnlineTexts onlineTexts();
 
 // Makes `texts` the ones offered next. False, with nothing changed, for port 0 or an address
-// that is neither empty nor HOST[:PORT].
+// that is neither empty nor HOST[:PORT], or longer than the dialog takes (kLongestAskedText).
 bool setOnlineTexts(const OnlineTexts& texts);

@@ -2,6 +2,7 @@
 // per frame by devices/input_devices.cpp into the game's snapshots.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -37,9 +38,11 @@ inline constexpr std::int32_t kPadCount = 2;
 bool openJoystick(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax);
 void closeJoystick();
 
-// Adds the gamepad mappings of a mapping file (one controller a line); a missing file adds
-// none. The number added, or -1 when the file cannot be read.
-std::int32_t addPadMappings(const char* path);
+// Adds the gamepad mappings of a mapping file (one controller a line) in place of those of the
+// file read before; a missing file adds none. Pads plugged in later get theirs as they come.
+// The number of pads it maps, or -1, with `why` saying why, when the file is not a regular file,
+// is larger than the platform reads (4 MiB on SDL) or cannot be read.
+std::int32_t addPadMappings(const char* path, std::string& why);
 
 // Shakes pad `pad` for `milliseconds` where it can; nothing where it cannot.
 void rumblePad(std::int32_t pad, std::int32_t milliseconds);

@@ -4,7 +4,8 @@
 //
 // While a replay plays, the live keyboard drives only the watching: Esc pauses and resumes, the
 // right arrow steps one pass while paused, 1, 2 and 4 set the speed; F1, the close box and the
-// menu reach the game as always. Live mouse, joystick and size changes are not passed on.
+// menu reach the game as always, and once the replay is over Esc does too. Live mouse, joystick
+// and size changes are not passed on; the recorded sizes size the window.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,8 +34,25 @@ struct PlaybackPass {
     std::int64_t repeat;
 };
 
-// Makes this run a watching run; call it before the window is made.
+// Starts watching, at any point of the run: the next counter reading is the recorded start, the
+// recorded client size is posted as a Size message and the window is sized to it.
 void startPlayback(const PlaybackStart& start);
+
+// Ends the watching: the live input, counter and sizes again (the window's client size is
+// posted as a Size message), the next counter reading a fresh one. Nothing when not watching.
+void stopPlayback();
+
+// The game has queued the replay's last line: once it has played, the replay is over.
+void closePlayback();
+
+// Whether the watching is paused (Esc) or over (closed and every pass played).
+bool playbackPaused();
+bool playbackOver();
+
+// True when the pass just begun plays nothing: the watched replay is paused or over and the
+// window needs drawing again (a key, the pointer, the menu). The game draws its state as it
+// stands and runs no step. Always false when not watching.
+bool passHeld();
 
 // Appends the next recorded line.
 void queuePlaybackPass(PlaybackPass pass);

@@ -1,5 +1,6 @@
 // The one window: its menu bar, its GL rendering context, caption and buffer swap.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ PixelFormatInfo describePixelFormat();
 // Draws the menu bar over the frame and presents it; does nothing while presenting is off.
 void swapBuffers();
 
+// Whether the window must be drawn again though the game's picture has not changed: something
+// happened in it since the last present (the pointer, a key, being uncovered or sized, a new
+// line in the menu bar), or a menu, the panel or a dialog is open. Always true where nothing
+// keeps the last picture (the scripted platform).
+bool windowNeedsDrawing();
+
 // Turns presenting on or off (on from the start): a watched replay that runs behind its pace
 // skips drawing some frames, and those are not presented.
 void setPresenting(bool on);
@@ -70,6 +77,10 @@ void offerChoice(const char* title, const std::vector<std::string>& rows);
 // The row chosen from the last offerChoice since the previous call (0 the first row). False
 // when none was.
 bool takeChoice(std::int32_t& row);
+
+// The longest text askText's field takes, in bytes: room for a host name (at most 253
+// characters) with its port.
+inline constexpr std::size_t kLongestAskedText = 319;
 
 // Asks for one line of text in a modal dialog titled `title` over the window, in place of any
 // asked: `prompt` above a field holding `initialText`, selected and with the keyboard, then OK

@@ -3,6 +3,7 @@
 #include "render/render_state.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstring>
 

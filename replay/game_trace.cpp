@@ -20,7 +20,7 @@ void write(const std::string& line) {
 }  // namespace
 
 bool openGameTrace(const std::string& path) {
-    traceFile = std::fopen(path.c_str(), "w");
+    traceFile = std::fopen(path.c_str(), "wb");
     if (!traceFile) {
         std::fprintf(stderr, "cycle-arena: cannot write the trace %s: %s\n", path.c_str(),
                      std::strerror(errno));
@@ -46,12 +46,16 @@ void stopTracingSounds() {
     stopSoundLog();
 }
 
-void closeGameTrace(std::int32_t exitCode) {
-    if (!traceFile) return;
+bool closeGameTrace(std::int32_t exitCode) {
+    if (!traceFile) return true;
     write(exitLine(exitCode));
-    if (std::fclose(traceFile) != 0) {
-        std::fprintf(stderr, "cycle-arena: the trace could not be written whole: %s\n",
-                     std::strerror(errno));
-    }
+    // A write that failed earlier (a full disk) leaves its mark on the stream; the close
+    // flushes the rest.
+    const bool failedBefore = std::ferror(traceFile) != 0;
+    const int closed = std::fclose(traceFile);
     traceFile = nullptr;
+    if (!failedBefore && closed == 0) return true;
+    std::fprintf(stderr, "cycle-arena: the trace could not be written whole: %s\n",
+                 std::strerror(errno));
+    return false;
 }

@@ -20,5 +20,6 @@ void traceGamePass(std::int64_t pass, bool rendered);
 // Stops listening to sound calls; call it before shutdown, whose calls the trace leaves out.
 void stopTracingSounds();
 
-// Writes the closing line {"exit": code} and closes the file.
-void closeGameTrace(std::int32_t exitCode);
+// Writes the closing line {"exit": code} and closes the file. False, with a line on stderr,
+// when the trace could not be written whole (a full disk); true when none was open.
+bool closeGameTrace(std::int32_t exitCode);

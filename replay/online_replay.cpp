@@ -11,6 +11,7 @@
 #include "game/match_clock.h"
 #include "net/logic_fingerprint.h"
 #include "platform/background_writer.h"
+#include "platform/calendar_time.h"
 #include "replay/replay_folder.h"
 
 namespace {
@@ -145,8 +146,7 @@ OnlineReplayHeader matchReplayHeader() {
     }
     header.fingerprint = logicFingerprint();
     const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    const std::tm utc = platform::utcCalendarTime(now);
     char date[kDateLength + 1];
     std::strftime(date, sizeof date, kDateFormat, &utc);
     header.started = date;

@@ -11,11 +11,16 @@
 #include <type_traits>
 
 #include "devices/sound_slots.h"
+#include "game/match_clock.h"
 #include "net/online_session.h"
 #include "net/step_input.h"
 
 // The online replay format's version, written in its header.
 inline constexpr std::int64_t kOnlineReplayVersion = 1;
+
+// The most steps an online replay may hold: a week of play. A longer one is refused, not
+// played for days.
+inline constexpr std::int64_t kMostReplaySteps = std::int64_t{7} * 24 * 3600 * kStepsPerSecond;
 
 // What the header says: the match as it started.
 struct OnlineReplayHeader {
@@ -29,7 +34,7 @@ struct OnlineReplayHeader {
 // One step line: both players' inputs of `repeat` steps alike.
 struct OnlineStepLine {
     StepInput inputs[2];
-    std::int64_t repeat;  // >= 1
+    std::int64_t repeat;  // 1 to kMostReplaySteps
 };
 
 // Calls visit(name, field) for every field of `input`, in the line's order: the one list the

@@ -1,14 +1,13 @@
 // The online replay player: the file is read a line at a time, as its steps come due.
 #include "replay/online_replay_play.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "net/logic_fingerprint.h"
 #include "net/step_sounds.h"
+#include "platform/regular_file.h"
 #include "replay/online_replay_reader.h"
 #include "replay/scenario_reader.h"
 
@@ -17,7 +16,7 @@ namespace {
 // The replay being played. Opened by openOnlineReplay, read by playOnlineReplayStep, closed by
 // closeOnlineReplay.
 struct PlayedReplay {
-    std::ifstream in;
+    std::FILE* in = nullptr;
     std::string path;
     std::int64_t lineNumber = 0;
     OnlineReplayHeader header{};
@@ -49,13 +48,13 @@ void finish(ReplayStep how, const std::string& message) {
 void readOn() {
     std::string text;
     while (played.left == 0 && played.over == ReplayStep::Ran) {
-        if (!nextLine(text)) {
-            finish(ReplayStep::Damaged, played.path + ": the replay ends after step " +
-                                            std::to_string(played.played) +
-                                            " without its summary: it was cut short");
-            return;
-        }
         try {
+            if (!nextLine(text)) {
+                finish(ReplayStep::Damaged, played.path + ": the replay ends after step " +
+                                                std::to_string(played.played) +
+                                                " without its summary: it was cut short");
+                return;
+            }
             if (looksLikeSummary(text)) {
                 const ReplaySummary summary = readSummary(text);
                 if (summary.steps != played.played) {
@@ -68,6 +67,12 @@ void readOn() {
                 return;
             }
             played.line = readOnlineStepLine(text);
+            if (played.line.repeat > kMostReplaySteps - played.played) {
+                finish(ReplayStep::Damaged, where() + "the replay holds more than " +
+                                                std::to_string(kMostReplaySteps) +
+                                                " steps, a week of play");
+                return;
+            }
             played.left = played.line.repeat;
         } catch (const ScenarioError& error) {
             finish(ReplayStep::Damaged, where() + error.what());
@@ -85,17 +90,18 @@ bool openOnlineReplay(const std::string& path, std::string& said) {
     played.played = 0;
     played.over = ReplayStep::Ran;
     played.message.clear();
-    played.in.open(path, std::ios::binary);
-    if (!played.in) {
-        said = "cannot open the replay " + path + ": " + std::strerror(errno);
+    std::string why;
+    played.in = platform::openRegularFile(path.c_str(), &why);
+    if (played.in == nullptr) {
+        said = "cannot open the replay " + path + ": " + why;
         return false;
     }
     std::string text;
-    if (!nextLine(text)) {
-        said = path + ": the file is empty, not a replay";
-        return false;
-    }
     try {
+        if (!nextLine(text)) {
+            said = path + ": the file is empty, not a replay";
+            return false;
+        }
         played.header = readOnlineReplayHeader(text);
     } catch (const ScenarioError& e) {
         said = where() + e.what();
@@ -142,8 +148,8 @@ std::int64_t onlineReplayStepsPlayed() {
 }
 
 void closeOnlineReplay() {
-    if (played.in.is_open()) played.in.close();
-    played.in.clear();
+    if (played.in != nullptr) std::fclose(played.in);
+    played.in = nullptr;
     if (!played.matchStarted) return;
     played.matchStarted = false;
     stopStepSounds();

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "devices/json_checks.h"
 #include "game/match_clock.h"
+#include "net/protocol.h"
 #include "replay/scenario_reader.h"
 
 namespace {
@@ -29,8 +31,14 @@ constexpr std::size_t kFingerprintDigits = 16;
 Json parseObject(const std::string& line) {
     // The JSON reader ends its input at a NUL: what follows would be dropped unseen.
     if (line.find('\0') != std::string::npos) fail("a line must not hold a NUL byte");
-    Json value = Json::parse(line, nullptr, false);
-    if (value.is_discarded()) fail("not valid JSON");
+    Json value;
+    try {
+        value = Json::parse(line, StrictJsonCheck<Json>());
+    } catch (const JsonShapeError& error) {
+        fail(error.what());
+    } catch (const Json::exception&) {
+        fail("not valid JSON");
+    }
     if (!value.is_object()) fail("a line must be a JSON object");
     return value;
 }
@@ -110,7 +118,7 @@ std::uint64_t fingerprintValue(const Json& value) {
 }  // namespace
 
 bool looksLikeOnlineReplay(const std::string& line) {
-    const Json value = Json::parse(line, nullptr, false);
+    const Json value = parseShallow<Json>(line);
     return value.is_object() && value.contains("header") && value["header"].is_object() &&
            value["header"].contains("online");
 }
@@ -173,8 +181,16 @@ OnlineStepLine readOnlineStepLine(const std::string& line) {
         fail("\"inputs\" must be [player 1, player 2]");
     }
     OnlineStepLine step{};
-    step.inputs[0] = readInput(inputs[0]);
-    step.inputs[1] = readInput(inputs[1]);
-    step.repeat = value.contains("repeat") ? integer(value["repeat"], "repeat", 1, kInt64Max) : 1;
+    for (int player = 0; player < 2; ++player) {
+        step.inputs[player] = readInput(inputs[player]);
+        if (!validStepInput(step.inputs[player])) {
+            fail("player " + std::to_string(player + 1) +
+                 "'s input is none a player can give (a look beyond " +
+                 std::to_string(static_cast<std::int64_t>(kLargestLookInput)) +
+                 " or a camera choice the network refuses)");
+        }
+    }
+    step.repeat =
+        value.contains("repeat") ? integer(value["repeat"], "repeat", 1, kMostReplaySteps) : 1;
     return step;
 }

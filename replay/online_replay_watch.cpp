@@ -18,11 +18,12 @@ namespace {
 // up over a few frames instead of stalling in one.
 constexpr std::int64_t kMostStepsPerFrame = kStepsPerSecond / 10;
 
-// The watching. Opened by startWatchingOnline, started by beginWatchedMatch, advanced by
-// runWatchedOnlineFrame.
+// The watching. Started by beginWatchedMatch, advanced by runWatchedOnlineFrame, ended by
+// stopOnlineWatching.
 struct OnlineWatch {
     bool active = false;
     bool over = false;             // the end or the damage was reached and told
+    std::string told;              // what was told then, for the menu bar
     std::int64_t lastCounter = 0;  // the counter at the previous frame
     std::int64_t playedTicks = 0;  // counter ticks the watching ran, pauses left out
     // Deliberate: the match state is the watching's own, put back before every frame's steps, so
@@ -34,7 +35,7 @@ OnlineWatch watch;
 
 void tell(const std::string& text) {
     std::fprintf(stderr, "cycle-arena: %s\n", text.c_str());
-    platform::showNotice(text.c_str());
+    watch.told = text;
     watch.over = true;
 }
 
@@ -49,13 +50,13 @@ std::int64_t stepsDue() {
 
 }  // namespace
 
-bool startWatchingOnline(const std::string& path) {
+bool openOnlineWatching(const std::string& path, std::string& why) {
     std::string said;
     const bool opened = openOnlineReplay(path, said);
-    if (!said.empty()) std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
-    if (!opened) return false;
-    watch.active = true;
-    return true;
+    // A replay that opens may have something to say all the same (a newer minor version).
+    if (opened && !said.empty()) std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
+    if (!opened) why = said;
+    return opened;
 }
 
 bool watchingOnline() {
@@ -63,10 +64,24 @@ bool watchingOnline() {
 }
 
 void beginWatchedMatch() {
+    watch = {};
+    watch.active = true;
     startOnlineReplayMatch();
     saveSnapshot(watch.state);
     watch.lastCounter = platform::readCounter();
     watch.playedTicks = 0;
+}
+
+const std::string& onlineWatchNotice() {
+    return watch.told;
+}
+
+bool onlineWatchingOver() {
+    return watch.active && watch.over;
+}
+
+void stopOnlineWatching() {
+    watch = {};
 }
 
 void runWatchedOnlineFrame() {

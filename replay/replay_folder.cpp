@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "game/game_state.h"
+#include "platform/calendar_time.h"
 #include "platform/replay_recorder.h"
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +32,13 @@ std::string recordingPath;
 // Set by beginRunRecording for the rest of the run.
 bool recordsReplays = false;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+// The matches each player won in the recorded run, and whether each had won at the last count.
+// From program start; written by countMatchesWon, cleared when a recording ends.
+struct MatchTally {
+    std::int32_t won[2] = {0, 0};
+    bool hadWon[2] = {false, false};
+};
+MatchTally tally;
 
 bool isReplayName(const std::string& name) {
     if (name.size() < kStampLength + std::string(kExtension).size()) return false;
@@ -50,13 +55,8 @@ bool isReplayName(const std::string& name) {
 }  // namespace
 
 std::string replayFolder() {
-    std::string data = environment("XDG_DATA_HOME");
-    if (data.empty()) {
-        const std::string home = environment("HOME");
-        if (home.empty()) return "";
-        data = home + "/.local/share";
-    }
-    return data + "/cycle-arena/replays";
+    const std::string data = platform::userDataFolder();
+    return data.empty() ? "" : data + "/cycle-arena/replays";
 }
 
 std::vector<std::string> replayFiles(const std::string& folder) {
@@ -65,8 +65,10 @@ std::vector<std::string> replayFiles(const std::string& folder) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code ignored;
-        if (isReplayName(name) && it->is_regular_file(ignored))
+        // Deliberate: a link is not followed, so the list never reaches outside the folder.
+        if (isReplayName(name) && it->symlink_status(ignored).type() == fs::file_type::regular) {
             files.push_back(it->path().string());
+        }
     }
     // The stamp leads every name: by name is by starting time.
     std::sort(files.rbegin(), files.rend());
@@ -76,8 +78,8 @@ std::vector<std::string> replayFiles(const std::string& folder) {
 std::string newReplayPath() {
     const std::string folder = replayFolder();
     if (folder.empty()) {
-        std::fprintf(stderr,
-                     "cycle-arena: replay not recorded (neither XDG_DATA_HOME nor HOME is set)\n");
+        std::fprintf(stderr, "cycle-arena: replay not recorded (%s)\n",
+                     platform::userDataFolderMissing());
         return "";
     }
     std::error_code error;
@@ -88,8 +90,7 @@ std::string newReplayPath() {
         return "";
     }
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localCalendarTime(now);
     char stamp[kStampLength + 1];
     std::strftime(stamp, sizeof stamp, kStampFormat, &local);
     for (int n = 1; n <= kMostSameSecond; ++n) {
@@ -107,8 +108,18 @@ void keepNewestReplays(const std::string& path, bool keep) {
         fs::remove(path, ignored);
         return;
     }
-    const std::vector<std::string> files = replayFiles(fs::path(path).parent_path().string());
-    for (std::size_t i = kKeptReplays; i < files.size(); ++i) fs::remove(files[i], ignored);
+    // The file just written stays whatever its name: a clock that was once set
+    // late gives older runs names that sort after it. The newest by name make up the rest.
+    const fs::path written = fs::path(path).filename();
+    std::size_t kept = 1;
+    for (const std::string& file : replayFiles(fs::path(path).parent_path().string())) {
+        if (fs::path(file).filename() == written) continue;
+        if (kept < kKeptReplays) {
+            ++kept;
+        } else {
+            fs::remove(file, ignored);
+        }
+    }
 }
 
 bool runRecordsReplays() {
@@ -131,11 +142,21 @@ const std::string& runRecordingPath() {
     return recordingPath;
 }
 
+void countMatchesWon() {
+    for (int player = 0; player < 2; ++player) {
+        const bool won = gameState.players[player].hasWon;
+        if (won && !tally.hadWon[player]) ++tally.won[player];
+        tally.hadWon[player] = won;
+    }
+}
+
 void endRunRecording() {
     if (recordingPath.empty()) return;
-    const std::int64_t passes =
-        platform::stopRecording("\"score\":[" + std::to_string(gameState.players[0].score) + "," +
-                                std::to_string(gameState.players[1].score) + "]");
+    const std::int64_t passes = platform::stopRecording(
+        "\"score\":[" + std::to_string(gameState.players[0].score) + "," +
+        std::to_string(gameState.players[1].score) + "],\"won\":[" + std::to_string(tally.won[0]) +
+        "," + std::to_string(tally.won[1]) + "]");
     keepNewestReplays(recordingPath, passes > 0);
     recordingPath.clear();
+    tally = {};
 }

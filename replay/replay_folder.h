@@ -9,7 +9,8 @@
 inline constexpr std::size_t kKeptReplays = 50;
 
 // The replay folder: $XDG_DATA_HOME/cycle-arena/replays, or ~/.local/share/cycle-arena/replays
-// when XDG_DATA_HOME is unset or empty; empty when HOME is unset too.
+// when XDG_DATA_HOME is unset or not an absolute path (%LOCALAPPDATA%\cycle-arena\replays on
+// Windows: platform::userDataFolder); empty when HOME is unset too.
 std::string replayFolder();
 
 // The replay files of `folder` (names as the game gives them), newest first.
@@ -19,8 +20,8 @@ std::vector<std::string> replayFiles(const std::string& folder);
 // with one warning line on stderr, when there can be none.
 std::string newReplayPath();
 
-// Ends the keeping of a finished replay file: removed when not `keep`, else only the newest
-// kKeptReplays of its folder remain.
+// Ends the keeping of a finished replay file: removed when not `keep`, else it stays with the
+// newest kKeptReplays - 1 others of its folder (by name).
 void keepNewestReplays(const std::string& path, bool keep);
 
 // Whether this run records its replays: beginRunRecording was called (not with --no-record,
@@ -34,6 +35,11 @@ bool beginRunRecording();
 // The file this run records into; empty when it records none.
 const std::string& runRecordingPath();
 
-// Ends the run's recording. A file that holds no pass (or met a write error) is removed;
+// Once after every local frame: counts each match won in it (a player's win sign coming up),
+// for the recording's closing summary.
+void countMatchesWon();
+
+// Ends the run's recording, its summary with the last score and the matches each player won. A
+// file that holds no pass (or met a write error) is removed;
 // when it is kept, only the newest kKeptReplays of the folder remain.
 void endRunRecording();

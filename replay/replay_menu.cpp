@@ -1,12 +1,16 @@
 // The Watch Replay list: rows read from each file's name and closing summary.
 #include "replay/replay_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "app/menu.h"
+#include "platform/regular_file.h"
 #include "platform/window.h"
+#include "replay/online_replay_reader.h"
 #include "replay/replay_folder.h"
 #include "replay/scenario_reader.h"
 
@@ -19,6 +23,9 @@ constexpr std::streamoff kTailBytes = 512;
 
 constexpr int kSecondsPerMinute = 60;
 
+// The longest length the list shows, "99:59" (seconds).
+constexpr double kLongestShownSeconds = 99 * kSecondsPerMinute + 59;
+
 // The list as last offered: asked for by the menu command, shown by chosenReplay. Lives until
 // the next request.
 struct ReplayList {
@@ -27,6 +34,17 @@ struct ReplayList {
 };
 
 ReplayList replayList;
+
+constexpr const char* kQuestion = "Leave the match in progress to watch the replay?";
+
+// The question before leaving a match: shown by askBeforeWatching, answered by
+// chooseWatchAnswer, the answer taken by confirmedReplay.
+struct WatchQuestion {
+    std::string asked;      // the replay it asks about; empty when none is asked
+    std::string confirmed;  // the replay answered "Watch the replay", not yet taken
+    platform::DialogLine lines[3];
+};
+WatchQuestion question;
 
 // The file's last line that is not blank; empty when there is none.
 std::string lastLine(const std::string& path) {
@@ -41,6 +59,26 @@ std::string lastLine(const std::string& path) {
     return start == std::string::npos ? tail : tail.substr(start + 1);
 }
 
+// What kind of run the file recorded: "local", or an online match's, with the player its
+// machine played when the header says so ("online, as player 2").
+std::string recordingKind(const std::string& path) {
+    std::FILE* in = platform::openRegularFile(path.c_str(), nullptr);
+    if (in == nullptr) return "local";
+    std::int64_t lineNumber = 0;
+    std::string first;
+    std::string kind = "local";
+    try {
+        if (nextTextLine(in, lineNumber, first) && looksLikeOnlineReplay(first)) {
+            kind = "online";
+            kind += ", as player " + std::to_string(readOnlineReplayHeader(first).localPlayer + 1);
+        }
+    } catch (const ScenarioError&) {
+        // A header that does not read says no more than that the match was online.
+    }
+    std::fclose(in);
+    return kind;
+}
+
 }  // namespace
 
 void askForReplayList() {
@@ -48,6 +86,18 @@ void askForReplayList() {
 }
 
 std::string replayRow(const std::string& path) {
+    const std::string line = lastLine(path);
+    ReplaySummary summary;
+    try {
+        // A run still recorded, or one that ended without its summary, has none yet.
+        if (!looksLikeSummary(line)) return "";
+        summary = readSummary(line);
+    } catch (const ScenarioError&) {
+        return "";
+    }
+    // Nothing happened in it (a join that found no game, a run quit at once): nothing to watch.
+    if (summary.passes == 0 && summary.steps <= 0) return "";
+    if (summary.seconds < 1.0) return "";
     // The name starts with the stamp 2026-12-22_11-01-38: shown as 2026-12-22 11:01:38.
     std::string when = std::filesystem::path(path).stem().string().substr(0, 19);
     if (when.size() == 19) {
@@ -55,37 +105,39 @@ std::string replayRow(const std::string& path) {
         when[13] = ':';
         when[16] = ':';
     }
-    std::string length = "?:??";
-    std::string score = "? : ?";
-    const std::string line = lastLine(path);
-    try {
-        if (looksLikeSummary(line)) {
-            const ReplaySummary summary = readSummary(line);
-            const auto seconds = static_cast<long long>(summary.seconds);
-            char text[32];
-            std::snprintf(text, sizeof text, "%lld:%02lld", seconds / kSecondsPerMinute,
-                          seconds % kSecondsPerMinute);
-            length = text;
-            if (summary.scored) {
-                score = std::to_string(summary.score[0]) + " : " + std::to_string(summary.score[1]);
-            }
-        }
-    } catch (const ScenarioError&) {
-        // A summary that is not valid tells nothing: the row says so with its question marks.
+    // Deliberate: a length past what the column shows reads as its longest, never as a number
+    // that does not fit (a damaged or foreign summary may say anything).
+    const auto seconds = static_cast<long long>(std::min(summary.seconds, kLongestShownSeconds));
+    char length[48];
+    std::snprintf(length, sizeof length, "%lld:%02lld", seconds / kSecondsPerMinute,
+                  seconds % kSecondsPerMinute);
+    std::string row = when + "   " + length + "   ";
+    row += summary.scored
+               ? std::to_string(summary.score[0]) + " : " + std::to_string(summary.score[1])
+               : "? : ?";
+    const std::string kind = recordingKind(path);
+    row += "   " + kind;
+    if (kind == "local" && summary.wonGiven && summary.won[0] + summary.won[1] > 0) {
+        row += ", matches won " + std::to_string(summary.won[0]) + " : " +
+               std::to_string(summary.won[1]);
     }
-    return when + "   " + length + "   " + score;
+    return row;
 }
 
 std::string chosenReplay() {
     if (replayList.wanted) {
         replayList.wanted = false;
         replayList.paths.clear();
-        // This run's own file is not complete yet: it is not offered.
-        for (const std::string& path : replayFiles(replayFolder())) {
-            if (path != runRecordingPath()) replayList.paths.push_back(path);
-        }
+        // This run's own file is not complete yet, nor is any other without its summary: they
+        // are not offered, and neither is a file with nothing to watch.
         std::vector<std::string> rows;
-        for (const std::string& path : replayList.paths) rows.push_back(replayRow(path));
+        for (const std::string& path : replayFiles(replayFolder())) {
+            if (path == runRecordingPath()) continue;
+            std::string row = replayRow(path);
+            if (row.empty()) continue;
+            replayList.paths.push_back(path);
+            rows.push_back(std::move(row));
+        }
         platform::offerChoice(kListTitle, rows);
     }
     std::int32_t row = 0;
@@ -94,4 +146,26 @@ std::string chosenReplay() {
         return "";
     }
     return replayList.paths[static_cast<std::size_t>(row)];
+}
+
+void askBeforeWatching(const std::string& path) {
+    question.asked = path;
+    question.lines[0] = {kQuestion, 0};
+    question.lines[1] = {"Watch the replay", kCommandWatchConfirm};
+    question.lines[2] = {"Keep playing", kCommandWatchCancel};
+    platform::showDialog(kListTitle, question.lines, 3);
+}
+
+bool chooseWatchAnswer(std::int32_t id) {
+    if (id != kCommandWatchConfirm && id != kCommandWatchCancel) return false;
+    platform::closeDialog();
+    if (id == kCommandWatchConfirm) question.confirmed = question.asked;
+    question.asked.clear();
+    return true;
+}
+
+std::string confirmedReplay() {
+    std::string path = std::move(question.confirmed);
+    question.confirmed.clear();
+    return path;
 }

@@ -1,6 +1,7 @@
 // File > Watch Replay...: the replay folder's files in a popup list, newest first, each with its
-// date, length and final score; the one chosen is watched in a fresh run of the game.
+// date, length, final score and whether it was local or online; the one chosen is watched.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The menu command: the list is shown after the pass (only the game shows it).
@@ -10,6 +11,19 @@ void askForReplayList();
 // chosen from it since the last call; empty when none was.
 std::string chosenReplay();
 
-// One row of the list for the replay file at `path`: "2026-12-22 11:01:38   0:35   2 : 5",
-// with "?" for a length or score the file does not give (a run that ended without its summary).
+// One row of the list for the replay file at `path`: its start, length, last score and kind,
+// "2026-12-22 11:01:38   0:35   2 : 5   local, matches won 1 : 0" or "...   online, as player
+// 2". Empty when the file is not offered: no valid summary (still recorded, or cut off), or
+// under a second of play in it.
 std::string replayRow(const std::string& path);
+
+// Asks whether to leave the match in progress for the replay at `path`: "Watch the replay" or
+// "Keep playing", in a dialog over the game.
+void askBeforeWatching(const std::string& path);
+
+// Carries out the question's answers; false for any other identifier.
+bool chooseWatchAnswer(std::int32_t id);
+
+// The replay whose question was answered "Watch the replay" since the last call; empty when
+// none was.
+std::string confirmedReplay();

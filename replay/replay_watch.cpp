@@ -3,11 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "app/drivers.h"
+#include "app/menu.h"
 #include "computer/computer_seat.h"
+#include "platform/regular_file.h"
 #include "platform/replay_playback.h"
 #include "platform/window.h"
 #include "replay/online_replay_reader.h"
@@ -20,10 +21,9 @@ namespace {
 // Lines read ahead of the pass playing: enough that a pass never waits for the file.
 constexpr std::size_t kLinesAhead = 4;
 
-// The replay being watched. Opened by startWatching; read by feedWatchedReplay until its end
-// or its first line that is not valid.
+// A replay file and what its header says.
 struct WatchedFile {
-    std::ifstream in;
+    std::FILE* in = nullptr;  // owned: closed by closeFile
     std::string path;
     std::int64_t lineNumber = 0;
     std::int64_t counterFrequency = 0;
@@ -32,18 +32,58 @@ struct WatchedFile {
     std::string seats[2];             // the header's drivers, chosen after the settings
     std::uint64_t seed = 1;           // the header's seed of the computer players
     std::int64_t counterAdvance = 0;  // ticks of all lines read so far
-    bool done = true;
+    platform::PlaybackStart start{};  // what the recorded start-up found
+    bool online = false;              // an online match's replay, watched on its own
+    bool active = false;              // being watched
+    bool done = true;                 // no more lines are read: the end, a quit, a damaged line
+    bool told = false;                // the end was said on stderr
+    std::string problem;              // the damaged line's notice, for the menu bar
 };
 
+// The replay opened and not yet watched: set by openWatchedReplay, moved into `watched` by
+// startWatchedPlayback. The replay being watched: read by feedWatchedReplay until its end, its
+// recorded quit or its first line that is not valid; cleared by stopWatching.
+WatchedFile opened;
 WatchedFile watched;
+
+// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
+// replay (where the recording ended).
+bool endsTheRun(const platform::Message& message) {
+    switch (message.kind) {
+        case platform::MessageKind::KeyDown:
+            return message.code == platform::kKeyF1;
+        case platform::MessageKind::Close:
+        case platform::MessageKind::Destroy:
+        case platform::MessageKind::Quit:
+            return true;
+        case platform::MessageKind::Command:
+            return message.code == kCommandExit || message.code == kCommandWatchReplay;
+        default:
+            return false;
+    }
+}
+
+// The replay is over: the platform plays what it has queued, then holds.
+void finish() {
+    watched.done = true;
+    platform::closePlayback();
+}
+
+// Once the replay has played to its end or its recorded quit, a line for a log or a terminal.
+void sayWhenOver() {
+    if (watched.told || !watched.done || !platform::playbackOver()) return;
+    watched.told = true;
+    std::fprintf(stderr, "cycle-arena: %s: the replay is over (Esc returns to a local game)\n",
+                 watched.path.c_str());
+}
 
 void refuse(const std::string& why) {
     char notice[512];
     std::snprintf(notice, sizeof notice, "%s: line %lld: %s", watched.path.c_str(),
                   static_cast<long long>(watched.lineNumber), why.c_str());
     std::fprintf(stderr, "cycle-arena: %s\n", notice);
-    platform::showNotice(notice);
-    watched.done = true;
+    watched.problem = notice;
+    finish();
 }
 
 platform::PlaybackPass playbackPass(PassLine&& line) {
@@ -58,56 +98,74 @@ platform::PlaybackPass playbackPass(PassLine&& line) {
     return pass;
 }
 
-// The next line that is not blank; false at the end of the file.
-bool nextLine(std::string& text) {
-    return nextTextLine(watched.in, watched.lineNumber, text);
+void closeFile(WatchedFile& file) {
+    if (file.in != nullptr) std::fclose(file.in);
+    file = {};
+}
+
+// The next line of `file` that is not blank; false at the end of the file. Throws ScenarioError
+// when the file cannot be read or a line is too long.
+bool nextLine(WatchedFile& file, std::string& text) {
+    return nextTextLine(file.in, file.lineNumber, text);
 }
 
 }  // namespace
 
-bool startWatching(const std::string& path) {
-    watched.in.open(path, std::ios::binary);
-    watched.path = path;
-    if (!watched.in) {
-        std::fprintf(stderr, "cycle-arena: cannot open the replay %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+bool openWatchedReplay(const std::string& path, std::string& why) {
+    closeFile(opened);
+    WatchedFile& file = opened;
+    std::string reason;
+    file.in = platform::openRegularFile(path.c_str(), &reason);
+    file.path = path;
+    if (file.in == nullptr) {
+        why = "cannot open the replay " + path + ": " + reason;
         return false;
     }
     std::string text;
-    if (!nextLine(text)) {
-        std::fprintf(stderr, "cycle-arena: %s: the file is empty, not a replay\n", path.c_str());
-        return false;
-    }
-    // An online match's replay plays its steps, not passes: it is watched on its own.
-    if (looksLikeOnlineReplay(text)) {
-        watched.in.close();
-        return startWatchingOnline(path);
-    }
     ScenarioHeader header;
     try {
+        if (!nextLine(file, text)) {
+            why = path + ": the file is empty, not a replay";
+            return false;
+        }
+        // An online match's replay plays its steps, not passes: it is watched on its own.
+        if (looksLikeOnlineReplay(text)) {
+            closeFile(file);
+            file.path = path;
+            file.online = true;
+            return openOnlineWatching(path, why);
+        }
         if (!looksLikeHeader(text)) throw ScenarioError("the first line is not a replay's header");
         header = readHeader(text);
         if (!driverNamesKnown(header.seats)) throw ScenarioError(kSeatNamesRule);
     } catch (const ScenarioError& error) {
-        std::fprintf(stderr, "cycle-arena: %s: line %lld: %s\n", path.c_str(),
-                     static_cast<long long>(watched.lineNumber), error.what());
+        why = path + ": line " + std::to_string(file.lineNumber) + ": " + error.what();
         return false;
     }
-    watched.counterFrequency = header.counterFrequency;
-    watched.counterStart = header.counterStart;
-    watched.settings = header.settings;
-    watched.seats[0] = header.seats[0];
-    watched.seats[1] = header.seats[1];
-    watched.seed = header.seed;
-    watched.done = false;
-    platform::startPlayback({header.counterFrequency, header.counterStart, header.clientWidth,
-                             header.clientHeight, header.keyboard, header.mouse, header.joystick,
-                             header.soundDevice});
+    file.counterFrequency = header.counterFrequency;
+    file.counterStart = header.counterStart;
+    file.settings = header.settings;
+    file.seats[0] = header.seats[0];
+    file.seats[1] = header.seats[1];
+    file.seed = header.seed;
+    file.start = {header.counterFrequency, header.counterStart, header.clientWidth,
+                  header.clientHeight, header.keyboard, header.mouse, header.joystick,
+                  header.soundDevice};
     return true;
 }
 
+void startWatchedPlayback() {
+    closeFile(watched);
+    watched = opened;
+    opened = {};
+    watched.active = true;
+    if (watched.online) return;
+    watched.done = false;
+    platform::startPlayback(watched.start);
+}
+
 void applyWatchedSettings() {
-    if (watchingOnline()) {
+    if (watched.online) {
         beginWatchedMatch();
         return;
     }
@@ -117,13 +175,14 @@ void applyWatchedSettings() {
 }
 
 void feedWatchedReplay() {
+    sayWhenOver();
     std::string text;
     while (!watched.done && platform::queuedPlaybackPasses() < kLinesAhead) {
-        if (!nextLine(text)) {
-            watched.done = true;
-            return;
-        }
         try {
+            if (!nextLine(watched, text)) {
+                finish();
+                return;
+            }
             if (looksLikeSummary(text)) {
                 readSummary(text);
                 continue;
@@ -131,10 +190,43 @@ void feedWatchedReplay() {
             PassLine line = readPassLine(text, watched.counterFrequency,
                                          std::numeric_limits<std::int64_t>::max() -
                                              watched.counterStart - watched.counterAdvance);
+            // Deliberate: the replay ends before the pass that quit the recorded run, so that
+            // watching it never closes the window the watcher is looking at.
+            for (const platform::Message& message : line.messages) {
+                if (endsTheRun(message)) {
+                    finish();
+                    return;
+                }
+            }
             watched.counterAdvance += line.ticks * line.repeat;
             platform::queuePlaybackPass(playbackPass(std::move(line)));
         } catch (const ScenarioError& error) {
             refuse(error.what());
         }
     }
+}
+
+bool watchingReplay() {
+    return watched.active;
+}
+
+bool watchedReplayOver() {
+    if (!watched.active) return false;
+    if (watched.online) return onlineWatchingOver();
+    return watched.done && platform::playbackOver();
+}
+
+std::string watchedReplayLine() {
+    if (!watched.problem.empty()) return watched.problem;
+    if (watched.online && !onlineWatchNotice().empty()) return onlineWatchNotice();
+    if (watchedReplayOver()) return "Replay over: Esc for a local game";
+    if (watched.online) return "Replay: Esc pauses and resumes";
+    if (platform::playbackPaused()) return "Replay paused: Esc resumes";
+    return "Replay: Esc pauses, 1 2 4 speed";
+}
+
+void stopWatching() {
+    if (watched.online) stopOnlineWatching();
+    platform::stopPlayback();
+    closeFile(watched);
 }

@@ -1,17 +1,34 @@
-// Watching a replay file in the window (--replay FILE): the file is read a few lines ahead of
-// the pass that plays them, and the platform plays them in place of the live input.
+// Watching a replay file in the window: the file is read a few lines ahead of the pass that
+// plays them, and the platform plays them in place of the live input. A recorded quit (F1, Exit,
+// the close box) is where the replay ends: it is never carried out.
 #pragma once
 #include <string>
 
-// Opens the replay at `path` and reads its header; call it before start-up. False, with a
-// message on stderr naming the file and line, when there is nothing to watch (no such file, an
-// empty file, a header that is not valid or from a newer version).
-bool startWatching(const std::string& path);
+// Opens the replay at `path` and reads its header; nothing else changes. False, with `why`
+// naming the file and line, when there is nothing to watch (no such file, an empty file, a
+// header that is not valid or from a newer version).
+bool openWatchedReplay(const std::string& path, std::string& why);
 
-// Applies the settings the replay's run started from; call it after start-up.
+// Starts the opened replay's playback: the platform's counter, devices and size are the
+// recorded ones from now on. Call it with the game back at its start state, before its start-up
+// steps.
+void startWatchedPlayback();
+
+// Applies the settings the replay's run started from; call it after the start-up steps.
 void applyWatchedSettings();
 
 // Keeps the platform's queue of recorded passes filled; call it before every pass. At the first
 // line that is not valid it says so on stderr and in the window, naming the line, and reads no
 // further: what came before it plays.
 void feedWatchedReplay();
+
+// Whether a replay is being watched, and whether it has played to its end (its last line, its
+// recorded quit or its first damaged line).
+bool watchingReplay();
+bool watchedReplayOver();
+
+// The menu bar's line while watching: that it is a replay, paused or over, and the keys.
+std::string watchedReplayLine();
+
+// Closes the replay and gives the platform its live input, counter and sizes back.
+void stopWatching();

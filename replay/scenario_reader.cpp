@@ -1,13 +1,13 @@
 // The scenario's lines, checked strictly: every field known, of its type and within its range.
 #include "replay/scenario_reader.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 
+#include "devices/json_checks.h"
 #include "devices/sound_slots.h"
 #include "platform/replay_recorder.h"
 
@@ -39,40 +39,20 @@ const char* const kSoundIdNames[kSoundRoleCount] = {
 // The JSON library's message without its "[json.exception...] " tag and without the line
 // number it counts itself (always 1 here: the scenario's line number is given instead).
 std::string parserMessage(const json::exception& error) {
-    std::string text = error.what();
-    const std::size_t tagEnd = text.find("] ");
-    if (tagEnd != std::string::npos) text.erase(0, tagEnd + 2);
+    std::string text = jsonLibraryMessage(error);
     const std::string ownLine = "parse error at line 1, ";
     if (text.compare(0, ownLine.size(), ownLine) == 0) text.erase(0, ownLine.size());
     return text;
 }
-
-// Refuses a key that an object of the line already holds: the library would keep only the
-// last of the two without a word.
-class DuplicateKeyCheck {
-   public:
-    bool operator()(int, json::parse_event_t event, const json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            keys_.emplace_back();
-        } else if (event == json::parse_event_t::object_end) {
-            keys_.pop_back();
-        } else if (event == json::parse_event_t::key) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!keys_.back().insert(key).second) fail("field \"" + key + "\" is given twice");
-        }
-        return true;
-    }
-
-   private:
-    std::vector<std::set<std::string>> keys_;  // the keys so far of each object still open
-};
 
 json parseObject(const std::string& line) {
     // The JSON reader ends its input at a NUL: what follows would be dropped unseen.
     if (line.find('\0') != std::string::npos) fail("a line must not hold a NUL byte");
     json value;
     try {
-        value = json::parse(line, DuplicateKeyCheck());
+        value = json::parse(line, StrictJsonCheck<json>());
+    } catch (const JsonShapeError& error) {
+        fail(error.what());
     } catch (const json::parse_error& error) {
         fail("not valid JSON (" + parserMessage(error) + ")");
     } catch (const json::out_of_range& error) {
@@ -241,27 +221,51 @@ std::uint64_t seedValue(const json& value) {
     fail("\"seed\" must be an integer");
 }
 
+// Reads the summary's [player 1, player 2] counts `name` into `pair`; false when not given.
+bool readPlayerPair(const json& fields, const char* name, std::int32_t (&pair)[2]) {
+    if (!fields.contains(name)) return false;
+    const json& value = array(fields[name], name, 2);
+    if (value.size() != 2) fail("\"" + std::string(name) + "\" must be [player 1, player 2]");
+    for (int k = 0; k < 2; ++k) {
+        pair[k] = static_cast<std::int32_t>(integer(value[k], name, 0, kInt32Max));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool isBlankLine(const std::string& line) {
     return line.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-bool nextTextLine(std::istream& in, std::int64_t& lineNumber, std::string& text) {
-    while (std::getline(in, text)) {
+bool nextTextLine(std::FILE* in, std::int64_t& lineNumber, std::string& text) {
+    for (;;) {
+        text.clear();
+        int c = std::getc(in);
+        if (c == EOF) {
+            if (std::ferror(in))
+                fail(std::string("the file cannot be read: ") + std::strerror(errno));
+            return false;
+        }
         ++lineNumber;
+        for (; c != EOF && c != '\n'; c = std::getc(in)) {
+            if (text.size() == kLongestLine) {
+                fail("the line is longer than " + std::to_string(kLongestLine) + " bytes");
+            }
+            text.push_back(static_cast<char>(c));
+        }
+        if (std::ferror(in)) fail(std::string("the file cannot be read: ") + std::strerror(errno));
         if (!isBlankLine(text)) return true;
     }
-    return false;
 }
 
 bool looksLikeHeader(const std::string& line) {
-    const json value = json::parse(line, nullptr, false);
+    const json value = parseShallow<json>(line);
     return value.is_object() && value.contains("header");
 }
 
 bool looksLikeSummary(const std::string& line) {
-    const json value = json::parse(line, nullptr, false);
+    const json value = parseShallow<json>(line);
     return value.is_object() && value.contains("summary");
 }
 
@@ -269,7 +273,8 @@ ReplaySummary readSummary(const std::string& line) {
     const json value = parseObject(line);
     refuseUnknownFields(value, {"summary"}, " beside \"summary\"");
     const json& fields = object(value["summary"], "summary");
-    refuseUnknownFields(fields, {"passes", "seconds", "score", "steps", "end"}, " in the summary");
+    refuseUnknownFields(fields, {"passes", "seconds", "score", "won", "steps", "end"},
+                        " in the summary");
     ReplaySummary summary;
     if (fields.contains("passes"))
         summary.passes = integer(fields["passes"], "passes", 0, kInt64Max);
@@ -279,14 +284,8 @@ ReplaySummary readSummary(const std::string& line) {
         }
         summary.seconds = fields["seconds"].get<double>();
     }
-    if (fields.contains("score")) {
-        const json& score = array(fields["score"], "score", 2);
-        if (score.size() != 2) fail("\"score\" must be [player 1, player 2]");
-        for (int k = 0; k < 2; ++k) {
-            summary.score[k] = static_cast<std::int32_t>(integer(score[k], "score", 0, kInt32Max));
-        }
-        summary.scored = true;
-    }
+    summary.scored = readPlayerPair(fields, "score", summary.score);
+    summary.wonGiven = readPlayerPair(fields, "won", summary.won);
     if (fields.contains("steps")) summary.steps = integer(fields["steps"], "steps", 0, kInt64Max);
     if (fields.contains("end")) {
         if (!fields["end"].is_string()) fail("\"end\" must be a text");

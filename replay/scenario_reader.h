@@ -3,7 +3,7 @@
 // refused with a message.
 #pragma once
 #include <cstdint>
-#include <iosfwd>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -57,9 +57,15 @@ struct ScenarioError : std::runtime_error {
 // True when the line holds only blanks (it is skipped).
 bool isBlankLine(const std::string& line);
 
+// The longest line a scenario or a replay may hold, in bytes: the longest the game writes (a
+// replay's header with the settings in it) is a few kilobytes.
+inline constexpr std::size_t kLongestLine = 1 << 20;
+
 // Reads the next line of `in` that is not blank into `text`, counting every line read in
-// `lineNumber` (blank ones too, so messages name the file's own line); false at the end.
-bool nextTextLine(std::istream& in, std::int64_t& lineNumber, std::string& text);
+// `lineNumber` (blank ones too, so messages name the file's own line); false at the end. Throws
+// ScenarioError, with `lineNumber` that line's, when the line is longer than kLongestLine bytes
+// (the rest of it is not read) or the file cannot be read.
+bool nextTextLine(std::FILE* in, std::int64_t& lineNumber, std::string& text);
 
 // True when the line is a JSON object with the key "header" (it may still be invalid).
 bool looksLikeHeader(const std::string& line);
@@ -71,8 +77,10 @@ struct ReplaySummary {
     double seconds = 0.0;  // the counter's advance over all passes; an online match's length
     bool scored = false;   // "score" was given
     std::int32_t score[2] = {0, 0};
-    std::int64_t steps = -1;  // an online match's steps; -1 when not given
-    std::string end;          // why an online match ended
+    bool wonGiven = false;         // "won" was given
+    std::int32_t won[2] = {0, 0};  // matches each player won in the run
+    std::int64_t steps = -1;       // an online match's steps; -1 when not given
+    std::string end;               // why an online match ended
 };
 
 // True when the line is a JSON object with the key "summary" (it may still be invalid).

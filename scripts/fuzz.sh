@@ -43,12 +43,18 @@ run wav_loader_fuzz '*.WAV'
 cp "$top"/fuzz/seeds/*.jsonl "$top"/tests/sim/golden/*.jsonl "$assets"/
 run replay_reader_fuzz '*.jsonl'
 run online_replay_reader_fuzz '*.jsonl'
+# The settings reader starts from a full settings file.
+cp "$top"/fuzz/seeds/*.json "$assets"/
+run settings_reader_fuzz '*.json'
 
-# The packet reader starts from a Hello and an Inputs packet of one input.
+# The packet reader starts from a Hello, an Inputs packet of one input, the same at the largest
+# step a packet may name (2^40), and a state hash.
 packets="$out/corpus/packet_reader_fuzz"
 mkdir -p "$packets"
 printf '\x01\x01\x00\xef\xcd\xab\x89\x67\x45\x23\x01' > "$packets/hello"
 printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs"
+printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs-last-step"
+printf '\x04\x77\x04\0\0\0\0\0\0\x10\x32\x54\x76\x98\xba\xdc\xfe' > "$packets/state-hash"
 run packet_reader_fuzz 'none'
 
 # The beacon reader starts from a host's beacon: port 28760, 5 points, named "arena".

@@ -247,3 +247,15 @@ void watchControlsDialog() {
     }
     noteSnapshots();
 }
+
+std::vector<std::string> changedControlLines() {
+    std::vector<std::string> lines;
+    const std::span<const ControlBinding> now = currentBindings();
+    for (std::size_t i = 0; i < now.size() && i < std::size(kDefaultBindings); ++i) {
+        const ControlBinding& shipped = kDefaultBindings[i];
+        if (now[i].device == shipped.device && now[i].code == shipped.code) continue;
+        lines.push_back(playerName(now[i].player) + " " + actionName(now[i].action) + ": " +
+                        inputName(now[i]) + " (shipped: " + inputName(shipped) + ")");
+    }
+    return lines;
+}

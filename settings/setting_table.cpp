@@ -20,6 +20,20 @@ const std::vector<ChoiceSetting>& choiceSettings() {
          {{"first person", kCommandPlayerTwoFirstPerson},
           {"third person", kCommandPlayerTwoThirdPerson},
           {"sky cam", kCommandPlayerTwoSkyCam}}},
+        {"volume",
+         {{100, kCommandVolumeFull},
+          {75, kCommandVolumeThreeQuarters},
+          {50, kCommandVolumeHalf},
+          {25, kCommandVolumeQuarter},
+          {0, kCommandVolumeMute}}},
+        {"frameRate",
+         {{"vsync", kCommandFrameRateVsync}, {"unlimited", kCommandFrameRateUnlimited}}},
+    };
+    return settings;
+}
+
+const std::vector<ChoiceSetting>& driverSettings() {
+    static const std::vector<ChoiceSetting> settings = {
         {"player1Driver",
          {{"human", kCommandPlayerOneHuman},
           {"easy", kCommandPlayerOneComputerEasy},
@@ -30,14 +44,6 @@ const std::vector<ChoiceSetting>& choiceSettings() {
           {"easy", kCommandPlayerTwoComputerEasy},
           {"normal", kCommandPlayerTwoComputerNormal},
           {"hard", kCommandPlayerTwoComputerHard}}},
-        {"volume",
-         {{100, kCommandVolumeFull},
-          {75, kCommandVolumeThreeQuarters},
-          {50, kCommandVolumeHalf},
-          {25, kCommandVolumeQuarter},
-          {0, kCommandVolumeMute}}},
-        {"frameRate",
-         {{"vsync", kCommandFrameRateVsync}, {"unlimited", kCommandFrameRateUnlimited}}},
     };
     return settings;
 }

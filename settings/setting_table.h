@@ -22,6 +22,11 @@ struct ChoiceSetting {
 // The settings kept as one of the menu's choices, in the file's order.
 const std::vector<ChoiceSetting>& choiceSettings();
 
+// The seats' drivers, which earlier versions kept. Deliberate: the file no longer writes them
+// and a file read at start-up does not apply them, so a computer seat never comes back
+// unasked; a replay's recorded settings still apply them, as the run they come from did.
+const std::vector<ChoiceSetting>& driverSettings();
+
 // A setting kept as a menu item's check mark, changed by its toggle command.
 struct ToggleSetting {
     const char* key;

@@ -1,6 +1,7 @@
 // The settings read at start-up (or from a replay) and applied through the game's own commands.
 #include "settings/settings.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/window.h"
 #include "settings/options_menu.h"
 #include "settings/setting_table.h"
+#include "settings/settings_reader.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ using nlohmann::json;
 
 // The user's own gamepad mappings, beside the settings.
 constexpr const char* kPadMappingsName = "gamecontrollerdb.txt";
+// The most of an unknown key the line on stderr repeats, in bytes.
+constexpr std::size_t kLongestNamedKey = 64;
 
 // A window no display could show is not taken from the file, screen units.
 constexpr std::int32_t kLargestWindowSide = 16384;
@@ -127,12 +131,18 @@ constexpr ValueSetting kValueSettings[] = {
     {kOnlineJoinAddressKey, applyOnlineJoinAddress},
 };
 
-// Applies every setting it can; the keys that are unknown or hold a value out of range go into
+// Applies every setting it can, the drivers only when `withDrivers` (a driver key is dropped
+// from `settings` otherwise); the keys that are unknown or hold a value out of range go into
 // `rejected`.
-void applySettings(const json& settings, std::vector<std::string>& rejected) {
+void applySettings(json& settings, bool withDrivers, std::vector<std::string>& rejected) {
     for (const auto& [key, value] : settings.items()) {
         bool known = false;
         bool applied = false;
+        for (const ChoiceSetting& setting : driverSettings()) {
+            if (key != setting.key) continue;
+            known = true;
+            applied = !withDrivers || applyChoice(setting, value);
+        }
         for (const ChoiceSetting& setting : choiceSettings()) {
             if (key != setting.key) continue;
             known = true;
@@ -150,6 +160,8 @@ void applySettings(const json& settings, std::vector<std::string>& rejected) {
         }
         if (!known || !applied) rejected.push_back(key);
     }
+    if (withDrivers) return;
+    for (const ChoiceSetting& setting : driverSettings()) settings.erase(setting.key);
 }
 
 }  // namespace
@@ -160,7 +172,12 @@ void openSettings() {
     if (settingsFile.path.empty()) return;
     settingsFile.open = true;
     const std::filesystem::path folder = std::filesystem::path(settingsFile.path).parent_path();
-    platform::addPadMappings((folder / kPadMappingsName).c_str());
+    const std::string mappings = (folder / kPadMappingsName).string();
+    std::string why;
+    if (platform::addPadMappings(mappings.c_str(), why) < 0) {
+        std::fprintf(stderr, "cycle-arena: %s: %s; no gamepad mappings read from it\n",
+                     mappings.c_str(), why.c_str());
+    }
     json settings;
     // Saving waits until everything read is applied.
     settingsFile.saved = json();
@@ -169,22 +186,30 @@ void openSettings() {
     settingsFile.open = false;
     std::vector<std::string> rejected;
     if (read) {
-        applySettings(settings, rejected);
+        applySettings(settings, false, rejected);
+        // What a replay's header records: a key that did not apply changed nothing, and can be
+        // as long as the file.
+        for (const std::string& key : rejected) settings.erase(key);
         settingsFile.applied = settings;
     }
     settingsFile.open = keep;
     settingsFile.saved = currentSettings();
     if (rejected.empty()) return;
     std::string keys;
-    for (const std::string& key : rejected) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    for (const std::string& key : rejected) {
+        const std::string named =
+            key.size() > kLongestNamedKey ? key.substr(0, kLongestNamedKey) + "..." : key;
+        keys += (keys.empty() ? "\"" : ", \"") + named + "\"";
+    }
     setAside(settingsFile.path, "unknown or out-of-range " + keys);
     // What was read stands; the next change writes a fresh file.
 }
 
 bool applySettingsText(const std::string& text) {
-    const json settings = json::parse(text, nullptr, false);
-    if (!settings.is_object()) return false;
+    json settings;
+    std::string why;
+    if (!readSettingsText(text, settings, why)) return false;
     std::vector<std::string> rejected;
-    applySettings(settings, rejected);
+    applySettings(settings, true, rejected);
     return true;
 }

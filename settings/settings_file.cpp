@@ -2,18 +2,16 @@
 // whenever what it keeps has changed.
 #include "settings/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/file_replace.h"
+#include "platform/user_folders.h"
+#include "platform/whole_file.h"
 #include "settings/setting_table.h"
+#include "settings/settings_reader.h"
 
 using nlohmann::json;
 
@@ -39,32 +37,27 @@ std::string freeBadName(const std::string& path) {
     return "";
 }
 
-// Writes `text` whole to `path`.tmp, flushed to the disk, then renames it over `path`: a run
-// stopped at any point leaves either the old file or the new one. 0, or the errno of the step
-// that failed (the temporary file is removed then).
-int writeWhole(const std::string& path, const std::string& text) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string temporary = path + ".tmp";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) return errno;
-    int failure = 0;
-    std::size_t written = 0;
-    while (failure == 0 && written < text.size()) {
-        const ssize_t count = ::write(file, text.data() + written, text.size() - written);
-        if (count > 0) {
-            written += static_cast<std::size_t>(count);
-        } else if (count < 0 && errno != EINTR) {
-            failure = errno;
-        } else if (count == 0) {
-            failure = EIO;
-        }
+// Reads the file at `path` as settings; false, with `why` said, when it cannot.
+bool readStoredSettings(const std::string& path, json& settings, std::string& why) {
+    std::string text;
+    return platform::readWholeFile(path.c_str(), kLargestSettingsFile, text, why) ==
+               platform::WholeFile::Read &&
+           readSettingsText(text, settings, why);
+}
+
+// The settings to write: `now`, except that a key this game has not changed since it last read
+// or wrote the file keeps what the file holds now: another game sharing the file may have saved
+// it since.
+json mergedSettings(const json& now, const json& before) {
+    json stored;
+    std::string why;
+    if (!readStoredSettings(settingsFile.path, stored, why)) return now;
+    json merged = now;
+    for (const auto& [key, value] : now.items()) {
+        const bool changedHere = !before.contains(key) || before[key] != value;
+        if (!changedHere && stored.contains(key)) merged[key] = stored[key];
     }
-    if (failure == 0 && ::fsync(file) != 0) failure = errno;
-    if (::close(file) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure != 0) std::remove(temporary.c_str());
-    return failure;
+    return merged;
 }
 
 }  // namespace
@@ -83,39 +76,19 @@ void setAside(const std::string& path, const std::string& reason) {
 
 bool readSettings(const std::string& path, json& settings) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return false;
-    if (status.type() != std::filesystem::file_type::regular) {
-        setAside(path, "not a regular file");
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        setAside(path, std::string("cannot be read: ") + std::strerror(errno));
-        return false;
-    }
-    settings = json::parse(text.str(), nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
-        setAside(path, "not a JSON object");
-        return false;
-    }
-    return true;
+    std::string why;
+    if (readStoredSettings(path, settings, why)) return true;
+    setAside(path, why);
+    return false;
 }
 
 std::string settingsPath() {
-    std::filesystem::path folder;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (config != nullptr && config[0] == '/') {
-        folder = config;
-    } else if (home != nullptr && home[0] != '\0') {
-        folder = std::filesystem::path(home) / ".config";
-    } else {
-        return "";
-    }
-    return (folder / kFolder / kFileName).string();
+    const std::string folder = platform::userSettingsFolder();
+    if (folder.empty()) return "";
+    return (std::filesystem::path(folder) / kFolder / kFileName).string();
 }
 
 std::string appliedSettingsText() {
@@ -126,11 +99,19 @@ void closeSettings() {
     settingsFile = {};
 }
 
+bool settingsInUse() {
+    return settingsFile.open;
+}
+
 void saveSettings() {
     if (!settingsFile.open) return;
     json now = currentSettings();
     if (now == settingsFile.saved) return;
-    const int failure = writeWhole(settingsFile.path, now.dump(2) + "\n");
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(settingsFile.path).parent_path(),
+                                        ignored);
+    const json merged = mergedSettings(now, settingsFile.saved);
+    const int failure = platform::replaceFile(settingsFile.path, merged.dump(2) + "\n");
     if (failure == 0) {
         settingsFile.saved = std::move(now);
         return;

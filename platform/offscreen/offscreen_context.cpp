@@ -4,7 +4,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/offscreen_driver.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ namespace platform {
 
 bool createOffscreenContext(std::int32_t width, std::int32_t height) {
     lastError[0] = '\0';
-    // The offscreen driver needs no display; keep a caller's explicit choice otherwise.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    chooseOffscreenDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::snprintf(lastError, sizeof lastError, "cannot start SDL video: %s", SDL_GetError());
         return false;

@@ -52,9 +52,13 @@ void postWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void drainEvents(SDL_Window* window) {
+// Works off the window's events; true when there was any.
+bool drainEvents(SDL_Window* window) {
     SDL_Event event;
+    bool any = false;
     while (SDL_PollEvent(&event)) {
+        any = true;
+        platform::sdl::wantRedraw();
         platform::sdl::feedMenuBar(event);
         platform::sdl::handleInputEvent(event);
         switch (event.type) {
@@ -87,6 +91,7 @@ void drainEvents(SDL_Window* window) {
                 break;
         }
     }
+    return any;
 }
 
 }  // namespace
@@ -94,14 +99,22 @@ void drainEvents(SDL_Window* window) {
 namespace platform {
 
 void pumpEvents() {
-    if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+    SDL_Window* window = sdl::gameWindow();
+    bool events = window && drainEvents(window);
     // A watched replay waits for its recorded time (or for the end of a pause) here, with the
     // window answering all the while.
     while (sdl::passMustWait()) {
+        // Paused or over, a watched replay still shows what the window is asked to show (a
+        // menu opening, the line saying it is paused): a held pass draws it again.
+        if (events && sdl::passHeldBack()) {
+            sdl::beginPass(true);
+            return;
+        }
         SDL_Delay(kWatchWaitMilliseconds);
-        if (SDL_Window* window = sdl::gameWindow()) drainEvents(window);
+        window = sdl::gameWindow();
+        events = window && drainEvents(window);
     }
-    sdl::beginPass();
+    sdl::beginPass(false);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/replay_recorder.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_input_events.h"
+#include "platform/sdl/sdl_pad_mappings.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_text_entry.h"
 
@@ -115,6 +116,7 @@ void followPlugging() {
             }
         }
         if (free == nullptr) return;
+        platform::sdl::givePadMappings(device);
         if (SDL_IsGameController(device)) {
             free->gamepad = SDL_GameControllerOpen(device);
             if (free->gamepad != nullptr) {
@@ -213,6 +215,7 @@ void closeInput() {
     closeKeyboard();
     closeMouse();
     closeJoystick();
+    sdl::forgetPadMappings();
     if (joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     joystickSubsystem = false;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -265,14 +268,15 @@ void closeJoystick() {
     padsOpen = false;
 }
 
-std::int32_t addPadMappings(const char* path) {
-    if (!joystickSubsystem) return -1;
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return 0;
-    // Closes the file.
-    const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
-    // A pad already read raw that the file maps is read as a gamepad from now on, in its place.
+std::int32_t addPadMappings(const char* path, std::string& why) {
+    if (!joystickSubsystem) {
+        why = "no pads can be read";
+        return -1;
+    }
+    const std::int32_t added = sdl::readPadMappings(path, why);
     const int devices = SDL_NumJoysticks();
+    for (int device = 0; device < devices; ++device) sdl::givePadMappings(device);
+    // A pad already read raw that the file maps is read as a gamepad from now on, in its place.
     for (Pad& pad : pads) {
         if (pad.joystick == nullptr || pad.gamepad != nullptr) continue;
         for (int device = 0; device < devices; ++device) {

@@ -1,6 +1,7 @@
 // The menu bar: the shell's menu data drawn each frame as a Dear ImGui main menu bar over the
 // top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_choice_list.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 
 #include <SDL.h>
@@ -47,42 +48,6 @@ bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
 std::string notice;  // shown right of the menus; set by showNotice
-
-// The list offered by offerChoice: shown from the next frame until a row is chosen or the popup
-// closed; the chosen row waits for takeChoice.
-struct Choice {
-    std::string title;
-    std::vector<std::string> rows;
-    bool opening = false;
-    std::int32_t chosen = -1;
-};
-Choice choice;
-
-// Where the popup stands: below the bar, at the left, so that it never hides the bar.
-constexpr float kChoiceLeft = 20.0f;
-constexpr float kChoiceTop = 40.0f;
-
-void drawChoice() {
-    if (choice.opening) {
-        ImGui::OpenPopup(choice.title.c_str());
-        choice.opening = false;
-    }
-    ImGui::SetNextWindowPos(ImVec2(kChoiceLeft, kChoiceTop), ImGuiCond_Appearing);
-    bool open = true;
-    if (!ImGui::BeginPopupModal(choice.title.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize)) {
-        return;
-    }
-    if (choice.rows.empty()) ImGui::TextUnformatted("(none yet)");
-    for (std::size_t i = 0; i < choice.rows.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(choice.rows[i].c_str())) {
-            choice.chosen = static_cast<std::int32_t>(i);
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::PopID();
-    }
-    ImGui::EndPopup();
-}
 
 // The text as the window system shows it: a single '&' marks the next letter as the item's
 // access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
@@ -131,8 +96,21 @@ void drawEntries(const platform::MenuEntry* entries, std::int32_t count) {
     }
 }
 
+// Shrinks the open panel's text so that its widest line fits the panel's width: a small window
+// shows every column without scrolling sideways. Call inside the panel's window.
+void fitPanelWidth() {
+    // Measured at the font's own size, whatever the last frame's scale was.
+    ImGui::SetWindowFontScale(1.0f);
+    float widest = 1.0f;
+    for (std::int32_t i = 0; i < openPanel->entryCount; ++i) {
+        widest = std::max(widest, ImGui::CalcTextSize(shownText(openPanel->entries[i].text)).x);
+    }
+    ImGui::SetWindowFontScale(std::min(1.0f, ImGui::GetContentRegionAvail().x / widest));
+}
+
 // The open panel below the bar, inside the window: its entries' texts as lines, blanks kept,
-// scrolling where they do not fit. It stays until its close box, its menu item or Esc.
+// scaled down to fit its width and scrolling down where they do not fit its height. It stays until
+// its close box, its menu item or Esc.
 void drawPanel() {
     if (openPanel == nullptr) return;
     const ImGuiIO& io = ImGui::GetIO();
@@ -144,7 +122,8 @@ void drawPanel() {
     bool open = true;
     if (ImGui::Begin(shownText(openPanel->text), &open,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar)) {
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysVerticalScrollbar)) {
+        fitPanelWidth();
         for (std::int32_t i = 0; i < openPanel->entryCount; ++i) {
             const platform::MenuEntry& line = openPanel->entries[i];
             if (line.kind == platform::MenuEntryKind::Separator) {
@@ -334,7 +313,7 @@ void drawMenuBar() {
         }
         ImGui::EndMainMenuBar();
     }
-    drawChoice();
+    drawChoiceList();
     drawPanel();
     drawDialog();
     drawTextEntry();
@@ -356,21 +335,8 @@ void drawMenuBar() {
 namespace platform {
 
 void showNotice(const char* text) {
+    if (notice != text) sdl::wantRedraw();
     notice = text;
-}
-
-void offerChoice(const char* title, const std::vector<std::string>& rows) {
-    choice.title = title;
-    choice.rows = rows;
-    choice.opening = true;
-    choice.chosen = -1;
-}
-
-bool takeChoice(std::int32_t& row) {
-    if (choice.chosen < 0) return false;
-    row = choice.chosen;
-    choice.chosen = -1;
-    return true;
 }
 
 void showDialog(const char* title, const DialogLine* lines, std::int32_t count) {

@@ -29,10 +29,12 @@ struct PassClock {
     std::int64_t reading = 0;
 };
 
-// The replay being watched. Set by startPlayback before the window is made; its queue is filled
+// The replay being watched. Set by startPlayback, cleared by stopPlayback; its queue is filled
 // by the game between passes and emptied pass by pass by beginPass.
 struct Playback {
     bool active = false;
+    bool closed = false;  // the game queued the last line
+    bool held = false;    // the current pass plays nothing: it only draws again
     platform::PlaybackStart start{};
     std::deque<platform::PlaybackPass> queue;
     platform::PlaybackPass current{};  // the line the current pass comes from
@@ -110,6 +112,10 @@ void beginReplayPass() {
         playback.queue.pop_front();
         playback.passesLeft = playback.current.repeat - 1;
         for (const platform::Message& message : playback.current.messages) {
+            // The window takes the recorded size, so that the views show as they were.
+            if (message.kind == platform::MessageKind::Size) {
+                platform::sdl::sizeClientArea(message.width, message.height);
+            }
             platform::postMessage(message);
         }
     }
@@ -129,6 +135,36 @@ void startPlayback(const PlaybackStart& start) {
     playback = Playback{};
     playback.active = true;
     playback.start = start;
+    passClock.taken = false;
+    sdl::sizeClientArea(start.clientWidth, start.clientHeight);
+    postMessage({MessageKind::Size, 0, start.clientWidth, start.clientHeight});
+}
+
+void stopPlayback() {
+    if (!playback.active) return;
+    playback = Playback{};
+    passClock.taken = false;
+    sdl::holdSoundOutput(false);
+    // The game's views take the window's own size again.
+    Message size{MessageKind::Size, 0, 0, 0};
+    sdl::clientSize(size.width, size.height);
+    postMessage(size);
+}
+
+void closePlayback() {
+    playback.closed = true;
+}
+
+bool playbackPaused() {
+    return playback.active && playback.paused;
+}
+
+bool playbackOver() {
+    return playback.active && playback.closed && !havePass();
+}
+
+bool passHeld() {
+    return playback.held;
 }
 
 void queuePlaybackPass(PlaybackPass pass) {
@@ -150,7 +186,9 @@ bool playbackLagging() {
 
 namespace platform::sdl {
 
-void beginPass() {
+void beginPass(bool held) {
+    playback.held = held;
+    if (held) return;
     if (!passClock.taken) takeFirstReading();
     if (playback.active) {
         beginReplayPass();
@@ -162,6 +200,10 @@ void beginPass() {
     const std::int64_t ticks = now - passClock.reading;
     passClock.reading = now;
     recordPassStart(ticks);
+}
+
+bool passHeldBack() {
+    return playback.active && (playback.paused || platform::playbackOver());
 }
 
 bool passMustWait() {
@@ -192,12 +234,9 @@ void deliverMessage(const Message& message) {
         const bool reachesGame = message.kind == MessageKind::Close ||
                                  message.kind == MessageKind::Command ||
                                  (message.kind == MessageKind::KeyDown && message.code == kKeyF1);
-        // The first size, the window's own, stands for the recorded one.
-        if (message.kind == MessageKind::Size && !passClock.taken) {
-            postMessage(
-                {MessageKind::Size, 0, playback.start.clientWidth, playback.start.clientHeight});
-        }
-        if (reachesGame) postMessage(message);
+        const bool escapeAtEnd = message.kind == MessageKind::KeyDown &&
+                                 message.code == kKeyEscape && platform::playbackOver();
+        if (reachesGame || escapeAtEnd) postMessage(message);
         return;
     }
     recordMessage(message);
@@ -205,7 +244,8 @@ void deliverMessage(const Message& message) {
 }
 
 bool watchKey(std::int32_t sym) {
-    if (!playback.active) return false;
+    // Over, the replay leaves Esc to the game: it goes back to a local game.
+    if (!playback.active || (sym == SDLK_ESCAPE && platform::playbackOver())) return false;
     switch (sym) {
         case SDLK_ESCAPE:
             playback.paused = !playback.paused;

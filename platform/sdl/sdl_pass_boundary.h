@@ -11,8 +11,12 @@
 namespace platform::sdl {
 
 // Starts a pass once the window system's events are in: takes the counter reading that every
-// read in this pass gives and, when watching, the replay's next pass with its messages.
-void beginPass();
+// read in this pass gives and, when watching, the replay's next pass with its messages. A
+// `held` pass (the watching paused or over, the window to be drawn again) takes nothing.
+void beginPass(bool held);
+
+// Whether the watching is paused or over: a pass then only draws again when something asks.
+bool passHeldBack();
 
 // True while a watching run must not start its next pass yet: paused, ahead of the recorded
 // time, or at the replay's end; never while a message waits. Always false when not watching.

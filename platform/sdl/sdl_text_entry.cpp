@@ -13,9 +13,8 @@
 
 namespace {
 
-// The longest text the field takes, in bytes with its terminating zero: room for a host name
-// (at most 253 characters) with its port.
-constexpr int kFieldCapacity = 320;
+// The field's bytes: the longest text with its terminating zero.
+constexpr std::size_t kFieldCapacity = platform::kLongestAskedText + 1;
 
 // The field's label: hidden ("##"), so the prompt above it is all that shows.
 constexpr const char* kFieldLabel = "##text";

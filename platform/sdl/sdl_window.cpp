@@ -12,8 +12,8 @@
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_window_state.h"
-#include "platform/sdl/x_error_report.h"
 #include "platform/sdl/x11_visual.h"
+#include "platform/sdl/x_error_report.h"
 #include "platform/window.h"
 
 namespace {
@@ -29,6 +29,9 @@ constexpr int kFallbackRefreshRate = 60;
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool presenting = true;  // set by setPresenting
+// Something changed what the window shows since the last present. Set by wantRedraw (events,
+// the menu bar's line), cleared by swapBuffers.
+bool redrawWanted = true;
 bool vsync = true;
 Uint64 lastFrameEnd = 0;  // performance counter when paceFrame last returned
 // Where the window stood when last seen out of fullscreen: where fullscreen returns it to.
@@ -113,6 +116,17 @@ void clientSize(std::int32_t& width, std::int32_t& height) {
         windowHeight > 0 ? menuBarHeight() * drawableHeight / windowHeight : menuBarHeight();
     width = drawableWidth;
     height = std::max(0, drawableHeight - bar);
+}
+
+void wantRedraw() {
+    redrawWanted = true;
+}
+
+void sizeClientArea(std::int32_t width, std::int32_t height) {
+    if (!window || width <= 0 || height < 0) return;
+    // A window filling its display keeps its size: the views then show as much as fits.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+    SDL_SetWindowSize(window, width, height + menuBarHeight());
 }
 
 }  // namespace platform::sdl
@@ -216,6 +230,11 @@ void swapBuffers() {
     if (!context || !presenting) return;
     sdl::drawMenuBar();
     SDL_GL_SwapWindow(window);
+    redrawWanted = false;
+}
+
+bool windowNeedsDrawing() {
+    return redrawWanted || sdl::menuBarOpen();
 }
 
 void setWindowTitle(const char* title) {

@@ -14,4 +14,11 @@ SDL_Window* gameWindow();
 // negative). Both 0 without a window.
 void clientSize(std::int32_t& width, std::int32_t& height);
 
+// Something changed what the window shows: the next pass draws it again (windowNeedsDrawing).
+void wantRedraw();
+
+// Sizes the window so that its client area is width x height window units; nothing while it
+// fills its display.
+void sizeClientArea(std::int32_t width, std::int32_t height);
+
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
+#include "platform/memory_file.h"
 #include "platform/regular_file.h"
 #include "platform/sim/sim_platform.h"
 
@@ -52,7 +53,7 @@ std::vector<std::uint8_t> makeWave() {
     return file;
 }
 
-// The bytes every in-memory sound file reads as; fmemopen reads them in place.
+// The bytes every in-memory sound file reads as.
 std::vector<std::uint8_t>& waveBytes() {
     static std::vector<std::uint8_t> bytes = makeWave();
     return bytes;
@@ -96,7 +97,7 @@ std::FILE* openDataFile(const char* name) {
     if (openShouldFail(name)) return nullptr;
     if (isSoundFile(name)) {
         std::vector<std::uint8_t>& bytes = waveBytes();
-        return fmemopen(bytes.data(), bytes.size(), "rb");
+        return openMemoryFile(bytes);
     }
     return openRegularFile(name);
 }

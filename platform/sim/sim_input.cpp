@@ -124,7 +124,7 @@ bool readPad(std::int32_t pad, JoystickReading& reading) {
     return pad == 0 && readJoystick(reading);
 }
 
-std::int32_t addPadMappings(const char*) {
+std::int32_t addPadMappings(const char*, std::string&) {
     return 0;
 }
 

@@ -201,6 +201,11 @@ void offerTextChoices(const std::vector<TextChoice>& choices, const std::string&
 
 void setPresenting(bool) {}
 
+// Every frame of the model window is drawn (arena-sim --render writes them).
+bool windowNeedsDrawing() {
+    return true;
+}
+
 // The model window shows no icon.
 void setWindowIcon(const std::uint8_t*, std::int32_t) {}
 

@@ -217,7 +217,7 @@ def command_words(text):
         prefix = None
         shell_script = 2 if token in ("sh", "bash") else 0
         if token in SHELL_WORDS or "$" in token or "/" in token or "`" in token or \
-                token.startswith(("-", "=")) or not re.match(r"^[\w.+-]+$", token):
+                token.startswith(("-", "=", ".")) or not re.match(r"^[\w.+-]+$", token):
             continue
         words.append((line, token))
     return words

@@ -12,6 +12,7 @@ import json
 import os
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -326,7 +327,11 @@ def case_killed(display, args):
         check(status == -signal.SIGKILL, "the game was killed between the write and the rename")
     with open(path) as saved:
         check(saved.read() == old_text, "the old settings file is whole")
-    with open(path + ".tmp") as written:
+    # The new settings wait beside it under a fresh name of their own (settings.json.XXXXXX).
+    beside = [name for name in os.listdir(os.path.dirname(path))
+              if name.startswith("settings.json.") and name != "settings.json.bad"]
+    check(len(beside) == 1, "one new file beside the old: %r" % beside)
+    with open(os.path.join(os.path.dirname(path), beside[0])) as written:
         check(json.load(written)["player1Camera"] == "first person",
               "the new settings had been written beside it")
 
@@ -367,6 +372,92 @@ def case_rebind(display, args):
             quit_game(game)
 
 
+# The menu bar's free space, right of the menus, where the game's line of text stands.
+BAR_LINE = (362, 2, WIDTH - 2, BAR - 2)
+# Each wait for something the game shows, at most this long (seconds): a busy machine.
+SHOW_TIMEOUT = 10
+# "No game answered." comes within this long of the join (seconds).
+NO_ANSWER_SECONDS = 5
+
+
+def bar_text(display):
+    """Light pixels in the menu bar's free space: some while a line of text stands there."""
+    pixels = display.screenshot().region(*BAR_LINE, step=1)
+    return sum(1 for p in pixels if min(p) > 150)
+
+
+def shows_line(display, shown, what):
+    e2e.wait_until(display, what, lambda: (bar_text(display) > 20) == shown, SHOW_TIMEOUT)
+
+
+def case_start_line(display, args):
+    """A first start says how to begin in the menu bar, gone after the first Esc; with two people
+    nothing else stands there."""
+    with playing(display, args) as game:
+        shows_line(display, True, "before the first play the menu bar says how to begin")
+        game.key("Escape")
+        shows_line(display, False, "the first Esc takes the line away")
+        game.key("Escape")
+        shows_line(display, False, "and it does not come back with the pause")
+        quit_game(game)
+
+
+def case_seats(display, args):
+    """Computer seats from the command line are never saved; a computer seat is always named in
+    the menu bar; a lone person facing the computer has the whole window."""
+    folder, env = config_env()
+    with playing(display, args, env, ["--computer", "1:hard", "--computer", "2:easy"]) as game:
+        game.key("Escape")
+        shows_line(display, True, "both computer seats are named while they play")
+        game.key("Escape")
+        game.choose(e2e.PLAYERS_MENU, (140, 54, "hover"), (270, 54, "click"))  # a camera choice
+        quit_game(game)
+    with open(settings_file(folder)) as saved:
+        kept = json.load(saved)
+    check("player1Driver" not in kept and "player2Driver" not in kept,
+          "the settings keep no driver: %s" % sorted(kept))
+    with playing(display, args, env) as game:
+        shows_line(display, True, "a plain start again says how to begin")
+        game.key("Escape")
+        shows_line(display, False, "and then nothing: both seats are people again")
+        check(moving(game), "the mouse's player plays")
+        quit_game(game)
+    with playing(display, args, None, ["--computer", "2:normal"]) as game:
+        game.key("Escape")
+        shows_line(display, True, "\"Player 2: Computer (Normal)\" stands in the menu bar")
+        e2e.wait_until(display, "the lone person's view fills the window: both scores on top",
+                       lambda: blue_in_upper_half(display), SHOW_TIMEOUT)
+        if args.shots:
+            e2e.save_window(display.screenshot(), os.path.join(args.shots, "lone-view.ppm"))
+        game.key("Escape")
+        game.choose(e2e.PLAYERS_MENU, e2e.SPLIT_SCREEN_ITEM)
+        e2e.wait_until(display, "Split Screen gives player 2 its half again",
+                       lambda: not blue_in_upper_half(display), SHOW_TIMEOUT)
+        quit_game(game)
+
+
+def blue_in_upper_half(display):
+    """Player 2's blue score digits in the upper half: the window shows one view with both
+    scores, not the split where the upper half is player 1's alone."""
+    pixels = display.screenshot().region(0, BAR, WIDTH, BAR + 80, step=2)
+    return sum(1 for r, g, b in pixels if b > 150 and r < 80 and g < 80) > 10
+
+
+def case_no_answer(display, args):
+    """Joining where nobody hosts says "No game answered." within 5 s, and the game plays on."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    with playing(display, args, None, ["--join", "127.0.0.1:%d" % port]) as game:
+        started = time.time()
+        game.wait_said("No game answered.", NO_ANSWER_SECONDS + SHOW_TIMEOUT)
+        waited = time.time() - started
+        print("\"No game answered.\" %.1f s after the window" % waited)
+        check(waited <= NO_ANSWER_SECONDS, "it comes within %d s" % NO_ANSWER_SECONDS)
+        check(game.process.poll() is None, "and the game plays on")
+        quit_game(game)
+
+
 def turns_with(game, key, expected):
     """Plays a moment from a round's start with `key` held, and checks whether player 2's view
     turned as `expected` says."""
@@ -387,6 +478,9 @@ CASES = {
     "killed": case_killed,
     "rebind": case_rebind,
     "volume": case_volume,
+    "start-line": case_start_line,
+    "seats": case_seats,
+    "no-answer": case_no_answer,
 }
 
 

@@ -11,6 +11,7 @@ import argparse
 import ctypes
 import glob
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -41,6 +42,9 @@ class Failure(Exception):
 
 def check(condition, what):
     if not condition:
+        # The screen as the failed check saw it, for whoever reads the failure.
+        if KEPT_SHOTS["display"] is not None:
+            keep_screenshot(KEPT_SHOTS["display"], "failed")
         raise Failure(what)
     print("ok:", what)
 
@@ -197,6 +201,7 @@ class Game:
         env.update(extra_env or {})
         self.process = subprocess.Popen([game] + list(args), cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.said = ""  # what wait_said has read of the game's stderr
         self.window = self.find_window()
         self.display.run("xdotool", "windowfocus", "--sync", self.window)
         # The window is mapped before the game draws into it: until its first frame it is
@@ -318,6 +323,22 @@ class Game:
             print("the game ended with status %d; its stderr:\n%s" % (status, self.process.stderr.read()))
         return status
 
+    def wait_said(self, text, timeout):
+        """Waits until the game has said `text` on stderr; everything it said so far. Fails at
+        the deadline, keeping a screenshot."""
+        deadline = time.time() + timeout
+        while text not in self.said:
+            left = deadline - time.time()
+            if left <= 0 or self.process.poll() is not None:
+                keep_screenshot(self.display, "said")
+                raise Failure("the game did not say %r within %.0f s (it said %r)"
+                              % (text, timeout, self.said))
+            ready, _, _ = select.select([self.process.stderr], [], [], min(left, 0.2))
+            if ready:
+                chunk = os.read(self.process.stderr.fileno(), 65536)
+                self.said += chunk.decode(errors="replace")
+        return self.said
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -328,6 +349,8 @@ class Game:
 PLAYERS_MENU = (120, BAR // 2, "click")
 PLAYER1_CAMERA = (130, 33, "hover")
 PLAYER1_SKY_CAM = (270, 68, "click")
+# Players > Split Screen, below the Driver popups.
+SPLIT_SCREEN_ITEM = (140, 113, "click")
 
 
 def xlib():
@@ -538,6 +561,18 @@ def case_close(display, args):
         check(game.wait_exit() == 0, "the close box ends the game with status 0")
     finally:
         game.stop()
+    # A trace that cannot be written whole is status 2, as --help says, with one line.
+    game = Game(display, args.game, data_folder(args.assets), args=["--trace", "/dev/full"])
+    try:
+        game.key("Escape")
+        game.settle(0.3)
+        send_close(display, game.window)
+        status = game.process.wait(timeout=EXIT_TIMEOUT)
+        stderr = game.process.stderr.read()
+        check(status == 2, "a trace on a full disk ends the game with status 2 (%d)" % status)
+        check("the trace could not be written whole" in stderr, "and says so: %r" % stderr)
+    finally:
+        game.stop()
 
 
 def case_missing(display, args, images, sounds, extra_env=None):
@@ -731,6 +766,8 @@ def case_computer(display, args):
     the lower view only."""
     game = Game(display, args.game, data_folder(args.assets), args=["--computer", "2:normal"])
     try:
+        # Alone against the computer, player 1's view would fill the window: split it.
+        game.choose(PLAYERS_MENU, SPLIT_SCREEN_ITEM)
         game.key("Escape")
         game.settle(0.5)
         first = display.screenshot()
@@ -836,6 +873,38 @@ def main():
     return run_on_display(CASES[args.case], args)
 
 
+# Where screenshots of failed checks and waits are kept (--shots when given, else a folder of
+# their own), and the display of the case running.
+KEPT_SHOTS = {"folder": None, "display": None}
+
+
+def keep_screenshot(display, name):
+    """Keeps the screen as it is now (a wait failed) and says where."""
+    folder = KEPT_SHOTS["folder"] or tempfile.mkdtemp(prefix="cycle-arena-failed-")
+    KEPT_SHOTS["folder"] = folder
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "%s-%d.ppm" % (name, int(time.time() * 1000)))
+    try:
+        save_window(display.screenshot(), path)
+        print("screenshot kept:", path)
+    except (Failure, subprocess.SubprocessError, OSError) as error:
+        print("no screenshot kept:", error)
+
+
+def wait_until(display, what, condition, timeout, poll=0.1):
+    """Waits until condition() holds, at most `timeout` seconds; at the deadline the screen is
+    kept and the check fails."""
+    deadline = time.time() + timeout
+    while True:
+        if condition():
+            print("ok:", what)
+            return
+        if time.time() > deadline:
+            keep_screenshot(display, "timeout")
+            raise Failure("%s (not within %.0f s)" % (what, timeout))
+        time.sleep(poll)
+
+
 def run_checked(run):
     """Runs a case; 0 when every check held, 1 (with the failure said) otherwise."""
     try:
@@ -850,7 +919,13 @@ def run_on_display(case, args):
     """Runs case(display, args) on a private X server of its own."""
     def run():
         with Display() as display:
-            case(display, args)
+            if getattr(args, "shots", None):
+                KEPT_SHOTS["folder"] = args.shots
+            KEPT_SHOTS["display"] = display
+            try:
+                case(display, args)
+            finally:
+                KEPT_SHOTS["display"] = None
     return run_checked(run)
 
 

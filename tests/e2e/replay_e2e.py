@@ -17,6 +17,7 @@ import subprocess
 import sys
 import time
 
+import e2e
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
                  channel_levels, data_folder, wait_until)
 
@@ -107,23 +108,53 @@ def case_record(display, args):
     check(any(p["crashed"] for s in states for p in s["players"]), "a cycle crashed")
     check(states[-1]["menuChecks"]["40032"], "the menu command (Sky Cam) took effect")
 
-    # Watching the replay at 4x speed (the live 4 sets it) reaches the same end.
+    # Watching the replay at 4x speed (the live 4 sets it) reaches the same end, and stops there:
+    # the recorded F1 is never carried out; Esc brings a local game, F1 ends it.
     watch_path = os.path.join(folder, "watch.trace")
     watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
     try:
         watcher.key("4", hold=0.05)
-        status = watcher.process.wait(timeout=WATCH_TIMEOUT)
-        check(status == 0, "the watched replay ends the game as the recording did (its F1)")
+        watcher.wait_said("the replay is over", WATCH_TIMEOUT)
+        check(watcher.process.poll() is None, "the recorded F1 does not end the watching game")
+        finish_watching(watcher)
     finally:
         watcher.stop()
     check(len(replays_of(folder)) == 1, "watching records nothing new")
     watched = passes(read(watch_path))
-    end, watched_end = states[-1], watched[-1]
+    played = watched_part(states)
+    end, watched_end = played[-1], watched[len(played) - 1]
     check([p["score"] for p in watched_end["players"]] == [p["score"] for p in end["players"]],
           "watching reaches the same final score %s" % [p["score"] for p in end["players"]])
     check([(p["x"], p["z"]) for p in watched_end["players"]] ==
           [(p["x"], p["z"]) for p in end["players"]], "and the same final positions")
-    check(read(watch_path) == game_trace, "the watching run's whole trace is the recording's")
+    check(watched[:len(played)] == played,
+          "the watching run's trace is the recording's up to its quit (%d passes; differs: %s)"
+          % (len(played), first_difference(watched, played)))
+
+
+def first_difference(watched, played):
+    """Where the watched passes first differ from the played ones: the pass and its fields."""
+    for k, (a, b) in enumerate(zip(watched, played)):
+        if a != b:
+            return "pass %d: %s" % (k, {f: (a.get(f), b.get(f)) for f in set(a) | set(b)
+                                        if a.get(f) != b.get(f)})
+    return "none in the first %d passes" % min(len(watched), len(played))
+
+
+def watched_part(states):
+    """The recorded passes a watching plays: all but the one that took F1 and the one after it
+    that destroyed the window."""
+    check(states[-1]["rendered"] is False and states[-2]["rendered"], "the run ended by its F1")
+    return states[:-2]
+
+
+def finish_watching(watcher):
+    """At a replay's end: Esc brings a fresh local game (playable: a second Esc starts it), F1
+    ends the game with status 0."""
+    watcher.key("Escape", hold=0.05)
+    watcher.settle(0.3)
+    watcher.key("F1")
+    check(watcher.wait_exit() == 0, "after the replay, Esc and F1 end the game with status 0")
 
 
 def case_sigterm(display, args):
@@ -181,10 +212,21 @@ def case_damaged(display, args):
         "future": (good.replace('"version": 2', '"version": 9'), "line 1: format version 9"),
         "foreign": ("GIF89a\x01\x00", "line 1:"),
     }
+    deep = "[" * 100000 + "]" * 100000
+    cases["too deep"] = (good.replace('"counterStart": 0', '"counterStart": 0, "settings": {"a": %s}' % deep),
+                         "line 1: lists and objects are nested deeper than 16")
+    cases["too long"] = ('{"ticks": 16' + " " * (1 << 20) + "}\n", "line 1: the line is longer than")
+    # Not files to read at once: refused before anything is read, and never waited on.
+    makers = {"folder": os.mkdir, "fifo": os.mkfifo}
+    for name in makers:
+        cases[name] = (None, "not a regular file")
     for name, (text, message) in cases.items():
         path = os.path.join(folder, name + ".jsonl")
-        with open(path, "w") as f:
-            f.write(text)
+        if text is None:
+            makers[name](path)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
         done = subprocess.run([args.game, "--replay", path], cwd=folder, env=display.env(),
                               capture_output=True, text=True, timeout=WATCH_TIMEOUT)
         check(done.returncode == 2 and message in done.stderr,
@@ -237,20 +279,91 @@ def case_menu(display, args):
     check(len(recorded) == 1, "the short run left one replay")
     game = Game(display, args.game, folder)
     try:
-        # The game starts paused, the cursor free: the menu takes clicks.
+        # The game starts paused, the cursor free: the menu takes clicks. Never played, it
+        # leaves for the replay without asking, in the same program.
         game.choose(FILE_MENU, WATCH_REPLAY, FIRST_REPLAY)
-
-        def command():
-            with open("/proc/%d/cmdline" % game.process.pid, "rb") as f:
-                return f.read().split(b"\0")
-        # The game starts itself again on the file, a moment after the click.
-        wait_until("choosing it from File > Watch Replay... watches it",
-                   lambda: b"--replay" in command() and recorded[0].encode() in command())
-        # The replay ends as its recording did, by its F1.
-        check(game.process.wait(timeout=WATCH_TIMEOUT) == 0, "and ends with the replay")
+        game.wait_said("the replay is over", WATCH_TIMEOUT)
+        with open("/proc/%d/cmdline" % game.process.pid, "rb") as f:
+            command = f.read().split(b"\0")
+        check(b"--replay" not in command, "the same program watches it: %s" % command)
+        finish_watching(game)
     finally:
         game.stop()
     check(len(replays_of(folder)) == 2, "the run that chose it was recorded, the watching not")
+
+
+# The size the resized case gives its window (outer, menu bar included).
+RESIZED = (800, 600)
+# The question's first answer, "Watch the replay", in the dialog centred in the window.
+WATCH_ANSWER = (320, 250, "click")
+
+
+def window_size(display, window):
+    geometry = display.run("xdotool", "getwindowgeometry", window)
+    width, height = geometry.split("Geometry:")[1].split()[0].split("x")
+    return int(width), int(height)
+
+
+def case_resized(display, args):
+    """A run whose window was resized replays at that size: the window follows the recorded
+    sizes, and the views fill it as they did."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    try:
+        display.run("xdotool", "windowsize", "--sync", game.window, *map(str, RESIZED))
+        game.key("Escape")
+        play(game, 2)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the recorded run")
+    finally:
+        game.stop()
+    recorded = passes(read(trace_path))[-3]
+    replay = replays_of(folder)[0]
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    try:
+        watcher.wait_said("the replay is over", WATCH_TIMEOUT)
+        size = window_size(display, watcher.window)
+        print("recorded run: %dx%d views; the watching window: %dx%d"
+              % (recorded["viewportWidth"], recorded["viewportHalfHeight"], *size))
+        check(size == RESIZED, "the watching window has the recorded size %s" % (RESIZED,))
+        finish_watching(watcher)
+    finally:
+        watcher.stop()
+    watched = passes(read(watch_path))
+    played = watched_part(passes(read(trace_path)))
+    check(watched[len(played) - 1]["viewportWidth"] == recorded["viewportWidth"] and
+          watched[len(played) - 1]["viewportHalfHeight"] == recorded["viewportHalfHeight"],
+          "the watched views have the recorded size")
+
+
+def case_ask(display, args):
+    """Watch Replay... during a match asks first; the match goes on until the answer, and the
+    answer watches the replay in the same program."""
+    folder = data_folder(args.assets)
+    short_run(display, args, folder)
+    game = Game(display, args.game, folder)
+    try:
+        game.key("Escape")
+        play(game, 1)
+        game.key("Escape")
+        game.settle(0.3)
+        game.choose(FILE_MENU, WATCH_REPLAY, FIRST_REPLAY)
+        check(game.process.poll() is None, "choosing a replay during a match ends nothing")
+        e2e.wait_until(display, "a question stands over the game",
+                       lambda: dialog_open(display), WATCH_TIMEOUT)
+        game.choose(WATCH_ANSWER)
+        game.wait_said("the replay is over", WATCH_TIMEOUT)
+        finish_watching(game)
+    finally:
+        game.stop()
+
+
+def dialog_open(display):
+    """A dialog's light frame and text in the middle of the window."""
+    pixels = display.screenshot().region(200, 200, 440, 280, step=2)
+    return sum(1 for p in pixels if min(p) > 170) > 40
 
 
 def case_pause(display, args):
@@ -293,15 +406,21 @@ def case_pause(display, args):
         time.sleep(1.0)
         paused_to = written()
         watcher.key("Escape", hold=0.05)
-        check(watcher.process.wait(timeout=WATCH_TIMEOUT) == 0, "the watched replay ends by its F1")
+        watcher.wait_said("the replay is over", WATCH_TIMEOUT)
+        # Read before the local game opens the sound device anew (the disk driver starts its
+        # file again then).
+        left, right = channel_levels(audio, rate, paused_from, paused_to)
+        loud = channel_levels(audio, rate, paused_to + 0.5, paused_to + 1.0)
+        finish_watching(watcher)
     finally:
         watcher.stop()
-    left, right = channel_levels(audio, rate, paused_from, paused_to)
-    loud = channel_levels(audio, rate, paused_to + 0.5, paused_to + 1.0)
     print("levels paused %.0f/%.0f, after resuming %.0f/%.0f" % (left, right, *loud))
     check(left + right < 5 and sum(loud) > 100, "the sound holds while paused and comes back")
-    check(read(watch_path) == read(trace_path),
-          "with a pause and steps the watching run's trace is still the recording's")
+    played = watched_part(passes(read(trace_path)))
+    watched = passes(read(watch_path))
+    check(watched[:len(played)] == played,
+          "with a pause and steps the watching run's trace is still the recording's (differs: %s)"
+          % first_difference(watched, played))
 
 
 def case_folder(display, args):
@@ -373,7 +492,8 @@ def case_online(display, args):
 
 
 CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
-         "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online}
+         "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
+         "resized": case_resized, "ask": case_ask}
 
 
 def main():

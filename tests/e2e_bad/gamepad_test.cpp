@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -109,10 +112,13 @@ class GamepadTest : public ::testing::Test {
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
         std::ofstream(mappingPath) << guid << kMapping;
         // 1 when new, 0 when the same pad was mapped before.
-        EXPECT_GE(platform::addPadMappings(mappingPath.c_str()), 0);
+        std::string why;
+        EXPECT_GE(platform::addPadMappings(mappingPath.c_str(), why), 0) << why;
     }
 
-    std::string mappingPath = ::testing::TempDir() + "gamecontrollerdb.txt";
+    // Of this process alone: ctest runs the cases side by side.
+    std::string mappingPath =
+        ::testing::TempDir() + "gamecontrollerdb-" + std::to_string(::getpid()) + ".txt";
 };
 
 TEST_F(GamepadTest, APadPluggedInAfterTheStartDrivesPlayerTwo) {
@@ -188,6 +194,57 @@ TEST_F(GamepadTest, APadPulledOutWithAButtonHeldReleasesItAndPauses) {
         EXPECT_EQ(pollJoystick(), 0) << "no pad to read";
     }
     EXPECT_EQ(joystickState.buttons[0], 0);
+}
+
+// A mapping file of thousands of pads is read once, line by line, and each pad gets its own
+// mapping as it is plugged in (SDL adding them all at once took 17.8 s for 40,000 lines).
+TEST_F(GamepadTest, AMappingFileOfThousandsOfPadsMapsAPadPluggedInLater) {
+    const int probe = attach(kProduct);
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(probe), guid, sizeof guid);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(probe), 0) << SDL_GetError();
+    std::string capitals = guid;
+    for (char& digit : capitals) digit = static_cast<char>(std::toupper(digit));
+    constexpr int kOtherPads = 30000;
+    {
+        std::ofstream file(mappingPath);
+        file << "# pads of every kind\n";
+        for (int pad = 0; pad < kOtherPads; ++pad) {
+            char other[33];
+            std::snprintf(other, sizeof other, "03000000%08x%08x00000000", pad, pad);
+            file << other << ",Pad " << pad << ",a:b0,b:b1,platform:Linux,\n";
+            // In capitals, as some files write GUIDs: SDL reads either case.
+            if (pad == kOtherPads / 2) file << capitals << kMapping;
+        }
+        file << guid << ",Elsewhere,a:b0,platform:Windows,\n";
+    }
+    std::string why;
+    EXPECT_EQ(platform::addPadMappings(mappingPath.c_str(), why), kOtherPads + 1) << why;
+
+    const int index = attach(kProduct);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(pad, kRawA, SDL_PRESSED);
+    for (int frame = 0; frame < 3; ++frame) playFrame();
+    EXPECT_TRUE(SDL_IsGameController(index));
+    EXPECT_EQ(joystickState.buttons[0], kDown) << "mapped: A in the role of button 1";
+    SDL_JoystickClose(pad);
+}
+
+// What is no mapping file to read whole is refused at once, with why: a FIFO of that name once
+// held the game before its window showed.
+TEST_F(GamepadTest, AMappingFileThatIsAFifoOrTooLargeIsRefused) {
+    std::remove(mappingPath.c_str());
+    ASSERT_EQ(::mkfifo(mappingPath.c_str(), 0600), 0);
+    std::string why;
+    EXPECT_EQ(platform::addPadMappings(mappingPath.c_str(), why), -1);
+    EXPECT_EQ(why, "not a regular file");
+    std::remove(mappingPath.c_str());
+    std::ofstream(mappingPath) << std::string((4 << 20) + 1, '#');
+    EXPECT_EQ(platform::addPadMappings(mappingPath.c_str(), why), -1);
+    EXPECT_EQ(why, "larger than 4194304 bytes");
+    std::remove(mappingPath.c_str());
+    EXPECT_EQ(platform::addPadMappings(mappingPath.c_str(), why), 0) << "a missing file maps none";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The online replay: what the recorder writes the player plays back exactly (floats bit for bit,
 // equal steps folded, pause presses on their steps), and the reader refuses what is not valid.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "game/game_state.h"
 #include "net/online_session.h"
+#include "net/protocol.h"
 #include "replay/online_replay.h"
 #include "replay/online_replay_play.h"
 #include "replay/online_replay_reader.h"
@@ -99,8 +102,17 @@ class OnlineReplayTest : public ::testing::Test {
 };
 
 TEST_F(OnlineReplayTest, PlaysBackEveryInputBitForBit) {
-    const float awkward[] = {-0.0f,         0.1f,    1.0f / 3.0f, -123.456f, FLT_MAX,
-                             -FLT_TRUE_MIN, FLT_MIN, 16777217.0f, 1e-7f,     -2.5e30f};
+    // Within what a player can give: the network's largest look input and its neighbour.
+    const float awkward[] = {-0.0f,
+                             0.1f,
+                             1.0f / 3.0f,
+                             -123.456f,
+                             kLargestLookInput,
+                             -FLT_TRUE_MIN,
+                             FLT_MIN,
+                             std::nextafter(kLargestLookInput, 0.0f),
+                             1e-7f,
+                             -kLargestLookInput};
     std::vector<std::pair<StepInput, StepInput>> steps;
     for (float value : awkward) steps.push_back({look(value, -value), look(0.0f, value)});
     StepInput turning{};
@@ -186,6 +198,10 @@ TEST_F(OnlineReplayTest, DamagePlaysUpToItAndSaysWhere) {
          {all[0], "{\"inputs\":[{},{}],\"turbo\":1}"},
          0,
          "line 2: unknown field \"turbo\""},
+        {"a line longer than any the game writes",
+         {all[0], all[1], "{\"inputs\":[{},{}]" + std::string(kLongestLine, ' ') + "}", all[4]},
+         1,
+         "line 3: the line is longer than 1048576 bytes"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +246,20 @@ TEST(OnlineReplayReader, RefusesWhatIsNotValid) {
         {"{\"inputs\":[{},{}],\"repeat\":0}", false, "\"repeat\" is out of range"},
         {"{\"inputs\":[{},{}],\"repeat\":18446744073709551615}", false, "out of range"},
         {"{\"inputs\":[{\"yaw\":NaN},{}]}", false, "not valid JSON"},
+        // The network's own rule for an input: a look its packets carry, a camera choice of 4
+        // bits whose snap setting comes with its "changed" bit.
+        {"{\"inputs\":[{\"yaw\":3.4e38},{}]}", false, "player 1's input is none a player can"},
+        {"{\"inputs\":[{},{\"pitch\":-1000001}]}", false, "player 2's input is none"},
+        {"{\"inputs\":[{},{\"camera\":255}]}", false, "player 2's input is none"},
+        {"{\"inputs\":[{\"camera\":8},{}]}", false, "player 1's input is none"},
+        // A week of steps at most: 2^63 - 1 would play for ever.
+        {"{\"inputs\":[{},{}],\"repeat\":9223372036854775807}", false,
+         "\"repeat\" is out of range (1..72576000)"},
+        {"{\"inputs\":[{},{}],\"inputs\":[{},{}]}", false, "field \"inputs\" is given twice"},
+        {"{\"inputs\":[{},{}],\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         false, "nested deeper than 16"},
+        {"{\"header\":{\"online\":" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         true, "nested deeper than 16"},
         {std::string("{\"inputs\":[{},{}]}\0x", 20), false, "NUL"},
     };
     for (const Case& c : cases) {
@@ -244,6 +274,27 @@ TEST(OnlineReplayReader, RefusesWhatIsNotValid) {
         } catch (const ScenarioError& error) {
             EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
         }
+    }
+}
+
+// What is not a regular file is refused at once: a FIFO would hold the open for good, a folder
+// reads as nothing.
+TEST_F(OnlineReplayTest, RefusesAFifoOrAFolderAtOnce) {
+    const struct {
+        const char* what;
+        int (*make)(const char* path);
+    } cases[] = {
+        {"a FIFO", [](const char* path) { return ::mkfifo(path, 0600); }},
+        {"a folder", [](const char* path) { return ::mkdir(path, 0700); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path_);
+        ASSERT_EQ(c.make(path_.c_str()), 0);
+        std::string said;
+        EXPECT_FALSE(openOnlineReplay(path_, said));
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+        std::filesystem::remove_all(path_);
     }
 }
 

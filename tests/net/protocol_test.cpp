@@ -53,8 +53,14 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
     hash.hash = 0xFEDCBA9876543210ull;
     Message quit{};
     quit.kind = MessageKind::Quit;
+    // The largest steps a packet may name.
+    Message lastHash = hash;
+    lastHash.step = kLargestStep;
+    Message lastInputs = inputsMessage(kMaxInputsPerPacket);
+    lastInputs.ack = kLargestStep;
+    lastInputs.firstStep = kLargestStep;
     for (const Message& m : {hello, settings, refusal, hash, quit, inputsMessage(1),
-                             inputsMessage(kMaxInputsPerPacket)}) {
+                             inputsMessage(kMaxInputsPerPacket), lastHash, lastInputs}) {
         SCOPED_TRACE(static_cast<int>(m.kind));
         const std::vector<std::uint8_t> bytes = bytesOf(m);
         ASSERT_LE(bytes.size(), kMaxMessageBytes);
@@ -76,12 +82,23 @@ struct Damage {
 
 // Offsets in an Inputs packet: kind, ack (8), sender's step (8), first step (8), count, then 9
 // bytes per input.
-constexpr std::size_t kFirstStepTopByte = 24;
+constexpr std::size_t kAckAt = 1;
+constexpr std::size_t kSenderAheadAt = 9;
+constexpr std::size_t kFirstStepAt = 17;
 constexpr std::size_t kCountAt = 25;
 constexpr std::size_t kFirstInputAt = 26;
 
 std::vector<std::uint8_t> withFloat(std::vector<std::uint8_t> b, float value) {
     std::memcpy(&b[kFirstInputAt + 1], &value, sizeof value);
+    return b;
+}
+
+// `b` with the little-endian 8-byte field at `at` set to `value`.
+std::vector<std::uint8_t> withInt64(std::vector<std::uint8_t> b, std::size_t at,
+                                    std::int64_t value) {
+    for (std::size_t i = 0; i < 8; ++i) {
+        b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
+    }
     return b;
 }
 
@@ -128,10 +145,23 @@ const Damage kDamages[] = {
          return b;
      }},
     {"negative first step",
+     [](std::vector<std::uint8_t> b) { return withInt64(b, kFirstStepAt, -40); }},
+    {"first step past the largest",
+     [](std::vector<std::uint8_t> b) { return withInt64(b, kFirstStepAt, kLargestStep + 1); }},
+    {"first step whose last input's step overflows",
      [](std::vector<std::uint8_t> b) {
-         b[16] = 0x80;
-         return b;
+         return withInt64(b, kFirstStepAt, std::numeric_limits<std::int64_t>::max() - 3);
      }},
+    {"acknowledgement before the first step",
+     [](std::vector<std::uint8_t> b) { return withInt64(b, kAckAt, -2); }},
+    {"acknowledgement past the largest step",
+     [](std::vector<std::uint8_t> b) { return withInt64(b, kAckAt, kLargestStep + 1); }},
+    {"sender further behind than the largest advance",
+     [](std::vector<std::uint8_t> b) {
+         return withInt64(b, kSenderAheadAt, -kLargestAdvance - 1);
+     }},
+    {"sender further ahead than the largest advance",
+     [](std::vector<std::uint8_t> b) { return withInt64(b, kSenderAheadAt, kLargestAdvance + 1); }},
     {"look input not a number",
      [](std::vector<std::uint8_t> b) { return withFloat(b, std::nanf("")); }},
     {"infinite look input",
@@ -152,8 +182,19 @@ TEST(Protocol, MalformedInputPacketsAreRefused) {
     }
 }
 
+// A state hash of `step` with a zero hash.
+std::vector<std::uint8_t> stateHashOf(std::int64_t step) {
+    Message m{};
+    m.kind = MessageKind::StateHash;
+    m.step = step;
+    return bytesOf(m);
+}
+
 TEST(Protocol, ControlMessagesWithValuesOutOfRangeAreRefused) {
     const std::vector<std::vector<std::uint8_t>> bad = {
+        stateHashOf(-1),
+        stateHashOf(kLargestStep + 1),
+        stateHashOf(std::numeric_limits<std::int64_t>::max()),
         {static_cast<std::uint8_t>(MessageKind::Settings), 4, 0},  // 4 points: not a choice
         {static_cast<std::uint8_t>(MessageKind::Settings), 5, 2},  // darkness neither off nor on
         {static_cast<std::uint8_t>(MessageKind::Refusal), 0},      // no such reason

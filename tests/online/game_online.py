@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Two real cycle-arena games play one online match on this machine, each in a window of SDL's
-offscreen driver (a real GL context on llvmpipe, the real SDL platform), over loopback or
-through the UDP relay of online_runs.py. The host's computer rides player 1 against a player 2
-nobody steers, to 3 points. Both games must see the same points and the same winner, and
+"""Two real cycle-arena games play one online match on this machine, the host in a window of
+SDL's offscreen driver (a real GL context on llvmpipe, the real SDL platform), the joiner on a
+private Xvfb display, over loopback or through the UDP relay of online_runs.py. The match starts
+paused; the joiner's Esc (xdotool) starts it. The host's computer rides player 1 against a
+player 2 nobody steers, to 3 points. Both games must see the same points and the same winner, and
 compare their state hashes (every second of the match's steps) without a difference.
 
 Over loopback both games record the match as online replays: arena-net plays them again to the
@@ -23,7 +24,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from online_runs import LOOPBACK, Relay, free_port, play_replay  # noqa: E402
+import e2e  # noqa: E402
 
 # The relay each case plays through: (delay ms, jitter ms, loss, repeat), or None for loopback.
 CASES = {
@@ -45,9 +48,10 @@ EXIT_SECONDS = 15
 START_SECONDS = 20
 
 
-def start_game(game, assets, folder, args, record=False):
+def start_game(game, assets, folder, args, record=False, display=None):
     """The game in `folder`, holding links to the built data files, with a settings file of its
-    own; its trace and stderr beside it. With `record` its replays go to its data folder."""
+    own; its trace and stderr beside it. With `record` its replays go to its data folder. On
+    `display` (an e2e.Display) when given, else in SDL's offscreen window."""
     os.makedirs(folder)
     for name in os.listdir(assets):
         if name.endswith((".bmp", ".WAV")):
@@ -60,6 +64,8 @@ def start_game(game, assets, folder, args, record=False):
                LIBGL_ALWAYS_SOFTWARE="1", XDG_CONFIG_HOME=config,
                XDG_DATA_HOME=os.path.join(folder, "data"))
     env.pop("DISPLAY", None)
+    if display:
+        env.update(display.env(), SDL_VIDEODRIVER="x11")
     err = open(os.path.join(folder, "stderr"), "w")
     trace = os.path.join(folder, "trace")
     recording = [] if record else ["--no-record"]
@@ -116,6 +122,30 @@ def wait_for(path, text, seconds):
     return within(seconds, lambda: os.path.exists(path) and text in open(path).read())
 
 
+def start_match(display, trace_path, stderr_path, failures):
+    """The match starts paused: once the joiner says so, its Esc starts it."""
+    if not wait_for(stderr_path, "the online match starts paused", START_SECONDS):
+        failures.append("the joiner did not say the match starts paused")
+        return
+    found = subprocess.run(["xdotool", "search", "--name", "^EventLoop"], env=display.env(),
+                           capture_output=True, text=True)
+    window = found.stdout.split()[0] if found.stdout.split() else None
+    if window is None:
+        failures.append("the joiner's window was not found")
+        return
+    # Pressed again while the joiner's match still stands paused: a key sent before its window
+    # has the keyboard is lost.
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline and last_pass(trace_path).get("paused", True):
+        display.run("xdotool", "windowfocus", "--sync", window)
+        display.run("xdotool", "key", "Escape")
+        until = time.monotonic() + 2
+        while time.monotonic() < until and last_pass(trace_path).get("paused", True):
+            time.sleep(POLL_SECONDS / 5)
+    if last_pass(trace_path).get("paused", True):
+        failures.append("the joiner's Esc did not start the match")
+
+
 def full_and_left(game, assets, out):
     failures = []
     port = free_port()
@@ -123,11 +153,10 @@ def full_and_left(game, assets, out):
                       ["--host", str(port), "--computer", "1:normal"])
     time.sleep(0.5)
     joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
-    # The third comes once the joiner's match plays, which a busy machine can take seconds to
-    # start and connect: the host's game leaves its pause then.
-    if not within(START_SECONDS, lambda: os.path.exists(host[1]) and
-                  last_pass(host[1]).get("paused") is False):
-        failures.append("the joiner's match did not start")
+    # The third comes once the joiner is in the match, which a busy machine can take seconds to
+    # start and connect: the joiner says so then.
+    if not wait_for(joiner[2], "the online match starts paused", START_SECONDS):
+        failures.append("the joiner did not say the match starts paused")
     time.sleep(THIRD_AFTER)
     third = start_game(game, assets, os.path.join(out, "third"),
                        ["--join", f"{LOOPBACK}:{port}"])
@@ -214,9 +243,11 @@ def main():
         host = start_game(a.game, a.assets, os.path.join(out, "host"),
                           ["--host", str(host_port), "--computer", "1:normal"], record)
         time.sleep(0.5)
+        display = e2e.Display().__enter__()
         joiner = start_game(a.game, a.assets, os.path.join(out, "join"),
-                            ["--join", f"{LOOPBACK}:{join_port}"], record)
+                            ["--join", f"{LOOPBACK}:{join_port}"], record, display)
         games = (host, joiner)
+        start_match(display, joiner[1], joiner[2], failures)
         deadline = time.monotonic() + MATCH_SECONDS
         while time.monotonic() < deadline:
             time.sleep(POLL_SECONDS)
@@ -231,6 +262,7 @@ def main():
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
         codes = [process.wait(timeout=EXIT_SECONDS) for process, _, _ in games]
+        display.__exit__(None, None, None)
         if relay:
             relay.stop()
         errors = [open(err).read() for _, _, err in games]

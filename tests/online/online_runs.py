@@ -3,10 +3,12 @@
 through a UDP relay that delays, jitters, loses and repeats datagrams. Both must write the same
 final state for every step, and end with the same score. Each records its replay of the match:
 both replays hold the same inputs and play again to the very same states, and a replay cut short
-plays up to the cut and says so. Hostile runs add damaged packets from
+plays up to the cut and says so. Hostile runs add damaged packets and lies from
 the joiner, a flood of connection attempts and of stray datagrams at the host; and a machine
 alone must say why: its port taken, or no answer. A joiner of another build is refused, and a
-machine whose state drifts stops the match on both.
+machine whose state drifts stops the match on both. Strangers at a waiting host (silent, refusing,
+damaging, or a flood of connection attempts nobody completes) cost it nothing: a real joiner then
+plays.
 
 usage: online_runs.py ARENA_NET CASE [--results FILE]
        online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
@@ -18,6 +20,7 @@ import os
 import random
 import select
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -99,7 +102,8 @@ CASES = {
                                 completes=True),
     "delay-150ms-5pc-loss": dict(steps=2400, relay=(150, 0, 0.05, 0.0), garbage=0, flood=False,
                                  completes=True),
-    "hostile": dict(steps=1800, relay=(20, 5, 0.0, 0.05), garbage=12, flood=True,
+    # One of each of arena-net's hostile packets: damaged bytes, and lies about steps and clocks.
+    "hostile": dict(steps=1800, relay=(20, 5, 0.0, 0.05), garbage=10, flood=True,
                     completes=True),
     "damaged": dict(steps=1800, relay=None, garbage=40, flood=False, completes=False),
 }
@@ -112,6 +116,11 @@ def arena_net(binary, args, out_dir, name, steps):
                "--record", files["replay"],
                "--timeout", str(steps // STEPS_PER_SECOND + SPARE_SECONDS)]
     return subprocess.Popen(command, stderr=open(files["err"], "w")), files
+
+
+# Steps a host may hold back for the clocks in the hostile run: a few for the relay's jitter; a
+# lie about the joiner's clock that the host believed held it back once a second.
+MOST_HELD_STEPS = 10
 
 
 def flood(binary, host_port, out_dir):
@@ -140,20 +149,29 @@ ALONE = {
 
 
 def alone(binary, case):
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+    """One ALONE case; the joiner nobody answers must also report that no match began."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken, \
+            tempfile.TemporaryDirectory() as out:
         taken.bind((LOOPBACK, 0))
         port = taken.getsockname()[1]
+        stats_path = os.path.join(out, "stats")
         if case == "port-in-use":
             args = ["--host", str(port), "--bind", LOOPBACK]
         else:
             # A port bound by this socket, which answers nothing.
-            args = ["--join", f"{LOOPBACK}:{port}"]
+            args = ["--join", f"{LOOPBACK}:{port}", "--stats", stats_path]
         run = subprocess.run([binary, *args, "--timeout", str(SPARE_SECONDS)], text=True,
                              capture_output=True, timeout=SPARE_SECONDS + 10)
+        stats = json.load(open(stats_path)) if os.path.exists(stats_path) else None
+    failures = []
     if run.returncode != 1 or ALONE[case] not in run.stderr:
-        print(f"FAIL: status {run.returncode}, {run.stderr.strip()!r}", file=sys.stderr)
-        return 1
-    return 0
+        failures.append(f"status {run.returncode}, {run.stderr.strip()!r}")
+    if case == "no-answer" and (stats is None or stats.get("started") is not False or
+                                stats.get("seconds") != 0 or stats.get("secondsToStart") != 0):
+        failures.append(f"a run with no match reports {stats}")
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
 
 
 def handshake_and_alarm(binary, case):
@@ -186,6 +204,165 @@ def handshake_and_alarm(binary, case):
     for code, err in outcomes:
         if code != expected or (expected == 1 and "matches differ" not in err):
             failures.append(f"status {code}, {err.strip()!r}")
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+# A waiting host and the strangers that call it, each case its own run: a connection that never
+# greets, alone until the host's greeting deadline or with a real joiner close behind; one whose
+# first words are a refusal; one that sends only damaged packets; a flood of connection attempts
+# nobody completes, from many addresses, more in all than the host has connections. After each, a
+# real joiner must have its match's first step within JOIN_WITHIN seconds of starting and play the
+# match; the host must not end.
+STRANGERS = {
+    "stranger-silent": dict(stranger="silent", joiner_after="connected", dropped=0),
+    "stranger-silent-deadline": dict(stranger="silent", joiner_after="dropped", dropped=1),
+    "stranger-refusal": dict(stranger="refusal", joiner_after="connected", dropped=1),
+    "stranger-damage": dict(stranger="damage", joiner_after="connected", dropped=1),
+    "half-open-flood": dict(stranger=None, joiner_after="flooding", dropped=0),
+}
+JOIN_WITHIN = 5
+STRANGER_STEPS = 600
+# The host's greeting deadline (kGreetingMilliseconds) in seconds, and how late past it a silent
+# stranger may be dropped on a busy machine.
+GREETING_SECONDS = 5
+GREETING_SLACK = 2
+# The flood: attempts a second, each ENet's connect command in one datagram from an address of its
+# own, never answered, until the joiner has played; the joiner comes once it has sent more than
+# the host's 1024 connections (kLinkPeers). At this rate the host holds some 600 attempts at a
+# time while it drops each after 1.5 s; ENet's own 30 s would fill it in under 3 s.
+HALF_OPEN_RATE = 400
+HALF_OPEN_BEFORE_JOINER = 1280
+
+
+def enet_connect_datagram(connect_id):
+    """ENet's connect command alone, big-endian as ENet sends it: the header (no peer yet, a send
+    time), the command's header (connect, acknowledge wanted, no channel, sequence 1), then the
+    connection's terms: peer 0, sessions unset, MTU 1392, window 65536, 2 channels, no bandwidth
+    limits, ENet's throttle, the attempt's id and no data."""
+    header = struct.pack(">HH", 0x8000 | 0x0FFF, 0)
+    command = struct.pack(">BBH", 0x82, 0xFF, 1)
+    terms = struct.pack(">HBBIIIIIIIIII", 0, 0xFF, 0xFF, 1392, 65536, 2, 0, 0, 5000, 2, 2,
+                        connect_id, 0)
+    return header + command + terms
+
+
+class HalfOpenFlood(threading.Thread):
+    """Connection attempts at `port` that nobody completes, each from a loopback address and port
+    of its own, HALF_OPEN_RATE a second until stopped."""
+
+    PACE = 0.01
+
+    def __init__(self, port):
+        super().__init__(daemon=True)
+        self.port = port
+        self.stopping = threading.Event()
+        self.sent = 0
+        self.enough = threading.Event()  # set once HALF_OPEN_BEFORE_JOINER are sent
+
+    def attempt(self):
+        address = f"127.1.{self.sent // 250 % 250 + 1}.{self.sent % 250 + 1}"
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.bind((address, 0))
+            s.sendto(enet_connect_datagram(self.sent + 1), (LOOPBACK, self.port))
+        self.sent += 1
+
+    def run(self):
+        start = time.monotonic()
+        while not self.stopping.wait(self.PACE):
+            while self.sent < (time.monotonic() - start) * HALF_OPEN_RATE:
+                self.attempt()
+            if self.sent >= HALF_OPEN_BEFORE_JOINER:
+                self.enough.set()
+
+    def stop(self):
+        self.stopping.set()
+        self.join(5)
+
+
+def read_line(process, timeout):
+    """The next line `process` writes on stdout, or None when none comes within `timeout`."""
+    if not select.select([process.stdout], [], [], timeout)[0]:
+        return None
+    return process.stdout.readline().strip()
+
+
+def stranger_held(line):
+    """The seconds of a stranger's "dropped after SECONDS s", or None for another line."""
+    return float(line.split()[2]) if line and line.startswith("dropped after") else None
+
+
+def played_alike(codes, errors, traces, steps):
+    """Why two machines' run of a match of `steps` was not one match played to its end."""
+    failures = []
+    if codes != [0, 0]:
+        failures.append(f"exit statuses {codes}: {errors}")
+    for who, trace in zip(("host", "joiner"), traces):
+        if len(trace) != steps:
+            failures.append(f"the {who}'s trace has {len(trace)} steps of {steps}")
+    differing = [i for i, (x, y) in enumerate(zip(*traces)) if x != y]
+    if differing:
+        failures.append(f"the traces differ from step {differing[0]}")
+    if traces[0] and traces[1] and traces[0][-1].split()[2:] != traces[1][-1].split()[2:]:
+        failures.append("the final scores differ")
+    return failures
+
+
+def strangers(binary, case):
+    """One stranger case of STRANGERS: the attack, then the real joiner."""
+    attack = STRANGERS[case]
+    failures = []
+    with tempfile.TemporaryDirectory() as out:
+        port = free_port()
+        host, host_files = arena_net(binary, ["--host", str(port), "--bind", LOOPBACK], out,
+                                     "host", STRANGER_STEPS)
+        time.sleep(0.2)
+        stranger = flood = held = None
+        if attack["stranger"]:
+            stranger = subprocess.Popen(
+                [binary, "--join", f"{LOOPBACK}:{port}", "--stranger", attack["stranger"],
+                 "--timeout", str(SPARE_SECONDS)], stdout=subprocess.PIPE, text=True)
+            line = read_line(stranger, SPARE_SECONDS)
+            if line != "connected":
+                failures.append(f"the stranger did not connect: {line!r}")
+            if attack["joiner_after"] == "dropped":
+                held = stranger_held(read_line(stranger, GREETING_SECONDS + GREETING_SLACK))
+                if held is None or not GREETING_SECONDS <= held <= GREETING_SECONDS + GREETING_SLACK:
+                    failures.append(f"a silent stranger was held {held} s, not dropped at the "
+                                    f"greeting deadline")
+        else:
+            flood = HalfOpenFlood(port)
+            flood.start()
+            if not flood.enough.wait(SPARE_SECONDS):
+                failures.append(f"the flood sent only {flood.sent} attempts")
+        joiner, join_files = arena_net(binary, ["--join", f"{LOOPBACK}:{port}"], out, "join",
+                                       STRANGER_STEPS)
+        limit = STRANGER_STEPS / STEPS_PER_SECOND + SPARE_SECONDS + 5
+        codes = [p.wait(timeout=limit) for p in (host, joiner)]
+        if flood:
+            flood.stop()
+        if stranger:
+            rest, _ = stranger.communicate(timeout=SPARE_SECONDS + 5)
+            if stranger.returncode != 0:
+                failures.append("the host never ended the stranger's connection")
+            elif attack["joiner_after"] != "dropped":
+                held = stranger_held(rest.strip())
+        errors = [open(f["err"]).read().strip() for f in (host_files, join_files)]
+        traces = [read_trace(f["trace"]) for f in (host_files, join_files)]
+        failures += played_alike(codes, errors, traces, STRANGER_STEPS)
+        stats = [json.load(open(f["stats"])) if os.path.exists(f["stats"]) else {}
+                 for f in (host_files, join_files)]
+        to_start = stats[1].get("secondsToStart") if stats[1].get("started") else None
+        if to_start is None or to_start > JOIN_WITHIN:
+            failures.append(f"the joiner's match began {to_start} s after it started, not within "
+                            f"{JOIN_WITHIN} s")
+        if stats[0].get("dropped", 0) < attack["dropped"]:
+            failures.append(f"the host dropped {stats[0].get('dropped')} strangers")
+        row = dict(case=case, joinerSecondsToStart=to_start, hostDropped=stats[0].get("dropped"),
+                   hostRefused=stats[0].get("refused"), strangerHeldSeconds=held,
+                   halfOpenSent=flood.sent if flood else 0)
+        print(json.dumps(row))
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
     return 1 if failures else 0
@@ -246,13 +423,16 @@ def main():
         return table(sys.argv[2])
     parser = argparse.ArgumentParser()
     parser.add_argument("arena_net")
-    parser.add_argument("case", choices=sorted(CASES) + sorted(ALONE) + ["other-build", "drift"])
+    parser.add_argument("case", choices=sorted(CASES) + sorted(ALONE) + sorted(STRANGERS) +
+                        ["other-build", "drift"])
     parser.add_argument("--results", help="append the run's numbers to this JSON Lines file")
     a = parser.parse_args()
     if a.case in ALONE:
         return alone(a.arena_net, a.case)
     if a.case in ("other-build", "drift"):
         return handshake_and_alarm(a.arena_net, a.case)
+    if a.case in STRANGERS:
+        return strangers(a.arena_net, a.case)
     case = CASES[a.case]
     steps = case["steps"]
     failures = []
@@ -289,24 +469,18 @@ def main():
                  for f in (host_files, join_files)]
         if case["completes"]:
             traces = [read_trace(f["trace"]) for f in (host_files, join_files)]
-            if codes != [0, 0]:
-                failures.append(f"exit statuses {codes}: {errors}")
-            for who, trace in zip(("host", "joiner"), traces):
-                if len(trace) != steps:
-                    failures.append(f"the {who}'s trace has {len(trace)} steps of {steps}")
-            differing = [i for i, (x, y) in enumerate(zip(*traces)) if x != y]
-            if differing:
-                failures.append(f"the traces differ from step {differing[0]}")
+            failures += played_alike(codes, errors, traces, steps)
             expected_hashes = steps // STEPS_PER_SECOND
             for who, s in zip(("host", "joiner"), stats):
                 if s.get("hashesCompared", 0) < expected_hashes - 1:
                     failures.append(f"the {who} compared {s.get('hashesCompared')} hashes")
             if case["garbage"] and stats[0].get("malformed") != case["garbage"]:
                 failures.append(f"the host counted {stats[0].get('malformed')} damaged packets")
+            if case["garbage"] and stats[0].get("timeSyncSteps", 0) > MOST_HELD_STEPS:
+                failures.append(f"the joiner's lies held the host back "
+                                f"{stats[0].get('timeSyncSteps')} steps")
             if case["flood"] and stats[0].get("refused", 0) < 1:
                 failures.append("the host refused no one")
-            if traces[0] and traces[0][-1].split()[2:] != traces[1][-1].split()[2:]:
-                failures.append("the final scores differ")
             if not failures:
                 failures += check_replays(a.arena_net, (host_files, join_files), traces, out,
                                           cut=a.case == "loopback")

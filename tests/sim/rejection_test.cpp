@@ -6,6 +6,7 @@
 #include <string>
 
 #include "arena_sim_run.h"
+#include "replay/scenario_reader.h"
 
 namespace {
 
@@ -82,6 +83,16 @@ TEST(ArenaSimRejects, InvalidLinesWithTheirLineNumber) {
         {"{\"header\": {\"version\": 0}}\n", 1, "\"version\" is out of range", 0},
         {"{}\n{\"soundStatus\": [4294967296]}\n", 2, "\"soundStatus\" is out of range", 1},
         {"{\"soundStatus\": 5}\n", 1, "\"soundStatus\" must be a list", 0},
+        // Nesting no file of the game holds is refused before the library builds it (its
+        // copying and writing recurse: 100,000 levels overflowed the stack).
+        {"{\"header\": {\"settings\": {\"a\": " + std::string(100000, '[') +
+             std::string(100000, ']') + "}}}\n",
+         1, "nested deeper than 16", 0},
+        {"{}\n{\"keys\": " + std::string(17, '[') + std::string(17, ']') + "}\n", 2,
+         "nested deeper than 16", 1},
+        // A line longer than any the game writes is refused without reading it whole.
+        {"{}\n{\"ticks\": 1" + std::string(kLongestLine, ' ') + "}\n", 2,
+         "the line is longer than 1048576 bytes", 1},
     };
     for (const BadLine& c : cases) {
         const Trace trace = runArenaSim(c.scenario);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/instructions.h"
 #include "app/menu.h"
+#include "devices/controls.h"
 
 namespace {
 
@@ -106,6 +108,9 @@ TEST_F(MenuTest, EveryEntryUpToTheRulesIsExact) {
         item(2, "Computer: Easy", kCommandPlayerTwoComputerEasy),
         item(2, "Computer: Normal", kCommandPlayerTwoComputerNormal),
         item(2, "Computer: Hard", kCommandPlayerTwoComputerHard),
+        separator(1),
+        item(1, "Split Screen", kCommandSplitScreen, true),
+        item(1, "My View Only", kCommandMyViewOnly),
         popup(0, "Options"),
         popup(1, "Volume"),
         item(2, "100 %", kCommandVolumeFull, true),
@@ -183,6 +188,39 @@ TEST_F(MenuTest, RulesAndCreditsAreInertNumberedLines) {
     EXPECT_EQ(creditIds, expectedCredits);
     // The rules close the Help popup; the credits are the last popup of the bar.
     EXPECT_EQ(lines.back().id, 40073);
+}
+
+// The Instructions panel, after a rebinding: its shipped control lines stay, the changed control
+// is listed under them, and the sections after the rules tell what else the game does.
+TEST_F(MenuTest, TheInstructionsListTheChangedControlsUnderTheShippedOnes) {
+    auto panelLines = [] {
+        std::vector<Line> panel;
+        bool inHelp = false;
+        for (const Line& line : menuLines()) {
+            if (line.depth == 0) inHelp = line.text == "Help";
+            if (inHelp && line.depth == 2) panel.push_back(line);
+        }
+        return panel;
+    };
+    refreshInstructions();
+    const std::vector<Line> shipped = panelLines();
+    ASSERT_EQ(rebindControl(1, ControlAction::TurnLeft, InputDevice::Key, 0x2D), kRebound);
+    refreshInstructions();
+    const std::vector<Line> rebound = panelLines();
+    restoreDefaultBindings();
+    refreshInstructions();
+    EXPECT_EQ(panelLines(), shipped) << "back as shipped once the defaults are restored";
+
+    ASSERT_EQ(rebound.size(), shipped.size() + 2);
+    const std::size_t kControlLines = 13;
+    for (std::size_t i = 0; i < kControlLines; ++i) EXPECT_EQ(rebound[i], shipped[i]) << i;
+    EXPECT_EQ(rebound[kControlLines].id, kChangedControlsLine);
+    EXPECT_EQ(rebound[kControlLines + 1].text.rfind("Player 2 Turn Left: ", 0), 0u)
+        << rebound[kControlLines + 1].text;
+    EXPECT_NE(rebound[kControlLines + 1].text.find("(shipped: "), std::string::npos);
+    bool toldOfReplays = false;
+    for (const Line& line : shipped) toldOfReplays = toldOfReplays || line.text == "REPLAYS";
+    EXPECT_TRUE(toldOfReplays);
 }
 
 TEST_F(MenuTest, ChecksMoveAndResetToTheStart) {

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/replay_session.h"
+#include "game/game_state.h"
 #include "platform/replay_recorder.h"
+#include "platform/window.h"
 #include "replay/replay_folder.h"
 #include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
 #include "replay/scenario_reader.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +171,27 @@ TEST_F(ReplayFolderTest, TheFolderFollowsXdgDataHomeThenHome) {
     setenv("XDG_DATA_HOME", "", 1);
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(replayFolder(), "/home/someone/.local/share/cycle-arena/replays");
+    // A relative XDG_DATA_HOME is ignored: replays never land under the current folder.
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(replayFolder(), "/home/someone/.local/share/cycle-arena/replays");
+}
+
+// Fifty replays whose names sort after the new one (a clock that was once set late): the run
+// just recorded stays all the same, with the 49 newest of the others.
+TEST_F(ReplayFolderTest, TheRunJustRecordedStaysWhenOlderNamesSortAfterIt) {
+    fs::create_directories(folder());
+    for (int minute = 10; minute < 60; ++minute) {
+        std::ofstream(folder() + "/2099-01-01_10-" + std::to_string(minute) + "-00.jsonl")
+            << "{}\n";
+    }
+    ASSERT_TRUE(beginRunRecording());
+    const std::string recorded = runRecordingPath();
+    pass(16);
+    endRunRecording();
+    EXPECT_TRUE(fs::exists(recorded));
+    const std::vector<std::string> kept = replayFiles(folder());
+    EXPECT_EQ(kept.size(), kKeptReplays);
+    EXPECT_FALSE(fs::exists(folder() + "/2099-01-01_10-10-00.jsonl")) << "the oldest by name";
 }
 
 TEST_F(ReplayFolderTest, KeepsTheNewestFiftyAndNothingOfAnEmptyRun) {
@@ -210,37 +235,77 @@ TEST_F(ReplayFolderTest, AFolderThatCannotBeMadeGivesOneWarning) {
     endRunRecording();
 }
 
-TEST(ReplayMenu, EachRowShowsTheDateTheLengthAndTheScore) {
+TEST(ReplayMenu, EachRowShowsTheDateTheLengthTheScoreAndTheKind) {
     TempFolder folder;
     const std::string header = "{\"header\":{\"version\":2}}\n{\"ticks\":16}\n";
     struct Row {
         const char* file;
         std::string text;
-        const char* shown;
+        const char* shown;  // "": not offered
     };
     const Row rows[] = {
         {"2026-12-22_11-01-38.jsonl",
-         header + "{\"summary\":{\"passes\":1,\"seconds\":95.5,"
-                  "\"score\":[2,5]}}\n",
-         "2026-12-22 11:01:38   1:35   2 : 5"},
-        // Cut short (no summary), and a summary that is not valid: nothing is made up.
-        {"2026-12-22_11-02-00.jsonl", header, "2026-12-22 11:02:00   ?:??   ? : ?"},
-        {"2026-12-22_11-03-00-2.jsonl", header + "{\"summary\":{\"seconds\":\"long\"}}\n",
-         "2026-12-22 11:03:00   ?:??   ? : ?"},
-        {"2026-12-22_11-04-00.jsonl", header + "{\"summary\":{\"seconds\":3}}\n",
-         "2026-12-22 11:04:00   0:03   ? : ?"},
-        // An online match's replay: its steps' length and its score.
+         header + "{\"summary\":{\"passes\":1,\"seconds\":95.5,\"score\":[2,5]}}\n",
+         "2026-12-22 11:01:38   1:35   2 : 5   local"},
+        // A run that won matches along the way says so beside its last score.
+        {"2026-12-22_11-01-40.jsonl",
+         header + "{\"summary\":{\"passes\":9,\"seconds\":300,\"score\":[2,0],"
+                  "\"won\":[1,0]}}\n",
+         "2026-12-22 11:01:40   5:00   2 : 0   local, matches won 1 : 0"},
+        // Still recorded or cut short (no summary), a summary that is not valid, nothing played
+        // (a join that found no game), under a second: not offered.
+        {"2026-12-22_11-02-00.jsonl", header, ""},
+        {"2026-12-22_11-03-00-2.jsonl", header + "{\"summary\":{\"seconds\":\"long\"}}\n", ""},
+        {"2026-12-22_11-04-00.jsonl", header + "{\"summary\":{\"passes\":0,\"seconds\":3}}\n", ""},
+        {"2026-12-22_11-04-10.jsonl", header + "{\"summary\":{\"passes\":5,\"seconds\":0.4}}\n",
+         ""},
+        // A length no column holds shows as the longest it holds, never as an overflowed number.
+        {"2026-12-22_11-04-20.jsonl",
+         header + "{\"summary\":{\"passes\":5,\"seconds\":1e300,\"score\":[0,1]}}\n",
+         "2026-12-22 11:04:20   99:59   0 : 1   local"},
+        // An online match's replay: its steps' length, its score, that it was online.
         {"2026-12-22_11-05-00.jsonl",
          "{\"header\":{\"online\":{\"version\":1}}}\n{\"inputs\":[{},{}],\"repeat\":2400}\n"
          "{\"summary\":{\"steps\":2400,\"seconds\":20.000,\"score\":[1,3],"
          "\"end\":\"The other player left the match.\"}}\n",
-         "2026-12-22 11:05:00   0:20   1 : 3"},
+         "2026-12-22 11:05:00   0:20   1 : 3   online"},
     };
     for (const Row& row : rows) {
         const std::string path = folder.path + "/" + row.file;
         std::ofstream(path) << row.text;
         EXPECT_EQ(replayRow(path), row.shown) << row.file;
     }
+}
+
+// A listed file that is no replay is refused in the window before anything of the running game
+// is left: the match goes on as it stood.
+TEST(ReplayMenu, AChosenFileThatIsNoReplayIsRefusedAndTheGameGoesOn) {
+    TempFolder folder;
+    const std::string path = folder.path + "/2026-12-22_11-01-38.jsonl";
+    std::ofstream(path) << "GIF89a not a replay\n";
+    gameState.players[0].score = 2;
+    ::testing::internal::CaptureStderr();
+    askToWatch(path);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path + ": line 1"), std::string::npos) << said;
+    EXPECT_TRUE(platform::dialogShown()) << "the refusal is said in the window";
+    EXPECT_FALSE(watchingReplay());
+    EXPECT_EQ(gameState.players[0].score, 2);
+    platform::closeDialog();
+    gameState = initialGameState();
+}
+
+// A link in the folder, even one named as a replay, is not listed: the list never reaches a
+// file outside the folder.
+TEST(ReplayMenu, TheListHoldsOnlyTheFoldersOwnRegularFiles) {
+    TempFolder folder;
+    TempFolder outside;
+    const std::string kept = folder.path + "/2026-12-22_11-01-38.jsonl";
+    std::ofstream(kept) << "{}\n";
+    std::ofstream(outside.path + "/secret.jsonl") << "{}\n";
+    fs::create_symlink(outside.path + "/secret.jsonl", folder.path + "/2026-12-22_12-00-00.jsonl");
+    fs::create_directory(folder.path + "/2026-12-22_13-00-00.jsonl");
+    EXPECT_EQ(replayFiles(folder.path), std::vector<std::string>{kept});
 }
 
 }  // namespace

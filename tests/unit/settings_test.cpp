@@ -4,6 +4,8 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/drivers.h"
 #include "app/menu.h"
@@ -20,7 +23,9 @@
 #include "online/online_menu.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/window.h"
 #include "settings/options_menu.h"
+#include "settings/settings_reader.h"
 
 namespace {
 
@@ -127,11 +132,33 @@ TEST_F(SettingsTest, EveryChoiceSurvivesARestart) {
     EXPECT_EQ(desktopChoices.volumePercent, 25);
     EXPECT_FALSE(desktopChoices.vsync);
     EXPECT_EQ(seatDriver(0), Driver::Human);
-    EXPECT_EQ(seatDriver(1), Driver::Hard);
-    EXPECT_TRUE(menuItemChecked(kCommandPlayerTwoComputerHard));
+    EXPECT_EQ(seatDriver(1), Driver::Human) << "a computer seat never comes back unasked";
+    EXPECT_TRUE(menuItemChecked(kCommandPlayerTwoHuman));
     keyboardState[0x2D] = 0x80;
     EXPECT_TRUE(readControls(1).turnLeft);
     EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+}
+
+// Earlier versions kept the drivers: such a file reads without complaint, its drivers are not
+// applied and the next save drops them; a replay's recorded settings still apply them.
+TEST_F(SettingsTest, DriversAreNeverKeptButARecordingsStillApply) {
+    write(R"({"player1Driver": "hard", "player2Driver": "easy", "pointsToWin": 3})");
+    EXPECT_EQ(open(), "");
+    EXPECT_EQ(seatDriver(0), Driver::Human);
+    EXPECT_EQ(seatDriver(1), Driver::Human);
+    EXPECT_EQ(gameState.pointsToWin, 3);
+    EXPECT_EQ(appliedSettingsText(), R"({"pointsToWin":3})") << "a replay records what applied";
+    command(kCommandPlayerOneComputerNormal);
+    command(kCommandDarknessOn);
+    EXPECT_FALSE(saved().contains("player1Driver"));
+    EXPECT_FALSE(saved().contains("player2Driver"));
+    EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+
+    closeSettings();
+    startFresh();
+    ASSERT_TRUE(applySettingsText(R"({"player1Driver": "hard", "player2Driver": "easy"})"));
+    EXPECT_EQ(seatDriver(0), Driver::Hard);
+    EXPECT_EQ(seatDriver(1), Driver::Easy);
 }
 
 TEST_F(SettingsTest, TheOnlineDialogsOfferTheLastTextsUsedAfterARestart) {
@@ -160,12 +187,12 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
     struct DamageCase {
         const char* what;
         std::string text;
-        const char* reason;  // in the stderr line
+        std::string reason;  // in the stderr line
         bool skyCamApplies;  // the valid player1Camera in it still applies
     };
     const std::string skyCam = R"("player1Camera": "sky cam")";
     const DamageCase cases[] = {
-        {"cut short", "{" + skyCam + ", \"volume\": 5", "not a JSON object", false},
+        {"cut short", "{" + skyCam + ", \"volume\": 5", "not valid JSON", false},
         {"not an object", "[1, 2]", "not a JSON object", false},
         {"an unknown key", "{" + skyCam + ", \"speed\": 3}", "\"speed\"", true},
         {"points not offered", "{" + skyCam + ", \"pointsToWin\": 4}", "\"pointsToWin\"", true},
@@ -181,6 +208,23 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
          true},
         {"no address to join", "{" + skyCam + R"(, "onlineJoinAddress": "host:0"})",
          "\"onlineJoinAddress\"", true},
+        // Every text is bounded: no longer than the dialog it came from takes.
+        {"an address longer than the dialog takes",
+         "{" + skyCam + R"(, "onlineJoinAddress": ")" +
+             std::string(platform::kLongestAskedText, 'a') + R"(:28770"})",
+         "\"onlineJoinAddress\"", true},
+        // As in a replay: a key given twice, nesting no file of the game holds, a file far
+        // larger than any the game writes. 100,000 levels once overflowed the stack.
+        {"a key given twice", "{" + skyCam + R"(, "volume": 25, "volume": 50})",
+         "field \"volume\" is given twice", false},
+        {"nested too deep",
+         "{" + skyCam + R"(, "speed": )" + std::string(100000, '[') + std::string(100000, ']') +
+             "}",
+         "nested deeper than 16", false},
+        {"too large", "{" + skyCam + std::string(kLargestSettingsFile, ' ') + "}",
+         "larger than 1048576 bytes", false},
+        {"a key of a thousand letters", "{" + skyCam + ", \"" + std::string(1000, 'k') + "\": 1}",
+         "\"" + std::string(64, 'k') + "...\"", true},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,9 +240,59 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {
         kept << bad.rdbuf();
         EXPECT_EQ(kept.str(), c.text) << "kept as it was";
         EXPECT_EQ(menuItemChecked(kCommandPlayerOneSkyCam), c.skyCamApplies);
+        // A replay's header records what applied, not a key that did not (of any length).
+        if (c.skyCamApplies) {
+            EXPECT_EQ(appliedSettingsText(), R"({"player1Camera":"sky cam"})");
+        }
         EXPECT_EQ(gameState.pointsToWin, 5);
         EXPECT_EQ(desktopChoices.volumePercent, 100);
     }
+}
+
+// Two games sharing the folder: a save writes what this game changed over what the file holds
+// now, so the other game's choices survive it.
+TEST_F(SettingsTest, ASaveKeepsWhatAnotherGameSavedMeanwhile) {
+    open();
+    command(kCommandTenPoints);
+    nlohmann::json other = saved();
+    other["darkness"] = true;
+    other["player1Camera"] = "sky cam";
+    write(other.dump(2));
+
+    command(kCommandVolumeQuarter);
+    EXPECT_EQ(saved()["volume"], 25) << "this game's change";
+    EXPECT_EQ(saved()["pointsToWin"], 10) << "this game's earlier change";
+    EXPECT_EQ(saved()["darkness"], true) << "the other game's";
+    EXPECT_EQ(saved()["player1Camera"], "sky cam") << "the other game's";
+    EXPECT_FALSE(gameState.darkness) << "the other game's choices do not change this one's";
+
+    command(kCommandThreePoints);
+    EXPECT_EQ(saved()["pointsToWin"], 3) << "a key this game changes again is written again";
+    EXPECT_EQ(saved()["darkness"], true);
+    EXPECT_EQ(saved()["volume"], 25);
+}
+
+// The save writes a file of its own fresh name and renames it: a link planted under the old
+// fixed temporary name is not written through, and nothing is left beside the settings.
+TEST_F(SettingsTest, ASaveNeverWritesThroughALinkAndLeavesNoTemporaryFile) {
+    open();
+    fs::create_directories(path.parent_path());
+    const fs::path victim = folder / "victim";
+    std::ofstream(victim) << "untouched";
+    const fs::path planted = path.string() + ".tmp";
+    fs::create_symlink(victim, planted);
+    command(kCommandTenPoints);
+    EXPECT_EQ(saved()["pointsToWin"], 10);
+    std::ifstream in(victim);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "untouched");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.json", "settings.json.tmp"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "game_list.h"
+#include "hostile_peer.h"
 #include "input_script.h"
 #include "net/link.h"
 #include "net/online_session.h"
@@ -39,6 +40,7 @@ constexpr const char* kUsage =
     "                 [--points 3|5|10]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
     "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
+    "       arena-net --join HOST[:PORT] --stranger silent|refusal|damage [--timeout SECONDS]\n"
     "       arena-net --play REPLAY [--trace FILE]\n"
     "       arena-net --sync-test DEPTH [--steps N] [--points 3|5|10] [--darkness]\n"
     "                 [--pause-at STEP]\n"
@@ -67,7 +69,9 @@ struct Options {
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
     bool darkness = false;
-    std::int64_t garbage = 0;           // malformed packets this machine sends during the match
+    std::int64_t garbage = 0;  // malformed packets this machine sends during the match
+    bool stranger = false;     // call the host as a stranger that never plays
+    StrangerKind strangerKind = StrangerKind::Silent;
     std::int64_t fingerprint = -1;      // announced instead of the logic's own (negative: its own)
     std::int64_t corruptFrom = -1;      // from this step on the live state is disturbed every frame
     InputScript script = {-1, -1, -1};  // an online match starts in play: no resume press
@@ -130,6 +134,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.fingerprint = n;
         } else if (a == "--corrupt-from" && readNumber(v, n)) {
             o.corruptFrom = n;
+        } else if (a == "--stranger" && readStrangerKind(v, o.strangerKind)) {
+            o.stranger = true;
         } else if (a == "--send-garbage" && readNumber(v, n)) {
             o.garbage = n;
         } else if (a == "--straight-after" && readNumber(v, n)) {
@@ -138,7 +144,9 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             return false;
         }
     }
-    return chosen;
+    // A stranger only calls a host.
+    return chosen && (!o.stranger || (!o.hosting && o.playPath.empty() && o.syncDepth == 0 &&
+                                      o.listSeconds == 0.0));
 }
 
 // The scripted players' moves of this run, read by nextScriptedInput.
@@ -161,63 +169,40 @@ void startGame() {
     startUp();
 }
 
-void writeStats(const Options& o, double seconds) {
+// `began`: a match began, `toStart` seconds after the link opened, and lasted `seconds` (both 0
+// when none began).
+void writeStats(const Options& o, bool began, double seconds, double toStart) {
     if (o.statsPath.empty()) return;
-    std::FILE* f = std::fopen(o.statsPath.c_str(), "w");
+    std::FILE* f = std::fopen(o.statsPath.c_str(), "wb");
     if (f == nullptr) return;
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
     const LinkTraffic traffic = linkTraffic();
     std::fprintf(f,
-                 "{\"player\": %d, \"steps\": %lld, \"seconds\": %.3f, \"rollbacks\": %lld, "
+                 "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
+                 "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
                  "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
                  "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
                  "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld}\n",
-                 s.localPlayer + 1, static_cast<long long>(o.steps), seconds,
-                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
-                 static_cast<long long>(r.rerunSteps), static_cast<long long>(r.waitingFrames),
+                 "\"refused\": %lld, \"dropped\": %lld}\n",
+                 s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
+                 seconds, toStart, static_cast<long long>(r.rollbacks),
+                 static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
+                 static_cast<long long>(r.waitingFrames),
                  static_cast<long long>(s.stats.timeSyncSteps), s.inputDelay,
                  static_cast<unsigned long long>(traffic.sent),
                  static_cast<unsigned long long>(traffic.received),
                  static_cast<long long>(s.stats.hashesCompared),
                  static_cast<long long>(s.stats.malformedPackets),
-                 static_cast<long long>(s.stats.refusedPeers));
+                 static_cast<long long>(s.stats.refusedPeers),
+                 static_cast<long long>(s.stats.droppedStrangers));
     std::fclose(f);
 }
 
-// A hostile peer for the tests: damaged packets of four kinds, one every kGarbageEvery steps
-// from kGarbageFrom on, sent on both channels.
+// The hostile player of the tests: a hostile packet every kGarbageEvery steps from kGarbageFrom
+// on.
 constexpr std::int64_t kGarbageFrom = 100;
 constexpr std::int64_t kGarbageEvery = 10;
-constexpr std::size_t kOversized = 4000;
-
-void sendGarbage(std::int64_t index) {
-    static std::uint8_t bytes[kOversized];
-    std::size_t size = 0;
-    switch (index % 4) {
-        case 0:  // an unknown kind
-            bytes[0] = 0x7F;
-            size = 8;
-            break;
-        case 1:  // oversized
-            std::fill(std::begin(bytes), std::end(bytes), std::uint8_t{0x10});
-            size = kOversized;
-            break;
-        case 2:  // an Inputs message cut short
-            bytes[0] = 0x10;
-            size = 12;
-            break;
-        default:  // Settings with 7 points
-            bytes[0] = 0x02;
-            bytes[1] = 7;
-            bytes[2] = 0;
-            size = 3;
-            break;
-    }
-    const LinkChannel channel = index % 2 == 0 ? LinkChannel::Inputs : LinkChannel::Control;
-    sendOnLink(onlineSession.peer, channel, bytes, size);
-}
 
 // How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
 constexpr float kCorruption = 0.001f;
@@ -236,8 +221,9 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
+    if (o.stranger) return callAsStranger(o.strangerKind, o.host, o.port, o.timeoutSeconds);
     if (!o.tracePath.empty()) {
-        traceFile = std::fopen(o.tracePath.c_str(), "w");
+        traceFile = std::fopen(o.tracePath.c_str(), "wb");
         if (traceFile == nullptr) {
             std::fprintf(stderr, "arena-net: cannot write %s\n", o.tracePath.c_str());
             return kExitUsage;
@@ -260,6 +246,8 @@ int main(int argc, char** argv) {
         if (traceFile != nullptr) std::fclose(traceFile);
         return played;
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point opening = Clock::now();
     std::string error;
     const OnlineSounds sounds = onlineSounds();
     const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
@@ -271,17 +259,20 @@ int main(int argc, char** argv) {
     }
     // A build that would compute differently, for the tests.
     if (o.fingerprint >= 0) onlineSession.fingerprint = static_cast<std::uint64_t>(o.fingerprint);
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(o.timeoutSeconds));
+        opening + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(o.timeoutSeconds));
     Clock::time_point matchStart{};
+    bool began = false;
     int status = kExitMatchLost;
     const RollbackSession& r = onlineSession.rollback;
     std::int64_t garbageSent = 0;
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
-        if (news.started) matchStart = Clock::now();
+        if (news.started) {
+            matchStart = Clock::now();
+            began = true;
+        }
         if (news.started && !o.recordPath.empty()) {
             startOnlineRecording(matchReplayHeader(), o.recordPath);
         }
@@ -302,7 +293,7 @@ int main(int argc, char** argv) {
             }
             const std::int64_t due = (r.nextStep - kGarbageFrom) / kGarbageEvery;
             while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
-                sendGarbage(garbageSent++);
+                sendHostilePacket(garbageSent++);
             }
             if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
@@ -311,13 +302,15 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(kPassPause);
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - matchStart).count();
+    using Seconds = std::chrono::duration<double>;
+    const double seconds = began ? Seconds(Clock::now() - matchStart).count() : 0.0;
+    const double toStart = began ? Seconds(matchStart - opening).count() : 0.0;
     if (status != kExitMatchPlayed) {
         std::fprintf(stderr, "arena-net: %s\n",
                      onlineSession.endMessage.empty() ? "the match did not finish in time"
                                                       : onlineSession.endMessage.c_str());
     }
-    writeStats(o, seconds);
+    writeStats(o, began, seconds, toStart);
     stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
                                                    : onlineSession.endMessage);
     leaveOnline();

@@ -3,10 +3,8 @@
 // --render), driven by a JSON Lines scenario on stdin, and writes the game state after every
 // pass to stdout.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/standard_streams.h"
 #include "replay/scenario_reader.h"
 #include "replay/sound_log.h"
 #include "replay/trace_writer.h"
@@ -102,7 +101,7 @@ class Run {
     explicit Run(const RunOptions& options) : options_(options) {}
 
     // Reads the scenario and runs it to its end or the game's quit. The exit status.
-    int operator()(std::istream& in) {
+    int operator()(std::FILE* in) {
         try {
             return run(in);
         } catch (const RenderError& error) {
@@ -115,12 +114,13 @@ class Run {
     }
 
    private:
-    int run(std::istream& in) {
+    int run(std::FILE* in) {
         std::string text;
         std::int64_t lineNumber = 0;
         bool firstLine = true;
-        while (nextTextLine(in, lineNumber, text)) {
+        for (;;) {
             try {
+                if (!nextTextLine(in, lineNumber, text)) break;
                 if (firstLine && looksLikeHeader(text)) {
                     firstLine = false;
                     header_ = readHeader(text);
@@ -247,10 +247,10 @@ int main(int argc, char** argv) {
         std::fputs(helpText(), stdout);
         return 0;
     }
-    // A reader that went away shows as a write error (exit 1 and a line), not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::ios::sync_with_stdio(false);
+    // A reader that went away shows as a write error (exit 1 and a line), not a silent death;
+    // the trace's bytes are the same on every system.
+    platform::useByteStandardStreams();
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    return Run(options)(std::cin);
+    return Run(options)(stdin);
 }

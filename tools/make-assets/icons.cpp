@@ -17,7 +17,7 @@ constexpr int kIconSizes[] = {16, 32, 48, 128, 256};
 constexpr int kChannels = 4;
 
 bool fail(const std::filesystem::path& path) {
-    std::fprintf(stderr, "make-assets: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "make-assets: cannot write %s\n", path.string().c_str());
     return false;
 }
 
@@ -32,7 +32,7 @@ bool writeIcons(const std::string& folder) {
         std::filesystem::create_directories(apps, error);
         const std::filesystem::path path = apps / "cycle-arena.png";
         const IconImage image = drawIcon(size);
-        if (!stbi_write_png(path.c_str(), size, size, kChannels, image.rgba.data(),
+        if (!stbi_write_png(path.string().c_str(), size, size, kChannels, image.rgba.data(),
                             size * kChannels)) {
             return fail(path);
         }

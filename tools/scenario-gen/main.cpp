@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/standard_streams.h"
 #include "scenario_generator.h"
 
 namespace {
@@ -17,6 +18,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The same bytes on every system: arena-sim on one reads what scenario-gen wrote on another.
+    platform::useByteStandardStreams();
     scenario::ScenarioOptions options;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;

@@ -1,0 +1,116 @@
+// Leaving the local game for a replay and coming back to a fresh one, in the running program.
+#include "app/replay_session.h"
+
+#include <cstdio>
+
+#include "app/drivers.h"
+#include "app/game_init.h"
+#include "app/menu.h"
+#include "app/pause.h"
+#include "app/shell_state.h"
+#include "app/window_procedure.h"
+#include "devices/controls.h"
+#include "game/game_state.h"
+#include "platform/counter.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "render/view_layout.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
+#include "settings/options_menu.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr const char* kWatchTitle = "Watch Replay";
+
+// The watching's state. From program start; written by this file alone.
+struct ReplaySession {
+    bool keptSettings = false;  // the settings file was in use when the watching began
+    std::string refusal;        // the refused file's reason, shown by the dialog
+    platform::DialogLine line;
+};
+ReplaySession session;
+
+// The game as every run starts it, before its settings: devices and sounds opened anew (when
+// watching, as the replay recorded them), the game record's and the shell's start values, the
+// menu's start choices, the shipped controls, both seats human, both views.
+void restartGame(bool watching) {
+    pausePlay();
+    platform::closeDialog();
+    closeSettings();
+    shutdownGame();
+    gameState = initialGameState();
+    shellState.fpsFrameCount = 0;
+    shellState.playStarted = false;
+    shellState.watchedReplayOver = false;
+    shellState.localGameWanted = false;
+    resetMenuChecks();
+    chooseOption(kCommandVolumeFull);
+    chooseOption(kCommandFrameRateVsync);
+    restoreDefaultBindings();
+    chooseDriver(0, Driver::Human);
+    chooseDriver(1, Driver::Human);
+    viewLayout.onlyView = kBothViews;
+    if (watching) startWatchedPlayback();
+    // As the window's creation does: the first counter reading, taken now.
+    gameState.counterFrequency = platform::readCounterFrequency();
+    shellState.fpsWindowStart = platform::readCounter();
+    // The client size (the recorded one when watching) is the start-up's first message.
+    platform::Message message;
+    while (platform::takeMessage(message)) windowProcedure(message);
+    initGame();
+}
+
+void refuse(const std::string& why) {
+    std::fprintf(stderr, "cycle-arena: %s\n", why.c_str());
+    session.refusal = why;
+    session.line = {session.refusal.c_str(), 0};
+    platform::showDialog(kWatchTitle, &session.line, 1);
+}
+
+}  // namespace
+
+void watchOpenedReplay() {
+    if (watchingReplay()) {
+        stopWatching();
+    } else {
+        session.keptSettings = settingsInUse();
+        // The run's own replay ends here, whole: what follows is the watched run's.
+        endRunRecording();
+    }
+    restartGame(true);
+    applyWatchedSettings();
+}
+
+void askToWatch(const std::string& path) {
+    std::string why;
+    if (!openWatchedReplay(path, why)) {
+        refuse(why);
+        return;
+    }
+    if (watchingReplay() || !shellState.playStarted) {
+        watchOpenedReplay();
+        return;
+    }
+    askBeforeWatching(path);
+}
+
+void watchConfirmed(const std::string& path) {
+    std::string why;
+    if (!openWatchedReplay(path, why)) {
+        refuse(why);
+        return;
+    }
+    watchOpenedReplay();
+}
+
+void leaveWatchedReplay() {
+    stopWatching();
+    // A watched replay that ran behind may have left drawing off.
+    shellState.drawing = true;
+    platform::setPresenting(true);
+    restartGame(false);
+    if (session.keptSettings) openSettings();
+}

@@ -1,0 +1,20 @@
+// Watching a replay inside the running game: the local game is left for it (asked first while
+// a match is in progress), the game goes back to the state every run starts in for the watched
+// run to start from, and once the replay is over Esc brings a fresh local game.
+#pragma once
+#include <string>
+
+// File > Watch Replay...'s choice: a file that is no replay is refused in the window and the
+// game goes on as it was; while a local match is in progress the player is asked first.
+void askToWatch(const std::string& path);
+
+// Watches the replay opened by openWatchedReplay (--replay FILE, or the question answered), from
+// the start state.
+void watchOpenedReplay();
+
+// The question answered "Watch the replay": watches `path` (refused in the window when it is no
+// replay by now).
+void watchConfirmed(const std::string& path);
+
+// Leaves the watched replay for a fresh local game with the player's settings.
+void leaveWatchedReplay();

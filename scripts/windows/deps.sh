@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Builds the Windows build's libraries from Debian's source packages with the MinGW-w64
+# toolchain, into a cache keyed by their versions (built once per machine):
+#   SDL2   libsdl2's source, as SDL2.dll (the one DLL beside the game)
+#   ImGui  imgui's source, static, with its SDL2 and OpenGL2 backends and Debian's stb headers
+#   ENet   love's source, which carries ENet 1.3.13 (Debian's enet source package has no
+#          orig tarball on the mirror), static, with enet_address_set_host_ip added
+#   Google Test  Debian's googletest sources in /usr/src/googletest, static
+# nlohmann-json and stb are header-only: Debian's own headers are used as they are.
+# Prints the prefix the libraries are installed in on its last line.
+#   deps.sh
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+toolchain=$here/mingw-w64.cmake
+jobs=${CYCLE_ARENA_JOBS:-6}
+
+# The versions built; a new version builds into a new folder of the cache.
+sdl_version=2.26.5+dfsg-1
+imgui_version=1.86+ds-1
+love_version=11.4-1
+gtest_version=$(dpkg-query -W -f='${Version}' googletest)
+key="sdl2-$sdl_version.imgui-$imgui_version.enet-love-$love_version.gtest-$gtest_version"
+cache=${CYCLE_ARENA_WINDOWS_DEPS_CACHE:-$HOME/.cache/cycle-arena/windows-deps}
+prefix=$cache/$key
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# apt-get source needs the mirror's source lists: the same mirror and suites apt already uses.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
+    ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    sed -E 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        > /etc/apt/sources.list.d/debian-src.sources
+    apt-get update -qq
+fi
+
+# Each library is marked done in the prefix once installed: a run stopped half-way goes on from
+# the first library not yet built.
+work=$cache/work-$$
+rm -rf "$work"
+mkdir -p "$work" "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/bin"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# Plain extraction: the Debian packaging of each is not needed, only its patched upstream tree.
+apt-get source -qq "libsdl2=$sdl_version" "imgui=$imgui_version" "love=$love_version" > fetch.log 2>&1 ||
+    { cat fetch.log >&2; exit 1; }
+
+cc=x86_64-w64-mingw32-gcc-posix
+cxx=x86_64-w64-mingw32-g++-posix
+ar=x86_64-w64-mingw32-ar
+
+built() { [ -f "$prefix/.built-$1" ]; }
+mark() { touch "$prefix/.built-$1"; }
+
+if ! built sdl2; then
+echo "== SDL2 $sdl_version" >&2
+cmake -S libsdl2-2.26.5+dfsg -B sdl-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=ON -DSDL_STATIC=OFF \
+    -DSDL_TEST=OFF -DCMAKE_CROSSCOMPILING_EMULATOR= > sdl.log 2>&1 || { cat sdl.log >&2; exit 1; }
+cmake --build sdl-build -j "$jobs" > sdl.log 2>&1 && cmake --install sdl-build >> sdl.log 2>&1 ||
+    { tail -40 sdl.log >&2; exit 1; }
+mark sdl2
+fi
+
+# The header-only libraries, Debian's own headers: stb (imgui compiles two of them in), and
+# nlohmann-json with its CMake package files (which find the headers relative to themselves).
+mkdir -p "$prefix/include/stb" "$prefix/share/cmake"
+cp /usr/include/stb/*.h "$prefix/include/stb/"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+
+if ! built imgui; then
+echo "== ImGui $imgui_version" >&2
+imgui=imgui-1.86+ds
+mkdir -p "$prefix/include/imgui/backends"
+# Deliberate: Debian's build leaves stb's implementation to libstb; here the two stb headers
+# imgui uses are compiled into it, from Debian's stb package.
+imgui_flags=(-O2 -I"$imgui" -I"$prefix/include" -I"$prefix/include/SDL2"
+    '-DIMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>'
+    '-DIMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>')
+objects=()
+for source in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp imgui_demo.cpp \
+    backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl2.cpp; do
+    object=imgui-$(basename "$source" .cpp).o
+    "$cxx" "${imgui_flags[@]}" -c "$imgui/$source" -o "$object"
+    objects+=("$object")
+done
+"$ar" rcs "$prefix/lib/libimgui.a" "${objects[@]}"
+cp "$imgui"/*.h "$prefix/include/imgui/"
+cp "$imgui"/backends/*.h "$prefix/include/imgui/backends/"
+cat > "$prefix/lib/pkgconfig/imgui.pc" <<PC
+prefix=$prefix
+Name: imgui
+Description: Dear ImGui with its SDL2 and OpenGL2 backends
+Version: ${imgui_version%%+*}
+Cflags: -I\${prefix}/include/imgui
+Libs: -L\${prefix}/lib -limgui -lopengl32
+PC
+mark imgui
+fi
+
+enet=love-11.4/src/libraries/enet/libenet
+if ! built enet; then
+echo "== ENet (from love $love_version)" >&2
+patch -d "$enet" -p1 -s < "$here/enet-set-host-ip.patch"
+objects=()
+for source in callbacks compress host list packet peer protocol win32; do
+    "$cc" -O2 -I"$enet/include" -c "$enet/$source.c" -o "enet-$source.o"
+    objects+=("enet-$source.o")
+done
+"$ar" rcs "$prefix/lib/libenet.a" "${objects[@]}"
+cp -r "$enet/include/enet" "$prefix/include/"
+mark enet
+fi
+enet_version=$(sed -nE 's/^#define ENET_VERSION_(MAJOR|MINOR|PATCH) ([0-9]+)/\2/p' \
+    "$prefix/include/enet/enet.h" | paste -sd.)
+cat > "$prefix/lib/pkgconfig/libenet.pc" <<PC
+prefix=$prefix
+Name: libenet
+Description: ENet from love's source package
+Version: $enet_version
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lenet -lws2_32 -lwinmm
+PC
+
+if ! built gtest; then
+echo "== Google Test $gtest_version" >&2
+cmake -S /usr/src/googletest -B gtest-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR= > gtest.log 2>&1 || { cat gtest.log >&2; exit 1; }
+cmake --build gtest-build -j "$jobs" > gtest.log 2>&1 && cmake --install gtest-build >> gtest.log 2>&1 ||
+    { tail -40 gtest.log >&2; exit 1; }
+mark gtest
+fi
+
+cat > "$prefix/VERSIONS" <<TXT
+SDL2 $sdl_version (Debian source package libsdl2)
+Dear ImGui $imgui_version (Debian source package imgui)
+ENet $enet_version (Debian source package love $love_version)
+Google Test $gtest_version (Debian package googletest, /usr/src/googletest)
+TXT
+touch "$prefix/.complete"
+echo "$prefix"
