@@ -20,7 +20,7 @@ import time
 
 import e2e
 from e2e import (BAR, HEIGHT, LOWER, UPPER, WIDTH, Failure, check, difference, distinct_colours,
-                 text_pixels, wait_for_screen, wait_until)
+                 text_pixels, wait_for_screen, poll_until)
 
 # Where the menu's titles and entries lie in the 640 x 480 window (ImGui's layout).
 OPTIONS_MENU = (190, BAR // 2, "click")
@@ -190,7 +190,7 @@ def case_fullscreen(display, args):
     try:
         # Started before openbox manages the screen, the window would stay unmanaged and F11
         # could not fill the screen.
-        wait_until("openbox manages the screen", lambda: e2e.window_manager_running(display))
+        poll_until("openbox manages the screen", lambda: e2e.window_manager_running(display))
         check_fullscreen(display, args)
     finally:
         manager.terminate()
@@ -203,21 +203,21 @@ def check_fullscreen(display, args):
         windowed = window_size(display, game.window)
         full_size = lambda: window_size(display, game.window) == (1024, 768)  # noqa: E731
         game.key("F11")
-        wait_until("F11 fills the screen", full_size)
+        poll_until("F11 fills the screen", full_size)
         wait_for_screen(display, "the lower view is drawn to the screen's corner",
                         lambda shot: distinct_colours(shot.region(700, 700, 1024, 768)) > 4)
         wait_for_screen(display, "and the upper view across the screen",
                         lambda shot: distinct_colours(shot.region(700, 300, 1024, 360)) > 4)
         game.key("F11")
-        wait_until("F11 again gives the window back",
+        poll_until("F11 again gives the window back",
                    lambda: window_size(display, game.window) == windowed)
         wait_for_screen(display, "the views are drawn in the window again, not beyond it",
                         lambda shot: distinct_colours(shot.region(700, 650, 1024, 768, 8)) <= 2)
         display.run("xdotool", "keydown", "alt", "key", "Return", "keyup", "alt")
-        wait_until("Alt+Enter fills the screen too", full_size)
+        poll_until("Alt+Enter fills the screen too", full_size)
         quit_game(game)
     with playing(display, args, env) as game:
-        wait_until("after a restart the game is fullscreen again",
+        poll_until("after a restart the game is fullscreen again",
                    lambda: window_size(display, game.window) == (1024, 768))
         quit_game(game)
 
@@ -420,7 +420,7 @@ def case_seats(display, args):
         shows_line(display, True, "a plain start again says how to begin")
         game.key("Escape")
         shows_line(display, False, "and then nothing: both seats are people again")
-        check(moving(game), "the mouse's player plays")
+        game.moving("the mouse's player plays")
         quit_game(game)
     with playing(display, args, None, ["--computer", "2:normal"]) as game:
         game.key("Escape")

@@ -49,7 +49,7 @@ def check(condition, what):
     print("ok:", what)
 
 
-def wait_until(what, probe, timeout=WAIT_TIMEOUT):
+def poll_until(what, probe, timeout=WAIT_TIMEOUT):
     """Calls probe() until it gives a true value, which it returns; fails saying `what` when
     `timeout` seconds pass first."""
     deadline = time.time() + timeout
@@ -68,7 +68,7 @@ def wait_for_screen(display, what, condition, timeout=WAIT_TIMEOUT):
     def probe():
         shot = display.screenshot()
         return shot if condition(shot) else None
-    return wait_until(what, probe, timeout)
+    return poll_until(what, probe, timeout)
 
 
 class Display:
@@ -275,7 +275,7 @@ class Game:
             return second if (difference(first.region(*UPPER), second.region(*UPPER)) < 0.5 and
                               difference(first.region(*LOWER), second.region(*LOWER)) < 0.5) \
                 else None
-        return wait_until(what, probe)
+        return poll_until(what, probe)
 
     def moving(self, what="the views move"):
         """Waits until the views change from one screenshot to the next, both of them (play is
@@ -287,7 +287,7 @@ class Game:
             return second if (difference(first.region(*UPPER), second.region(*UPPER)) > 0.5 and
                               difference(first.region(*LOWER), second.region(*LOWER)) > 0.5) \
                 else None
-        return wait_until(what, probe)
+        return poll_until(what, probe)
 
     def views_in_play(self, act=None):
         """From a paused game: Esc, and once play shows (the pause sign gone, the views moving)

@@ -19,7 +19,7 @@ import time
 
 import e2e
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
-                 channel_levels, data_folder, wait_until)
+                 channel_levels, data_folder, poll_until)
 
 # Seconds of play the long case drives, at least.
 PLAY_SECONDS = 32
@@ -397,9 +397,9 @@ def case_pause(display, args):
 
     try:
         # Into the recorded play, the engines running, early enough to leave seconds of it.
-        wait_until("the replay plays: the engines sound", sounding)
+        poll_until("the replay plays: the engines sound", sounding)
         watcher.key("Escape", hold=0.05)
-        wait_until("Esc pauses it: the engines stop", lambda: not sounding())
+        poll_until("Esc pauses it: the engines stop", lambda: not sounding())
         paused_from = written()
         for _ in range(3):
             watcher.key("Right", hold=0.05)
