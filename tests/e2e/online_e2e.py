@@ -33,8 +33,7 @@ JOIN_ITEM = (100, 72, "click")
 DIALOG = (WIDTH // 2 - 120, HEIGHT // 2 - 50, WIDTH // 2 + 120, HEIGHT // 2 + 50)
 # How long a key is held: several frames.
 HOLD = 0.4
-# How long the two games play once the match shows: a few of the state hashes they compare every
-# second.
+# How long the two games play: a few of the state hashes they compare every second.
 PLAY_SECONDS = 4
 EXIT_TIMEOUT = 15
 # The command Join Online Game... posts, and the key code of W (player 2 looks up with it), as
@@ -139,8 +138,6 @@ def case_host(display, args):
         press(game, "Return")
         joiner = start_joiner(args, port)
         try:
-            # The joining game starts and connects first, which on a busy machine takes seconds.
-            game.moving("the joining game arrives and the match plays")
             time.sleep(PLAY_SECONDS)
             check(joiner.poll() is None, "the joining game is still running")
             game.key("F1")
