@@ -30,8 +30,12 @@ constexpr SceneCase kScenes[] = {
     {Scene::Darkness, "drawn_frame/darkness", "(d) round start, darkness on"},
 };
 
-// Full trails may cost at most this many round-start frames.
-constexpr double kFullTrailsRatioBudget = 1.3;
+// Full trails may cost at most this many round-start frames. What the same pixels allow: llvmpipe
+// sets up every triangle on the drawing thread, so (c) takes at least that thread's time (the
+// floor printed under the table, 1.43 to 1.61 x (b) where measured), and the shading of the last
+// view comes after all setup with nothing left to overlap it (about 0.1 x (b)). Fewer triangles
+// would lower both, but the trails would no longer look the same.
+constexpr double kFullTrailsRatioBudget = 1.7;
 
 constexpr std::int32_t kFullTrail = 999;
 
@@ -97,9 +101,11 @@ void summariseDrawing(const MedianCollector& results, ResultsPage& page) {
     // its game thread's time, and with the same triangles that time is the ratio's floor.
     const double trailsThread = results.cpuNanoseconds("drawn_frame/trails_999");
     if (roundStart > 0.0 && trailsThread > 0.0) {
-        page.line("- The game thread alone, where the driver sets up every triangle before its workers");
-        page.line("  shade them, works " + fixed(trailsThread / 1e6, 3) + " ms on (c): " +
-                  fixed(trailsThread / roundStart, 2) + " x the whole of (b), a floor for the ratio");
+        page.line(
+            "- The game thread alone, where the driver sets up every triangle before its workers");
+        page.line("  shade them, works " + fixed(trailsThread / 1e6, 3) +
+                  " ms on (c): " + fixed(trailsThread / roundStart, 2) +
+                  " x the whole of (b), a floor for the ratio");
         page.line("  while the trails are these triangles.");
     }
 }

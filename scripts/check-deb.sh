@@ -12,10 +12,17 @@
 #                                        apt-get line and stop with status 1), then as root,
 #                                        timing it from the clone to the game's window and
 #                                        counting the packages it installed.
+#   scripts/check-deb.sh --ci [REV]      clones REV (default HEAD) into a fresh copy of the root
+#                                        and runs `bash .ci/run` there as root, as a new
+#                                        maintainer would: every package the build and the tests
+#                                        need must come from scripts/packages-*.txt. Prints the
+#                                        run's last lines and its status (the whole log stays in
+#                                        the cache folder); passes when .ci/run does.
 #
 # Needs root, debootstrap, Xvfb and xdotool on this machine; the X server runs here and the
 # game in the root connects to it (its socket is bound into the root), so nothing the check
-# needs is installed into the root. The mirror is the one apt uses here.
+# needs is installed into the root. The mirror is the one apt uses here. The --ci run starts
+# its own X servers inside the root instead, and shares nothing of this machine but its kernel.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cache=${CYCLE_ARENA_CHECK_CACHE:-/var/cache/cycle-arena-check}
@@ -25,6 +32,8 @@ base="$cache/bookworm"
 # Seconds the game may take to show its window; the play run's build gets far longer.
 window_timeout=60
 build_timeout=3600
+# .ci/run builds twice and runs every test twice and the fuzzers: an hour or two on a busy machine.
+ci_timeout=14400
 
 fail() {
     echo "check-deb: $*" >&2
@@ -56,21 +65,32 @@ xvfb=""
 [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 cleanup() {
     [ -z "$xvfb" ] || kill "$xvfb" 2> /dev/null || true
+    # Whatever a run left running in the root (a server a failed test did not stop).
+    local process
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/root" 2> /dev/null)" != "$root" ] || kill -KILL "${process#/proc/}" 2> /dev/null || true
+    done
     rm -rf "$root"
 }
 trap cleanup EXIT
 cp -a "$base/." "$root/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
+# Whether in_root shares this machine's X server sockets with the root (all but --ci).
+share_x=1
+
 # Runs a command in the root, in a mount namespace of its own so that nothing stays mounted.
 in_root() {
     unshare --mount --propagation private sh -c '
-        root=$1; shift
+        root=$1 share_x=$2; shift 2
         mount -t proc proc "$root/proc"
-        mount --bind /dev "$root/dev"
-        mkdir -p "$root/tmp/.X11-unix"
-        mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-        exec chroot "$root" "$@"' in_root "$root" "$@"
+        mount --rbind /dev "$root/dev"
+        mount --bind /sys "$root/sys"
+        if [ "$share_x" = 1 ]; then
+            mkdir -p "$root/tmp/.X11-unix"
+            mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+        fi
+        exec chroot "$root" "$@"' in_root "$root" "$share_x" "$@"
 }
 
 installed_packages() {
@@ -193,8 +213,26 @@ check_play() {
         > /dev/null && ls build/cycle-arena build/arena-sim build/make-assets build/scenario-gen'
 }
 
+check_ci() {
+    local revision=$1 log
+    log="$cache/ci-$(date +%Y%m%d-%H%M%S).log"
+    echo "== Cloning $revision into the clean root =="
+    git clone -q "$top" "$root/root/cycle-arena"
+    git -C "$root/root/cycle-arena" checkout -q "$(git -C "$top" rev-parse "$revision")"
+    echo "== bash .ci/run in the clean root, as root (log: $log) =="
+    share_x=0
+    local status=0
+    in_root env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 CI=true \
+        timeout "$ci_timeout" sh -c 'cd /root/cycle-arena && exec bash .ci/run' < /dev/null \
+        > "$log" 2>&1 || status=$?
+    tail -n 30 "$log"
+    echo "check-deb: bash .ci/run on a clean Debian 12 ended with status $status"
+    [ "$status" -eq 0 ]
+}
+
 case "${1:-}" in
     "") check_package ;;
     --play) check_play "${2:-HEAD}" ;;
-    *) fail "usage: check-deb.sh [--play [REV]]" ;;
+    --ci) check_ci "${2:-HEAD}" ;;
+    *) fail "usage: check-deb.sh [--play [REV] | --ci [REV]]" ;;
 esac

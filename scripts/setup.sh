@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing, then configures and builds cycle-arena into
 # build/. Used by play.sh, test.sh and .ci/run.
 #   setup.sh play   the packages of packages-play.txt; builds the game and its images and sounds
-#   setup.sh test   those of packages-play.txt and packages-test.txt; builds everything
+#   setup.sh test   those of every scripts/packages-*.txt (a list added for a new kind of test,
+#                   such as packages-windows.txt, is read too); builds everything
 # Missing packages are installed by install-packages.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ case "$mode" in
         targets=(--target cycle-arena assets)
         ;;
     test)
-        lists=("$top/scripts/packages-play.txt" "$top/scripts/packages-test.txt")
+        lists=("$top"/scripts/packages-*.txt)
         configure=(-DBUILD_TESTING=ON)
         targets=()
         ;;

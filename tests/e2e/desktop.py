@@ -19,7 +19,8 @@ import tempfile
 import time
 
 import e2e
-from e2e import BAR, HEIGHT, LOWER, UPPER, WIDTH, Failure, check, difference, distinct_colours
+from e2e import (BAR, HEIGHT, LOWER, UPPER, WIDTH, Failure, check, difference, distinct_colours,
+                 text_pixels, wait_for_screen, poll_until)
 
 # Where the menu's titles and entries lie in the 640 x 480 window (ImGui's layout).
 OPTIONS_MENU = (190, BAR // 2, "click")
@@ -27,22 +28,23 @@ HELP_MENU = (244, BAR // 2, "click")
 INSTRUCTIONS_ITEM = (270, 33, "click")
 CONTROLS_ITEM = (220, 77, "click")
 VOLUME_POPUP = (200, 33, "hover")
-VOLUME_ROW = (300, 33, "hover")
+VOLUME_ROW = (300, 33, "pass")
 VOLUME_HALF = (290, 67, "click")
-# The Controls dialog, centred in the window: player 2's Turn Left line.
+# The Controls dialog, centred in the window: player 2's Turn Left line, and the box its text
+# lies in.
 PLAYER2_TURN_LEFT_LINE = (250, 257, "click")
+PLAYER2_TURN_LEFT_TEXT = (160, 250, 510, 265)
 # Paused, the game may draw at most this many frames a second (a display's refresh and a margin).
 IDLE_FPS_LIMIT = 75
 # The desktop around the 640 x 480 window on the 1024 x 768 screen.
 OUTSIDE = (WIDTH + 8, 8, 1024, HEIGHT)
 
 
-def moving(game, pause=0.5):
-    """Whether the views move: play is on."""
-    first = game.display.screenshot()
-    time.sleep(pause)
-    second = game.display.screenshot()
-    return difference(first.region(*UPPER), second.region(*UPPER)) > 0.5
+def stays_paused(game, what):
+    """Checks that the views stand still, and still do a moment later."""
+    shot = game.still()
+    time.sleep(0.5)
+    check(difference(shot.region(*UPPER), game.display.screenshot().region(*UPPER)) < 0.5, what)
 
 
 def caption_rate(game):
@@ -56,21 +58,12 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def views_apart(shot):
-    return difference(shot.region(*UPPER), shot.region(*LOWER))
-
-
 def cameras_apart(game):
     """Plays a moment and says whether the two views differ: both cycles start alike, so until
     one turns they differ only by their cameras. Paused again afterwards."""
-    game.key("Escape")
-    game.settle(0.3)
-    apart = views_apart(game.display.screenshot())
+    apart = game.views_in_play()[0]
     print("views apart in play: %.2f" % apart)
-    apart = apart > 8
-    game.key("Escape")
-    game.settle(0.3)
-    return apart
+    return apart > 8
 
 
 def config_env():
@@ -99,33 +92,28 @@ def quit_game(game):
 
 def case_esc_menu(display, args):
     with playing(display, args) as game:
-        before = display.screenshot()
+        before = game.still()
+        popup = (0, BAR, 240, 70)
         game.choose(e2e.PLAYERS_MENU)
-        game.settle(0.3)
-        opened = display.screenshot()
-        check(difference(before.region(0, BAR, 240, 70), opened.region(0, BAR, 240, 70)) > 2,
-              "the Players popup is open")
+        wait_for_screen(display, "the Players popup is open",
+                        lambda shot: difference(before.region(*popup), shot.region(*popup)) > 2)
         game.key("Escape")
-        game.settle(0.3)
-        closed = display.screenshot()
-        check(difference(before.region(0, BAR, 240, 70), closed.region(0, BAR, 240, 70)) < 2,
-              "Esc closes the popup")
-        check(not moving(game), "and the game stays paused")
+        wait_for_screen(display, "Esc closes the popup",
+                        lambda shot: difference(before.region(*popup), shot.region(*popup)) < 2)
+        stays_paused(game, "and the game stays paused")
         game.key("Escape")
-        game.settle(0.3)
-        check(moving(game), "the next Esc starts play")
+        game.moving("the next Esc starts play")
         quit_game(game)
 
 
 def case_instructions(display, args):
     with playing(display, args) as game:
-        before = display.screenshot()
-        game.choose(HELP_MENU, (250, 33, "hover"), INSTRUCTIONS_ITEM)
+        before = game.still()
+        game.choose(HELP_MENU, (250, 33, "pass"), INSTRUCTIONS_ITEM)
         display.run("xdotool", "mousemove", "1000", "700")
-        game.settle(0.5)
-        shot = display.screenshot()
-        check(difference(before.region(*LOWER), shot.region(*LOWER)) > 2,
-              "the instructions panel covers the views")
+        wait_for_screen(display, "the instructions panel covers the views",
+                        lambda shot: difference(before.region(*LOWER), shot.region(*LOWER)) > 2)
+        shot = game.still()
         check(difference(before.region(*OUTSIDE), shot.region(*OUTSIDE)) == 0,
               "and stays inside the 640 x 480 window")
         time.sleep(0.5)
@@ -134,10 +122,9 @@ def case_instructions(display, args):
         if args.shots:
             e2e.save_window(shot, os.path.join(args.shots, "instructions.ppm"))
         game.key("Escape")
-        game.settle(0.3)
-        check(difference(before.region(*LOWER), display.screenshot().region(*LOWER)) < 2,
-              "Esc closes it")
-        check(not moving(game), "and the game stays paused")
+        wait_for_screen(display, "Esc closes it",
+                        lambda shot: difference(before.region(*LOWER), shot.region(*LOWER)) < 2)
+        stays_paused(game, "and the game stays paused")
         quit_game(game)
 
 
@@ -146,8 +133,7 @@ def case_focus(display, args):
     try:
         with playing(display, args) as game:
             game.key("Escape")
-            game.settle(0.3)
-            check(moving(game), "Esc starts play")
+            game.moving("Esc starts play")
             deadline = time.time() + e2e.START_TIMEOUT
             while True:
                 found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "xlogo"],
@@ -158,14 +144,12 @@ def case_focus(display, args):
                     raise Failure("the other window did not appear")
                 time.sleep(0.1)
             display.run("xdotool", "windowfocus", "--sync", found.stdout.split()[0])
-            game.settle(0.5)
-            check(not moving(game), "the game pauses when its window loses the keyboard")
+            game.still("the game pauses when its window loses the keyboard")
             display.run("xdotool", "windowfocus", "--sync", game.window)
             game.settle(0.5)
-            check(not moving(game), "and stays paused when it gets it back")
+            stays_paused(game, "and stays paused when it gets it back")
             game.key("Escape")
-            game.settle(0.3)
-            check(moving(game), "until Esc")
+            game.moving("until Esc")
             quit_game(game)
     finally:
         other.kill()
@@ -187,15 +171,10 @@ def case_idle(display, args):
 
 def case_short_click(display, args):
     with playing(display, args) as game:
-        game.key("Escape")
-        game.settle(0.5)
-        before = views_apart(display.screenshot())
         # Press and release 1 ms apart: inside one frame.
-        display.run("xdotool", "mousedown", "1", "sleep", "0.001", "mouseup", "1")
-        time.sleep(0.5)
-        after = views_apart(display.screenshot())
-        print("upper against lower view: before the click %.2f, after %.2f" % (before, after))
-        check(after > 2 * before + 1, "a 1 ms click turns player 1")
+        before, after = game.views_in_play(lambda: display.run(
+            "xdotool", "mousedown", "1", "sleep", "0.001", "mouseup", "1"))
+        check(after > before + e2e.TURNED, "a 1 ms click turns player 1")
         quit_game(game)
 
 
@@ -209,7 +188,9 @@ def case_fullscreen(display, args):
     manager = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        time.sleep(1.0)
+        # Started before openbox manages the screen, the window would stay unmanaged and F11
+        # could not fill the screen.
+        poll_until("openbox manages the screen", lambda: e2e.window_manager_running(display))
         check_fullscreen(display, args)
     finally:
         manager.terminate()
@@ -220,28 +201,24 @@ def check_fullscreen(display, args):
     folder, env = config_env()
     with playing(display, args, env) as game:
         windowed = window_size(display, game.window)
+        full_size = lambda: window_size(display, game.window) == (1024, 768)  # noqa: E731
         game.key("F11")
-        game.settle(1.0)
-        check(window_size(display, game.window) == (1024, 768), "F11 fills the screen")
-        full = display.screenshot()
-        check(distinct_colours(full.region(700, 700, 1024, 768)) > 4,
-              "the lower view is drawn to the screen's corner")
-        check(distinct_colours(full.region(700, 300, 1024, 360)) > 4,
-              "and the upper view across the screen")
+        poll_until("F11 fills the screen", full_size)
+        wait_for_screen(display, "the lower view is drawn to the screen's corner",
+                        lambda shot: distinct_colours(shot.region(700, 700, 1024, 768)) > 4)
+        wait_for_screen(display, "and the upper view across the screen",
+                        lambda shot: distinct_colours(shot.region(700, 300, 1024, 360)) > 4)
         game.key("F11")
-        game.settle(1.0)
-        check(window_size(display, game.window) == windowed, "F11 again gives the window back")
-        small = display.screenshot()
-        check(distinct_colours(small.region(700, 650, 1024, 768, step=8)) <= 2,
-              "the views are drawn in the window again, not beyond it")
+        poll_until("F11 again gives the window back",
+                   lambda: window_size(display, game.window) == windowed)
+        wait_for_screen(display, "the views are drawn in the window again, not beyond it",
+                        lambda shot: distinct_colours(shot.region(700, 650, 1024, 768, 8)) <= 2)
         display.run("xdotool", "keydown", "alt", "key", "Return", "keyup", "alt")
-        game.settle(1.0)
-        check(window_size(display, game.window) == (1024, 768), "Alt+Enter fills the screen too")
+        poll_until("Alt+Enter fills the screen too", full_size)
         quit_game(game)
     with playing(display, args, env) as game:
-        game.settle(1.0)
-        check(window_size(display, game.window) == (1024, 768),
-              "after a restart the game is fullscreen again")
+        poll_until("after a restart the game is fullscreen again",
+                   lambda: window_size(display, game.window) == (1024, 768))
         quit_game(game)
 
 
@@ -344,7 +321,7 @@ def case_killed(display, args):
     with playing(display, args, env) as game:
         game.choose(e2e.PLAYERS_MENU, e2e.PLAYER1_CAMERA, (270, 33, "click"))
         try:
-            status = game.process.wait(timeout=e2e.EXIT_TIMEOUT)
+            status = game.process.wait(timeout=e2e.WAIT_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure("the game was not stopped at the rename")
         check(status == -signal.SIGKILL, "the game was killed between the write and the rename")
@@ -363,17 +340,23 @@ def case_rebind(display, args):
     folder, env = config_env()
     with playing(display, args, env) as game:
         game.choose(OPTIONS_MENU, CONTROLS_ITEM)
-        game.settle(0.3)
-        shot = display.screenshot()
+        shot = wait_for_screen(display, "the Controls dialog is open",
+                               lambda shot: len(text_pixels(shot, PLAYER2_TURN_LEFT_TEXT)) > 100)
         if args.shots:
             e2e.save_window(shot, os.path.join(args.shots, "controls.ppm"))
+        bound = text_pixels(shot, PLAYER2_TURN_LEFT_TEXT)
         game.choose(PLAYER2_TURN_LEFT_LINE)
+        # The dialog takes the first key to go down after the line waits: one already held when
+        # it starts waiting is no press.
+        waiting = text_pixels(wait_for_screen(
+            display, "the line waits for a key",
+            lambda shot: len(text_pixels(shot, PLAYER2_TURN_LEFT_TEXT) ^ bound) > 30),
+            PLAYER2_TURN_LEFT_TEXT)
         game.key("x")
-        game.settle(0.3)
+        wait_for_screen(display, "the line takes X",
+                        lambda shot: len(text_pixels(shot, PLAYER2_TURN_LEFT_TEXT) ^ waiting) > 30)
         game.key("Escape")
-        game.settle(0.3)
-        check(not moving(game), "Esc closes the dialog and the game stays paused")
-        turns_with(game, "comma", False)
+        stays_paused(game, "Esc closes the dialog and the game stays paused")
         turns_with(game, "x", True)
         quit_game(game)
     with open(settings_file(folder)) as saved:
@@ -382,10 +365,11 @@ def case_rebind(display, args):
             and b["device"] == "key"]
     check(keys == [{"player": 2, "action": "turn left", "device": "key", "code": 0x2D}],
           "the settings keep X for player 2's turn left")
-    with playing(display, args, env) as game:
-        turns_with(game, "comma", False)
-        turns_with(game, "x", True)
-        quit_game(game)
+    # After a restart, each key in a round of its own.
+    for key, turns in (("comma", False), ("x", True)):
+        with playing(display, args, env) as game:
+            turns_with(game, key, turns)
+            quit_game(game)
 
 
 # The menu bar's free space, right of the menus, where the game's line of text stands.
@@ -436,7 +420,7 @@ def case_seats(display, args):
         shows_line(display, True, "a plain start again says how to begin")
         game.key("Escape")
         shows_line(display, False, "and then nothing: both seats are people again")
-        check(moving(game), "the mouse's player plays")
+        game.moving("the mouse's player plays")
         quit_game(game)
     with playing(display, args, None, ["--computer", "2:normal"]) as game:
         game.key("Escape")
@@ -475,17 +459,10 @@ def case_no_answer(display, args):
 
 
 def turns_with(game, key, expected):
-    """Plays a moment, presses `key` and says whether player 2's view turned."""
-    game.key("Escape")
-    game.settle(0.5)
-    before = views_apart(game.display.screenshot())
-    game.key(key)
-    time.sleep(0.5)
-    after = views_apart(game.display.screenshot())
-    game.key("Escape")
-    game.settle(0.3)
-    turned = after > 2 * before + 1
-    print("%s: views apart %.2f -> %.2f" % (key, before, after))
+    """Plays a moment from a round's start with `key` held, and checks whether player 2's view
+    turned as `expected` says."""
+    before, after = game.views_in_play(lambda: game.key(key))
+    turned = after > before + e2e.TURNED
     check(turned == expected, "%s %s player 2" % (key, "turns" if expected else "no longer turns"))
 
 

@@ -22,9 +22,18 @@ import time
 WIDTH, HEIGHT = 640, 480
 # The menu bar: one line of ImGui's 13-pixel font between two 3-pixel paddings.
 BAR = 19
-# Timeouts in seconds.
-START_TIMEOUT = 20
+# Timeouts in seconds. The game's window can take a long while to show on a loaded machine (a
+# clean machine's run of every test at once saw more than 20 s).
+START_TIMEOUT = 60
 EXIT_TIMEOUT = 10
+# How long a case waits for what the game shows next. Generous: on a machine busy with builds a
+# frame can take a tenth of a second and a screenshot half of one; a game that works is there in
+# a second or two, and only a broken one uses it all.
+WAIT_TIMEOUT = 30
+# How long a key is held: across several frames even when each takes a tenth of a second, since
+# the game reads the keyboard's state once a frame (Display turns key repeat off, so a held Esc
+# is still one press).
+KEY_HOLD = 0.4
 
 
 class Failure(Exception):
@@ -40,6 +49,28 @@ def check(condition, what):
     print("ok:", what)
 
 
+def poll_until(what, probe, timeout=WAIT_TIMEOUT):
+    """Calls probe() until it gives a true value, which it returns; fails saying `what` when
+    `timeout` seconds pass first."""
+    deadline = time.time() + timeout
+    while True:
+        value = probe()
+        if value:
+            print("ok:", what)
+            return value
+        if time.time() > deadline:
+            raise Failure("%s (not within %d s)" % (what, timeout))
+        time.sleep(0.1)
+
+
+def wait_for_screen(display, what, condition, timeout=WAIT_TIMEOUT):
+    """The first screenshot for which condition(shot) holds, within `timeout` seconds."""
+    def probe():
+        shot = display.screenshot()
+        return shot if condition(shot) else None
+    return poll_until(what, probe, timeout)
+
+
 class Display:
     """A private X server: Xvfb on the first free display number."""
 
@@ -48,8 +79,10 @@ class Display:
         self.server = subprocess.Popen(
             # -noreset: an X server resets when its last client leaves, and turns new clients
             # away meanwhile; the probes below and the game must not race such a reset.
+            # -ardelay: no key repeats within a case, so that a key held longer than meant
+            # (xdotool's keyup late on a busy machine) is still one press.
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", "-ardelay", "600000"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -120,6 +153,28 @@ def distinct_colours(pixels):
     return len(set(pixels))
 
 
+def views_apart(shot):
+    """How much the upper view differs from the lower one, 0 … 255, each pixel by its brightest
+    channel: the players' colours (red, blue) count alike, so two cycles riding alike have views
+    alike (within about 3) even once each sees the other's trail; a turn sets them about 40
+    apart."""
+    upper, lower = shot.region(*UPPER), shot.region(*LOWER)
+    return sum(abs(max(a) - max(b)) for a, b in zip(upper, lower)) / len(upper)
+
+
+# How much further apart than before the views are after one player turned (views_apart), and
+# how long after the turn's key or click they are watched for it, in seconds.
+TURNED = 10
+TURN_SECONDS = 1.5
+
+
+def text_pixels(shot, box):
+    """The light pixels (a text's) in a box of the screen: a highlight's colour leaves them."""
+    left, top, right, bottom = box
+    return {(x, y) for x in range(left, right) for y in range(top, bottom)
+            if min(shot.pixel(x, y)) > 180}
+
+
 def difference(a, b):
     """Mean absolute channel difference of two equal-length pixel lists, 0 … 255."""
     total = sum(abs(p - q) for pa, pb in zip(a, b) for p, q in zip(pa, pb))
@@ -149,6 +204,10 @@ class Game:
         self.said = ""  # what wait_said has read of the game's stderr
         self.window = self.find_window()
         self.display.run("xdotool", "windowfocus", "--sync", self.window)
+        # The window is mapped before the game draws into it: until its first frame it is
+        # one colour.
+        wait_for_screen(display, "the game has drawn its window",
+                        lambda shot: distinct_colours(shot.region(0, 0, WIDTH, HEIGHT, 8)) > 1)
         self.settle()
 
     def find_window(self):
@@ -167,8 +226,7 @@ class Game:
         time.sleep(seconds)
         check(self.process.poll() is None, "the game is still running")
 
-    def key(self, name, hold=0.15):
-        # Held across several frames: the game reads the keyboard's state once a frame.
+    def key(self, name, hold=KEY_HOLD):
         self.display.run("xdotool", "keydown", name)
         time.sleep(hold)
         self.display.run("xdotool", "keyup", name)
@@ -182,13 +240,74 @@ class Game:
         time.sleep(0.2)
 
     def choose(self, *points):
-        """Follows a menu path: each point is clicked, or hovered when it opens a submenu."""
-        for x, y, action in points:
-            if action == "hover":
-                self.display.run("xdotool", "mousemove", str(x), str(y))
-                time.sleep(0.4)
-            else:
+        """Follows a menu path: each point is clicked, hovered when it opens a submenu, or passed
+        over on the way into one ("pass"). After a click or hover, waits until the popup that
+        holds the next point is drawn there; after the path's last click, until the menu has
+        closed: Esc pressed while it is still open only closes it, and the click is lost."""
+        for (x, y, action), following in zip(points, points[1:] + (None,)):
+            before = self.display.screenshot()
+            entry = text_pixels(before, (max(0, x - 30), max(0, y - 6), x + 30, y + 6))
+            if action == "click":
                 self.click(x, y)
+            else:
+                self.display.run("xdotool", "mousemove", str(x), str(y))
+            if following is not None and action != "pass":
+                box = (max(0, following[0] - 20), max(0, following[1] - 4), following[0] + 20,
+                       following[1] + 4)
+                wait_for_screen(self.display, "the menu shows its entry at %d, %d" % following[:2],
+                                lambda shot: difference(before.region(*box, step=1),
+                                                        shot.region(*box, step=1)) > 0.5)
+        if len(points) > 1 and action == "click":
+            # The entry's text goes with its popup; a highlight leaves it.
+            wait_for_screen(self.display, "the menu closes (or the game ends)",
+                            lambda shot: self.process.poll() is not None or
+                            len(text_pixels(shot, (max(0, x - 30), max(0, y - 6), x + 30,
+                                                   y + 6)) ^ entry) > 20)
+
+    def still(self, what="the views stand still"):
+        """Waits until two screenshots in a row show the same views (a paused game's frame);
+        returns the second."""
+        shots = [self.display.screenshot()]
+
+        def probe():
+            shots.append(self.display.screenshot())
+            first, second = shots[-2:]
+            return second if (difference(first.region(*UPPER), second.region(*UPPER)) < 0.5 and
+                              difference(first.region(*LOWER), second.region(*LOWER)) < 0.5) \
+                else None
+        return poll_until(what, probe)
+
+    def moving(self, what="the views move"):
+        """Waits until the views change from one screenshot to the next, both of them (play is
+        on); returns the later screenshot."""
+        def probe():
+            first = self.display.screenshot()
+            time.sleep(0.3)
+            second = self.display.screenshot()
+            return second if (difference(first.region(*UPPER), second.region(*UPPER)) > 0.5 and
+                              difference(first.region(*LOWER), second.region(*LOWER)) > 0.5) \
+                else None
+        return poll_until(what, probe)
+
+    def views_in_play(self, act=None):
+        """From a paused game: Esc, and once play shows (the pause sign gone, the views moving)
+        how far apart the two views are; then act() (say, a key held) and the furthest apart
+        they come in the TURN_SECONDS after (views_apart); Esc pauses again. Both cycles start
+        alike, so until one turns the views show the same arena and the first figure is small."""
+        self.key("Escape", hold=0.05)
+        alike = views_apart(self.moving("Esc starts play"))
+        apart = alike
+        if act is not None:
+            act()
+            # The camera swings round after a turning cycle, over frames that a busy machine
+            # spaces out: the views are watched for the whole swing.
+            end = time.time() + TURN_SECONDS
+            while time.time() < end:
+                apart = max(apart, views_apart(self.display.screenshot()))
+            print("upper against lower view: before %.2f, after %.2f" % (alike, apart))
+        self.key("Escape", hold=0.05)
+        self.still("Esc pauses again")
+        return alike, apart
 
     def title(self):
         return self.display.run("xdotool", "getwindowname", self.window).strip()
@@ -305,7 +424,24 @@ def stderr_lines(game):
 
 def window_icon(display, window):
     """The window's _NET_WM_ICON: (width, height, pixels as 0xAARRGGBB, rows from the top)."""
+    values = window_property(display, window, b"_NET_WM_ICON")
+    if len(values) < 2:
+        return 0, 0, []
+    return values[0], values[1], values[2:2 + values[0] * values[1]]
+
+
+def window_manager_running(display):
+    """Whether a window manager has taken the screen: it names its window on the root window
+    (_NET_SUPPORTING_WM_CHECK) once it is ready to manage others."""
+    return bool(window_property(display, None, b"_NET_SUPPORTING_WM_CHECK"))
+
+
+def window_property(display, window, name):
+    """A format-32 property of a window (None: the root window) as unsigned 32-bit values;
+    empty when it has none."""
     x11 = xlib()
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XGetWindowProperty.argtypes = [
         ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
         ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
@@ -313,20 +449,20 @@ def window_icon(display, window):
         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong))]
     dpy = x11.XOpenDisplay(display.name.encode())
     if not dpy:
-        raise Failure("cannot open the display to read the window's icon")
+        raise Failure("cannot open the display to read a window's property")
+    if window is None:
+        window = x11.XDefaultRootWindow(dpy)
     kind, format_, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
     data = ctypes.POINTER(ctypes.c_ulong)()
     # Format-32 items come back as C longs, whatever their size.
-    x11.XGetWindowProperty(dpy, int(window), x11.XInternAtom(dpy, b"_NET_WM_ICON", 0), 0,
+    x11.XGetWindowProperty(dpy, int(window), x11.XInternAtom(dpy, name, 0), 0,
                            1 << 20, 0, 0, ctypes.byref(kind), ctypes.byref(format_),
                            ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
     values = [data[i] & 0xFFFFFFFF for i in range(count.value)] if data else []
     if data:
         x11.XFree(data)
     x11.XCloseDisplay(dpy)
-    if len(values) < 2:
-        return 0, 0, []
-    return values[0], values[1], values[2:2 + values[0] * values[1]]
+    return values
 
 
 def data_folder(assets, images=True, sounds=True):
@@ -341,31 +477,26 @@ def data_folder(assets, images=True, sounds=True):
 def check_running_game(game, textured=True):
     """The common path: the window with its bar and two views, play starts and moves. Without
     images the floor is plain: there play shows as the pause sign going."""
-    paused = game.display.screenshot()
-    check(paused.width >= WIDTH and paused.height >= HEIGHT, "the screen holds the window")
-    bar = paused.region(*MENU_BAR, step=2)
-    check(distinct_colours(bar) >= 2, "the menu bar shows its titles")
-    upper, lower = paused.region(*UPPER), paused.region(*LOWER)
+    display = game.display
+    shot = display.screenshot()
+    check(shot.width >= WIDTH and shot.height >= HEIGHT, "the screen holds the window")
+    # ImGui lays a bar out in its first frame and shows it from the next.
+    wait_for_screen(display, "the menu bar shows its titles",
+                    lambda shot: distinct_colours(shot.region(*MENU_BAR, step=2)) >= 2)
     least = 4 if textured else 2
-    check(distinct_colours(upper) > least and distinct_colours(lower) > least,
-          "both views are drawn")
+    wait_for_screen(display, "both views are drawn",
+                    lambda shot: distinct_colours(shot.region(*UPPER)) > least and
+                    distinct_colours(shot.region(*LOWER)) > least)
+    paused = game.still()
     time.sleep(0.5)
-    check(difference(paused.region(*UPPER), game.display.screenshot().region(*UPPER)) < 0.5,
+    check(difference(paused.region(*UPPER), display.screenshot().region(*UPPER)) < 0.5,
           "the game starts paused: the views stand still")
     game.key("Escape")
-    game.settle(0.3)
-    first = game.display.screenshot()
-    game.settle(0.7)
-    second = game.display.screenshot()
     if not textured:
-        check(difference(paused.region(*UPPER), second.region(*UPPER)) > 2,
-              "after Esc the pause sign goes")
-        return second
-    check(difference(first.region(*UPPER), second.region(*UPPER)) > 0.5,
-          "after Esc the upper view moves")
-    check(difference(first.region(*LOWER), second.region(*LOWER)) > 0.5,
-          "after Esc the lower view moves")
-    return second
+        return wait_for_screen(display, "after Esc the pause sign goes",
+                               lambda shot: difference(paused.region(*UPPER),
+                                                       shot.region(*UPPER)) > 2)
+    return game.moving("after Esc both views move")
 
 
 def case_window(display, args):
@@ -373,15 +504,6 @@ def case_window(display, args):
     game = Game(display, args.game, folder)
     try:
         check_running_game(game)
-        # Both cycles start alike, so the two views show the same arena until one turns.
-        before_turn = display.screenshot()
-        game.key("comma")
-        time.sleep(0.5)
-        after_turn = display.screenshot()
-        alike = difference(before_turn.region(*UPPER), before_turn.region(*LOWER))
-        apart = difference(after_turn.region(*UPPER), after_turn.region(*LOWER))
-        print("upper against lower view: before the turn %.2f, after %.2f" % (alike, apart))
-        check(apart > 2 * alike + 1, "the comma key turns player 2's view")
         width, height, icon = window_icon(display, game.window)
         check((width, height) == (64, 64) and len(icon) == 64 * 64,
               "the window has its 64-pixel icon: %dx%d" % (width, height))
@@ -394,12 +516,12 @@ def case_window(display, args):
               "the caption shows the frame rate: %r" % title)
         # Pause, then choose Sky Cam for player 1: the upper view changes, the lower stays.
         game.key("Escape")
-        game.settle(0.3)
-        before = display.screenshot()
+        before = game.still("Esc pauses")
         game.choose(PLAYERS_MENU, PLAYER1_CAMERA, PLAYER1_SKY_CAM)
         display.run("xdotool", "mousemove", "320", "400")
-        game.settle(0.3)
-        after = display.screenshot()
+        wait_for_screen(display, "the Sky Cam choice is drawn",
+                        lambda shot: difference(before.region(*UPPER), shot.region(*UPPER)) > 2)
+        after = game.still()
         if args.shots:
             save_window(after, os.path.join(args.shots, "window.ppm"))
         upper = difference(before.region(*UPPER), after.region(*UPPER))
@@ -407,6 +529,15 @@ def case_window(display, args):
         print("change from the menu choice: upper view %.2f, lower view %.2f" % (upper, lower))
         check(upper > 2, "Sky Cam from the menu changes player 1's view")
         check(lower < upper / 10, "player 2's view stays (nearly) as it was")
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+    # In a game of its own: both players on the same camera again.
+    game = Game(display, args.game, folder)
+    try:
+        alike, apart = game.views_in_play(lambda: game.key("comma"))
+        check(apart > alike + TURNED, "the comma key turns player 2's view")
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
     finally:
@@ -479,8 +610,8 @@ def case_resize(display, args):
             subprocess.run(["xdotool", "windowsize", game.window, str(WIDTH), str(height)],
                            env=display.env(), capture_output=True, timeout=START_TIMEOUT)
             game.settle(0.3)
-        shot = display.screenshot()
-        check(distinct_colours(shot.region(*LOWER)) > 4, "the views are drawn again at full size")
+        wait_for_screen(display, "the views are drawn again at full size",
+                        lambda shot: distinct_colours(shot.region(*LOWER)) > 4)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
     finally:
@@ -625,7 +756,8 @@ def middle(view):
     return (left + w // 5, top + h // 4, right - w // 5, bottom - h // 4)
 
 
-MATCH_TIMEOUT = 110  # seconds: five rounds of about 15 s, with room for a slow machine
+# Seconds: five rounds of about 15 s; a busy machine's long frames stretch them.
+MATCH_TIMEOUT = 240
 
 
 def case_computer(display, args):
@@ -682,11 +814,18 @@ def case_computer_menu(display, args):
     """Players > Player 2 Driver > Computer: Hard moves the popup's check mark from Human."""
     game = Game(display, args.game, data_folder(args.assets))
     try:
-        game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
-        before = display.screenshot()
+        def driver_popup():
+            game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
+            return wait_for_screen(display, "Players > Player 2 Driver shows its rows",
+                                   lambda shot: check_mark_at(shot, PLAYER2_HUMAN_ROW) or
+                                   check_mark_at(shot, PLAYER2_COMPUTER_HARD_ROW))
+        before = driver_popup()
         game.choose((290, PLAYER2_COMPUTER_HARD_ROW, "click"))
-        game.choose(PLAYERS_MENU, PLAYER2_DRIVER)
-        after = display.screenshot()
+        # The popup closes with the choice; opened again it shows the new check mark.
+        wait_for_screen(display, "the popup closes",
+                        lambda shot: not check_mark_at(shot, PLAYER2_COMPUTER_HARD_ROW) and
+                        not check_mark_at(shot, PLAYER2_HUMAN_ROW))
+        after = driver_popup()
         check(check_mark_at(before, PLAYER2_HUMAN_ROW), "Human is checked at the start")
         check(not check_mark_at(before, PLAYER2_COMPUTER_HARD_ROW), "Computer: Hard is not")
         check(check_mark_at(after, PLAYER2_COMPUTER_HARD_ROW), "Computer: Hard is checked now")

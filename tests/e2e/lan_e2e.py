@@ -60,8 +60,11 @@ def case_join_listed(display, args):
     host = start_host(args)
     game = e2e.Game(display, args.game, e2e.data_folder(args.assets), args=["--no-record"])
     try:
+        before = display.screenshot().region(*FIELD)
         game.choose(GAME_MENU, JOIN_ITEM)
-        empty = display.screenshot().region(*FIELD)
+        empty = e2e.wait_for_screen(
+            display, "Join Online Game... opens its dialog",
+            lambda shot: e2e.difference(before, shot.region(*FIELD)) > 2).region(*FIELD)
         # The host's beacon comes within a second; until it is listed the row is a line of text
         # that a click does nothing to. A click on a listed game puts its address in the field.
         deadline = time.time() + LIST_TIMEOUT

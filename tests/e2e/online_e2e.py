@@ -23,7 +23,7 @@ import tempfile
 import time
 
 import e2e
-from e2e import BAR, HEIGHT, WIDTH, Failure, check, difference
+from e2e import BAR, HEIGHT, WIDTH, Failure, check, difference, wait_for_screen
 
 # Where the Game popup and its online items lie in the 640 x 480 window (ImGui's layout).
 GAME_MENU = (65, BAR // 2, "click")
@@ -103,30 +103,36 @@ def case_host(display, args):
     folder = e2e.data_folder(args.assets)
     game = e2e.Game(display, args.game, folder)
     try:
-        paused = display.screenshot().region(*DIALOG)
+        paused = game.still().region(*DIALOG)
         game.key("w", hold=HOLD)
+
+        def dialog_open(what):
+            wait_for_screen(display, what,
+                            lambda shot: difference(paused, shot.region(*DIALOG)) > 2)
+
+        def dialog_closed(what):
+            wait_for_screen(display, what,
+                            lambda shot: difference(paused, shot.region(*DIALOG)) < 0.5)
 
         port = free_port()
         game.choose(GAME_MENU, JOIN_ITEM)
-        check(difference(paused, display.screenshot().region(*DIALOG)) > 2,
-              "Join Online Game... opens its dialog")
+        dialog_open("Join Online Game... opens its dialog")
         type_text(game, "127.0.0.1:%d" % port)
         game.key("w", hold=HOLD)
         press(game, "Escape")
-        check(difference(paused, display.screenshot().region(*DIALOG)) < 0.5,
-              "Esc cancels the dialog, joins nothing and leaves the game paused: the views "
-              "stand still")
+        dialog_closed("Esc cancels the dialog, joins nothing and leaves the game paused: the "
+                      "views stand still")
 
         game.choose(GAME_MENU, JOIN_ITEM)
+        dialog_open("the dialog opens again")
         type_text(game, "host:port")
         press(game, "Return")
-        refused = display.screenshot().region(*DIALOG)
-        check(difference(paused, refused) > 2, "a text that is not an address is refused")
+        dialog_open("a text that is not an address is refused")
         press(game, "Escape")
-        check(difference(paused, display.screenshot().region(*DIALOG)) < 0.5,
-              "Esc closes the refusal too, and the game is still paused")
+        dialog_closed("Esc closes the refusal too, and the game is still paused")
 
         game.choose(GAME_MENU, HOST_ITEM)
+        dialog_open("Host Online Game... opens its dialog")
         # The port offered is selected: what is typed replaces it.
         type_text(game, str(port))
         press(game, "Return")

@@ -19,7 +19,7 @@ import time
 
 import e2e
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
-                 channel_levels, data_folder)
+                 channel_levels, data_folder, poll_until)
 
 # Seconds of play the long case drives, at least.
 PLAY_SECONDS = 32
@@ -87,7 +87,7 @@ def case_record(display, args):
         play(game, PLAY_SECONDS / 2)
         # A pause, a menu command while paused (the cursor is free then), play again.
         game.key("Escape")
-        game.settle(0.3)
+        game.still("Esc pauses")
         game.choose(PLAYERS_MENU, PLAYER1_CAMERA, PLAYER1_SKY_CAM)
         display.run("xdotool", "mousemove", "320", "400")
         game.key("Escape")
@@ -374,7 +374,8 @@ def case_pause(display, args):
     game = Game(display, args.game, folder, args=["--trace", trace_path])
     try:
         game.key("Escape")
-        play(game, 4)
+        # Long enough that however late the watching's sound shows play, seconds are left.
+        play(game, 8)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the recorded run")
     finally:
@@ -387,15 +388,23 @@ def case_pause(display, args):
                    {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio,
                     "SDL_AUDIO_FREQUENCY": str(rate)},
                    args=["--replay", replay, "--trace", watch_path])
+    def written():
+        return os.path.getsize(audio) / (4 * rate) if os.path.exists(audio) else 0.0
+
+    def sounding():
+        end = written()
+        return end > 0.3 and sum(channel_levels(audio, rate, end - 0.2, end)) > 100
+
     try:
-        time.sleep(2.5)  # into the recorded play, the engines running
+        # Into the recorded play, the engines running, early enough to leave seconds of it.
+        poll_until("the replay plays: the engines sound", sounding)
         watcher.key("Escape", hold=0.05)
-        time.sleep(0.5)
-        paused_from = os.path.getsize(audio) / (4 * rate)
+        poll_until("Esc pauses it: the engines stop", lambda: not sounding())
+        paused_from = written()
         for _ in range(3):
             watcher.key("Right", hold=0.05)
         time.sleep(1.0)
-        paused_to = os.path.getsize(audio) / (4 * rate)
+        paused_to = written()
         watcher.key("Escape", hold=0.05)
         watcher.wait_said("the replay is over", WATCH_TIMEOUT)
         # Read before the local game opens the sound device anew (the disk driver starts its

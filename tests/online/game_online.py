@@ -107,14 +107,19 @@ def last_pass(trace):
     return last
 
 
-def wait_for(path, text, seconds):
-    """Whether the file at `path` comes to hold `text` within `seconds`."""
+def within(seconds, probe):
+    """Whether probe() comes true within `seconds`."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if os.path.exists(path) and text in open(path).read():
+        if probe():
             return True
         time.sleep(POLL_SECONDS)
     return False
+
+
+def wait_for(path, text, seconds):
+    """Whether the file at `path` comes to hold `text` within `seconds`."""
+    return within(seconds, lambda: os.path.exists(path) and text in open(path).read())
 
 
 def start_match(display, trace_path, stderr_path, failures):
@@ -148,6 +153,10 @@ def full_and_left(game, assets, out):
                       ["--host", str(port), "--computer", "1:normal"])
     time.sleep(0.5)
     joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
+    # The third comes once the joiner is in the match, which a busy machine can take seconds to
+    # start and connect: the joiner says so then.
+    if not wait_for(joiner[2], "the online match starts paused", START_SECONDS):
+        failures.append("the joiner did not say the match starts paused")
     time.sleep(THIRD_AFTER)
     third = start_game(game, assets, os.path.join(out, "third"),
                        ["--join", f"{LOOPBACK}:{port}"])
@@ -159,12 +168,12 @@ def full_and_left(game, assets, out):
         failures.append("the joiner did not quit cleanly")
     if not wait_for(host[2], "The other player left the match.", START_SECONDS):
         failures.append("the host did not say the other player left")
-    time.sleep(1)
     for who, (process, trace, _) in (("host", host), ("third game", third)):
         if process.poll() is not None:
             failures.append(f"the {who} ended")
             continue
-        if who == "host" and not last_pass(trace).get("paused"):
+        # The pause shows in the trace from the host's next pass on, a moment after it says so.
+        if who == "host" and not within(START_SECONDS, lambda: last_pass(trace).get("paused")):
             failures.append("the host's match did not pause when the other player left")
         process.send_signal(signal.SIGTERM)
         if process.wait(timeout=EXIT_SECONDS) != 0:
