@@ -33,8 +33,13 @@ JOIN_ITEM = (100, 72, "click")
 DIALOG = (WIDTH // 2 - 120, HEIGHT // 2 - 50, WIDTH // 2 + 120, HEIGHT // 2 + 50)
 # How long a key is held: several frames.
 HOLD = 0.4
-# How long the two games play: a few of the state hashes they compare every second.
+# How long the two games play once their match has begun: a few of the state hashes they compare
+# every second.
 PLAY_SECONDS = 4
+# What a game says on stderr when its online match begins.
+MATCH_BEGAN = "the online match starts paused"
+# How long the joining game may take to start, connect and greet on a busy machine.
+START_TIMEOUT = 60
 EXIT_TIMEOUT = 15
 # The command Join Online Game... posts, and the key code of W (player 2 looks up with it), as
 # the recording writes them.
@@ -80,8 +85,9 @@ def keys_held(folder):
     raise Failure("no recording holds the Join Online Game... command")
 
 
-def start_joiner(args, port):
-    """A second game joining 127.0.0.1:`port`, in a window of SDL's offscreen driver."""
+def start_joiner(args, port, stderr_path):
+    """A second game joining 127.0.0.1:`port`, in a window of SDL's offscreen driver, its stderr
+    into the file at `stderr_path`."""
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                LIBGL_ALWAYS_SOFTWARE="1",
                XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"))
@@ -90,7 +96,7 @@ def start_joiner(args, port):
     env["XDG_DATA_HOME"] = os.path.join(folder, "data")
     return subprocess.Popen([args.game, "--no-record", "--join", "127.0.0.1:%d" % port],
                             cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True)
+                            stderr=open(stderr_path, "w"))
 
 
 def played_steps(stderr):
@@ -136,8 +142,18 @@ def case_host(display, args):
         # The port offered is selected: what is typed replaces it.
         type_text(game, str(port))
         press(game, "Return")
-        joiner = start_joiner(args, port)
+        joiner_err = os.path.join(folder, "joiner.err")
+        joiner = start_joiner(args, port, joiner_err)
         try:
+            # The match begins (paused, as every online match does) once the two have greeted;
+            # its steps run from then on and the machines compare a state hash every second.
+            deadline = time.time() + START_TIMEOUT
+            began = False
+            while not began and time.time() < deadline:
+                check(joiner.poll() is None, "the joining game is still running")
+                began = MATCH_BEGAN in open(joiner_err).read()
+                time.sleep(0.1)
+            check(began, "the joining game's match began")
             time.sleep(PLAY_SECONDS)
             check(joiner.poll() is None, "the joining game is still running")
             game.key("F1")
@@ -145,7 +161,8 @@ def case_host(display, args):
         finally:
             if joiner.poll() is None:
                 joiner.send_signal(signal.SIGTERM)
-            joined = joiner.communicate(timeout=EXIT_TIMEOUT)[1]
+            joiner.wait(timeout=EXIT_TIMEOUT)
+            joined = open(joiner_err).read()
         hosted = game.process.stderr.read()
         before, during = keys_held(folder)
         check(before, "W held in the paused game is in the recording")
