@@ -15,7 +15,7 @@ import time
 
 import e2e
 from e2e import Failure, check
-from online_e2e import GAME_MENU, JOIN_ITEM, played_steps
+from online_e2e import GAME_MENU, JOIN_ITEM, offscreen_game, played_steps
 
 INSIDE = "CYCLE_ARENA_LAN_E2E_NETNS"
 # The dialog's field and the first row under it, in the 640 x 480 window (ImGui's layout): the
@@ -43,17 +43,8 @@ def in_namespace():
 
 
 def start_host(args):
-    """A game hosting on the default port, its player 1 the computer, in a window of SDL's
-    offscreen driver."""
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
-               LIBGL_ALWAYS_SOFTWARE="1",
-               XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"))
-    env.pop("DISPLAY", None)
-    folder = e2e.data_folder(args.assets)
-    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
-    return subprocess.Popen([args.game, "--no-record", "--host", "--computer", "1:normal"],
-                            cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True)
+    """A game hosting on the default port, its player 1 the computer."""
+    return offscreen_game(args, ["--host", "--computer", "1:normal"], subprocess.PIPE)
 
 
 def case_join_listed(display, args):

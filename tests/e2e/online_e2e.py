@@ -85,18 +85,22 @@ def keys_held(folder):
     raise Failure("no recording holds the Join Online Game... command")
 
 
-def start_joiner(args, port, stderr_path):
-    """A second game joining 127.0.0.1:`port`, in a window of SDL's offscreen driver, its stderr
-    into the file at `stderr_path`."""
+def offscreen_game(args, arguments, stderr):
+    """A second game, started with `arguments`, in a window of SDL's offscreen driver and a
+    settings and data folder of its own; its stderr to `stderr`."""
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                LIBGL_ALWAYS_SOFTWARE="1",
                XDG_CONFIG_HOME=tempfile.mkdtemp(prefix="cycle-arena-config-"))
     env.pop("DISPLAY", None)
     folder = e2e.data_folder(args.assets)
     env["XDG_DATA_HOME"] = os.path.join(folder, "data")
-    return subprocess.Popen([args.game, "--no-record", "--join", "127.0.0.1:%d" % port],
-                            cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                            stderr=open(stderr_path, "w"))
+    return subprocess.Popen([args.game, "--no-record"] + arguments, cwd=folder, env=env,
+                            stdout=subprocess.DEVNULL, stderr=stderr, text=True)
+
+
+def start_joiner(args, port, stderr_path):
+    """A second game joining 127.0.0.1:`port`, its stderr into the file at `stderr_path`."""
+    return offscreen_game(args, ["--join", "127.0.0.1:%d" % port], open(stderr_path, "w"))
 
 
 def played_steps(stderr):
