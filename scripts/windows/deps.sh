@@ -27,11 +27,22 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# apt-get source needs the mirror's source lists: the same mirror and suites apt already uses.
+# apt-get source needs the mirror's source lists: the same mirrors and suites apt already uses,
+# in whichever form this machine keeps them (deb822 .sources files, or one-line lists, as a root
+# made by debootstrap has).
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
-    ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    sed -E 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-        > /etc/apt/sources.list.d/debian-src.sources
+    ! grep -qsh '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] || continue
+        sed -E 's/^Types: deb$/Types: deb-src/' "$list"
+        echo
+    done > /etc/apt/sources.list.d/cycle-arena-src.sources
+    [ -s /etc/apt/sources.list.d/cycle-arena-src.sources ] ||
+        rm /etc/apt/sources.list.d/cycle-arena-src.sources
+    sed -n -E 's/^deb(\s)/deb-src\1/p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+        2> /dev/null > /etc/apt/sources.list.d/cycle-arena-src.list || true
+    [ -s /etc/apt/sources.list.d/cycle-arena-src.list ] ||
+        rm /etc/apt/sources.list.d/cycle-arena-src.list
     apt-get update -qq
 fi
 
