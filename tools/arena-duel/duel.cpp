@@ -2,9 +2,6 @@
 // shared among worker processes.
 #include "duel.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -18,6 +15,7 @@
 #include "baseline_seat.h"
 #include "computer/computer_seat.h"
 #include "computer/skills.h"
+#include "duel_workers.h"
 #include "game/game_state.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_platform.h"
@@ -121,7 +119,8 @@ void playNumbered(DuelDriver first, DuelDriver second, int match, std::uint64_t 
     }
 }
 
-// The matches of worker `worker` of `jobs`: every jobs-th from its own number on.
+}  // namespace
+
 DuelResult playShare(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed,
                      int worker, int jobs) {
     DuelResult result = {0, 0, 0, 0.0};
@@ -130,29 +129,6 @@ DuelResult playShare(DuelDriver first, DuelDriver second, int matches, std::uint
     }
     return result;
 }
-
-int shareSize(int matches, int worker, int jobs) {
-    return worker < matches ? (matches - worker + jobs - 1) / jobs : 0;
-}
-
-// Reads a worker's result from its pipe and waits for it; its matches as draws when it failed.
-DuelResult collect(int fd, pid_t pid, int share) {
-    DuelResult result = {0, 0, share, 0.0};
-    DuelResult read = {};
-    std::size_t got = 0;
-    while (got < sizeof read) {
-        const ssize_t n = ::read(fd, reinterpret_cast<char*>(&read) + got, sizeof read - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const bool whole = got == sizeof read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return whole ? read : result;
-}
-
-}  // namespace
 
 bool duelDriverNamed(const char* name, DuelDriver& driver) {
     Skill skill = Skill::Normal;
@@ -193,38 +169,5 @@ DuelResult playDuel(DuelDriver first, DuelDriver second, int matches, std::uint6
                     int jobs) {
     jobs = std::clamp(jobs, 1, kMostDuelJobs);
     if (jobs == 1) return playShare(first, second, matches, seed, 0, 1);
-    // Each worker is a copy of this process, game started and all, playing its share; the
-    // result comes back as the record itself over a pipe.
-    int fds[kMostDuelJobs];
-    pid_t pids[kMostDuelJobs];
-    int started = 0;
-    for (int worker = 0; worker < jobs; ++worker) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) break;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipeEnds[0]);
-            const DuelResult share = playShare(first, second, matches, seed, worker, jobs);
-            const bool written = ::write(pipeEnds[1], &share, sizeof share) == sizeof share;
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(pipeEnds[1]);
-        if (pid < 0) {
-            ::close(pipeEnds[0]);
-            break;
-        }
-        fds[started] = pipeEnds[0];
-        pids[started++] = pid;
-    }
-    DuelResult total = {0, 0, 0, 0.0};
-    for (int worker = 0; worker < jobs; ++worker) {
-        const DuelResult share =
-            worker < started ? collect(fds[worker], pids[worker], shareSize(matches, worker, jobs))
-                             : playShare(first, second, matches, seed, worker, jobs);
-        total.wins += share.wins;
-        total.losses += share.losses;
-        total.draws += share.draws;
-        total.gameSeconds += share.gameSeconds;
-    }
-    return total;
+    return playInWorkers(first, second, matches, seed, jobs);
 }
