@@ -12,15 +12,20 @@ wine=/usr/lib/wine/wine64
 # Pixels that may differ: the Windows window's depth buffer is SDL's choice (at least the 16
 # bits asked for, where the Linux window has exactly 16), which decides a pixel or two.
 most_differing=300
+# A drawn frame holds the views' many shades; one not drawn yet, a colour or two.
+fewest_colours=16
 fail() { echo "window: $*" >&2; exit 1; }
 # shellcheck source=scripts/windows/wait_for.sh
 source "$(dirname "$0")/wait_for.sh"
 
 window_of() { xdotool search --onlyvisible --name '^EventLoop' 2> /dev/null | head -1; }
-# The frame stands still: two captures a moment apart are the same.
+# The frame is drawn and stands still: two captures a moment apart are the same, and show more
+# than the few colours of a window not drawn yet (on a busy machine a window can stand black for
+# a while before its first frame).
 still() {
     import -window "$1" "$work/$2.a.png" && sleep 0.3 && import -window "$1" "$work/$2.png" &&
-        [ "$(compare -metric AE "$work/$2.a.png" "$work/$2.png" null: 2>&1)" = 0 ]
+        [ "$(compare -metric AE "$work/$2.a.png" "$work/$2.png" null: 2>&1)" = 0 ] &&
+        [ "$(identify -format %k "$work/$2.png")" -gt "$fewest_colours" ]
 }
 # NAME FOLDER COMMAND...: starts the game, waits for its still frame in NAME.png, ends it by F1.
 run_game() {
