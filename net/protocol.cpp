@@ -77,27 +77,96 @@ bool validPoints(std::int32_t points) {
     return false;
 }
 
-bool readInput(Reader& in, StepInput& input) {
-    const std::uint8_t flags = in.byte();
-    input.command.lookYaw = in.real();
-    input.command.lookPitch = in.real();
+// An input's flag byte into `input`; false when a bit no input has is set.
+bool readFlags(std::uint8_t flags, StepInput& input) {
     input.command.turnLeft = (flags & kTurnLeftBit) != 0;
     input.command.turnRight = (flags & kTurnRightBit) != 0;
     input.command.zoom = (flags & kZoomBit) != 0;
     input.pause = (flags & kPauseBit) != 0;
     input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
-    return (flags & ~kKnownInputBits) == 0 && validStepInput(input);
+    return (flags & ~kKnownInputBits) == 0;
+}
+
+std::uint8_t flagsOf(const StepInput& input) {
+    const PlayerCommand& c = input.command;
+    return static_cast<std::uint8_t>((c.turnLeft ? kTurnLeftBit : 0) |
+                                     (c.turnRight ? kTurnRightBit : 0) | (c.zoom ? kZoomBit : 0) |
+                                     (input.pause ? kPauseBit : 0) |
+                                     ((input.camera & kCameraChoiceBits) << kCameraShift));
+}
+
+bool readInput(Reader& in, StepInput& input) {
+    const std::uint8_t flags = in.byte();
+    input.command.lookYaw = in.real();
+    input.command.lookPitch = in.real();
+    return readFlags(flags, input) && validStepInput(input);
 }
 
 void writeInput(Writer& out, const StepInput& input) {
-    const PlayerCommand& c = input.command;
-    const std::uint8_t flags = static_cast<std::uint8_t>(
-        (c.turnLeft ? kTurnLeftBit : 0) | (c.turnRight ? kTurnRightBit : 0) |
-        (c.zoom ? kZoomBit : 0) | (input.pause ? kPauseBit : 0) |
-        ((input.camera & kCameraChoiceBits) << kCameraShift));
-    out.put(flags, 1);
-    out.real(c.lookYaw);
-    out.real(c.lookPitch);
+    out.put(flagsOf(input), 1);
+    out.real(input.command.lookYaw);
+    out.real(input.command.lookPitch);
+}
+
+// A watched run: its repeat, a byte saying which of the four look inputs follow (a look input
+// left out is +0.0, the one a still mouse gives), both players' flag bytes, the looks given.
+constexpr std::uint8_t kLookBitsPerPlayer = 2;
+constexpr std::uint8_t kAllLookBits = 15;
+
+float* lookOf(StepInput& input, int which) {
+    return which == 0 ? &input.command.lookYaw : &input.command.lookPitch;
+}
+
+bool hasLook(std::uint8_t looks, int player, int which) {
+    return ((looks >> (player * kLookBitsPerPlayer + which)) & 1) != 0;
+}
+
+bool readRun(Reader& in, WatchedRun& run) {
+    run.repeat = in.byte();
+    const std::uint8_t looks = in.byte();
+    bool valid = run.repeat >= 1 && (looks & ~kAllLookBits) == 0;
+    for (StepInput& input : run.inputs) {
+        input = {};
+        valid = readFlags(in.byte(), input) && valid;
+    }
+    for (int player = 0; player < 2; ++player) {
+        for (int which = 0; which < kLookBitsPerPlayer; ++which) {
+            if (hasLook(looks, player, which)) *lookOf(run.inputs[player], which) = in.real();
+        }
+    }
+    return valid && validStepInput(run.inputs[0]) && validStepInput(run.inputs[1]);
+}
+
+void writeRun(Writer& out, WatchedRun run) {
+    std::uint8_t looks = 0;
+    for (int player = 0; player < 2; ++player) {
+        for (int which = 0; which < kLookBitsPerPlayer; ++which) {
+            if (std::bit_cast<std::uint32_t>(*lookOf(run.inputs[player], which)) != 0) {
+                looks |= static_cast<std::uint8_t>(1 << (player * kLookBitsPerPlayer + which));
+            }
+        }
+    }
+    out.put(static_cast<std::uint64_t>(run.repeat), 1);
+    out.put(looks, 1);
+    for (const StepInput& input : run.inputs) out.put(flagsOf(input), 1);
+    for (int player = 0; player < 2; ++player) {
+        for (int which = 0; which < kLookBitsPerPlayer; ++which) {
+            if (hasLook(looks, player, which)) out.real(*lookOf(run.inputs[player], which));
+        }
+    }
+}
+
+bool readWatchedInputs(Reader& in, Message& m) {
+    m.firstStep = in.int64();
+    m.runCount = in.byte();
+    if (m.firstStep < 0 || m.firstStep > kLargestStep || m.runCount < 1 ||
+        m.runCount > kMaxWatchedRuns) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < m.runCount; ++i) {
+        if (!readRun(in, m.runs[i])) return false;
+    }
+    return true;
 }
 
 bool readInputs(Reader& in, Message& m) {
@@ -124,16 +193,22 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
     m.kind = static_cast<MessageKind>(in.byte());
     bool valid = false;
     switch (m.kind) {
-        case MessageKind::Hello:
+        case MessageKind::Hello: {
             m.version = static_cast<std::uint16_t>(in.take(2));
             m.fingerprint = in.take(8);
-            valid = true;
+            const std::uint8_t role = in.byte();
+            m.role = static_cast<JoinRole>(role);
+            valid = role >= static_cast<std::uint8_t>(JoinRole::Player) &&
+                    role <= static_cast<std::uint8_t>(JoinRole::Either);
             break;
+        }
         case MessageKind::Settings: {
             m.pointsToWin = in.byte();
             const std::uint8_t darkness = in.byte();
+            const std::uint8_t watching = in.byte();
             m.darkness = darkness == 1;
-            valid = validPoints(m.pointsToWin) && darkness <= 1;
+            m.watching = watching == 1;
+            valid = validPoints(m.pointsToWin) && darkness <= 1 && watching <= 1;
             break;
         }
         case MessageKind::Refusal: {
@@ -151,8 +226,15 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
         case MessageKind::Quit:
             valid = true;
             break;
+        case MessageKind::WatchAck:
+            m.step = in.int64();
+            valid = m.step >= -1 && m.step <= kLargestStep;
+            break;
         case MessageKind::Inputs:
             valid = readInputs(in, m);
+            break;
+        case MessageKind::WatchedInputs:
+            valid = readWatchedInputs(in, m);
             break;
     }
     return valid && in.whole();
@@ -165,10 +247,12 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
         case MessageKind::Hello:
             out.put(m.version, 2);
             out.put(m.fingerprint, 8);
+            out.put(static_cast<std::uint8_t>(m.role), 1);
             break;
         case MessageKind::Settings:
             out.put(static_cast<std::uint64_t>(m.pointsToWin), 1);
             out.put(m.darkness ? 1 : 0, 1);
+            out.put(m.watching ? 1 : 0, 1);
             break;
         case MessageKind::Refusal:
             out.put(static_cast<std::uint8_t>(m.refusal), 1);
@@ -179,6 +263,9 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             break;
         case MessageKind::Quit:
             break;
+        case MessageKind::WatchAck:
+            out.put(static_cast<std::uint64_t>(m.step), 8);
+            break;
         case MessageKind::Inputs:
             out.put(static_cast<std::uint64_t>(m.ack), 8);
             out.put(static_cast<std::uint64_t>(m.senderAhead), 8);
@@ -186,8 +273,19 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             out.put(static_cast<std::uint64_t>(m.inputCount), 1);
             for (std::int32_t i = 0; i < m.inputCount; ++i) writeInput(out, m.inputs[i]);
             break;
+        case MessageKind::WatchedInputs:
+            out.put(static_cast<std::uint64_t>(m.firstStep), 8);
+            out.put(static_cast<std::uint64_t>(m.runCount), 1);
+            for (std::int32_t i = 0; i < m.runCount; ++i) writeRun(out, m.runs[i]);
+            break;
     }
     return out.size();
+}
+
+std::int64_t watchedSteps(const Message& m) {
+    std::int64_t steps = 0;
+    for (std::int32_t i = 0; i < m.runCount; ++i) steps += m.runs[i].repeat;
+    return steps;
 }
 
 bool validStepInput(const StepInput& input) {

@@ -35,7 +35,8 @@ constexpr int kExitMatchLost = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
+    "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT] | --watch HOST[:PORT])\n"
+    "                 [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
     "                 [--points 3|5|10]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
@@ -59,6 +60,7 @@ struct Options {
     std::string bind;
     std::string host;
     std::uint16_t port = 0;
+    bool watching = false;  // join to watch the match (--steps: the steps watched before leaving)
     std::int64_t steps = 1200;
     std::string tracePath;
     std::string statsPath;
@@ -102,7 +104,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.hosting = true;
             chosen = readPort(v, o.port);
             if (!chosen) return false;
-        } else if (a == "--join") {
+        } else if (a == "--join" || a == "--watch") {
+            o.watching = a == "--watch";
             chosen = readHostAndPort(v, o.host, o.port);
             if (!chosen) return false;
         } else if (a == "--bind") {
@@ -145,8 +148,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
         }
     }
     // A stranger only calls a host.
-    return chosen && (!o.stranger || (!o.hosting && o.playPath.empty() && o.syncDepth == 0 &&
-                                      o.listSeconds == 0.0));
+    return chosen && (!o.stranger || (!o.hosting && !o.watching && o.playPath.empty() &&
+                                      o.syncDepth == 0 && o.listSeconds == 0.0));
 }
 
 // The scripted players' moves of this run, read by nextScriptedInput.
@@ -184,9 +187,9 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
                  "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
                  "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld}\n",
-                 s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
-                 seconds, toStart, static_cast<long long>(r.rollbacks),
+                 "\"refused\": %lld, \"dropped\": %lld, \"watchersCut\": %lld}\n",
+                 s.watching ? 0 : s.localPlayer + 1, static_cast<long long>(o.steps),
+                 began ? "true" : "false", seconds, toStart, static_cast<long long>(r.rollbacks),
                  static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
                  static_cast<long long>(r.waitingFrames),
                  static_cast<long long>(s.stats.timeSyncSteps), s.inputDelay,
@@ -195,7 +198,8 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  static_cast<long long>(s.stats.hashesCompared),
                  static_cast<long long>(s.stats.malformedPackets),
                  static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers));
+                 static_cast<long long>(s.stats.droppedStrangers),
+                 static_cast<long long>(s.stats.watchersCut));
     std::fclose(f);
 }
 
@@ -204,8 +208,30 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
 constexpr std::int64_t kGarbageFrom = 100;
 constexpr std::int64_t kGarbageEvery = 10;
 
+// The hostile packets due by the match's next step, `sent` of `total` so far.
+void sendHostilePackets(std::int64_t total, std::int64_t& sent) {
+    const std::int64_t next = onlineSession.rollback.nextStep;
+    const std::int64_t due = (next - kGarbageFrom) / kGarbageEvery;
+    while (next >= kGarbageFrom && sent < total && sent <= due) sendHostilePacket(sent++);
+}
+
 // How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
 constexpr float kCorruption = 0.001f;
+
+// Seconds a host that has played its match serves its watchers the rest at most.
+constexpr double kWatcherSeconds = 10.0;
+
+// A host's watchers are let go once they have the whole match, or after kWatcherSeconds.
+void serveWatchers() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWatcherSeconds));
+    while (!watchersCaughtUp(onlineSession.watchers) && Clock::now() < until) {
+        serviceOnline();
+        std::this_thread::sleep_for(kPassPause);
+    }
+}
 
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
@@ -252,7 +278,8 @@ int main(int argc, char** argv) {
     const OnlineSounds sounds = onlineSounds();
     const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
                                                {o.points, o.darkness}, sounds, error)
-                                  : joinOnline(o.host.c_str(), o.port, sounds, error);
+                                  : joinOnline(o.host.c_str(), o.port, sounds, error,
+                                               o.watching ? JoinRole::Watcher : JoinRole::Player);
     if (!opened) {
         std::fprintf(stderr, "arena-net: %s\n", error.c_str());
         return kExitMatchLost;
@@ -277,6 +304,21 @@ int main(int argc, char** argv) {
             startOnlineRecording(matchReplayHeader(), o.recordPath);
         }
         const OnlinePhase phase = onlineSession.phase;
+        if (onlineSession.watching) {
+            if (phase == OnlinePhase::Playing) {
+                const std::chrono::duration<double> since = Clock::now() - matchStart;
+                watchOnlineFrame(static_cast<std::int64_t>(since.count() * kStepsPerSecond),
+                                 runStep);
+                sendHostilePackets(o.garbage, garbageSent);
+            }
+            if (confirmedStep(r) >= o.steps - 1) {
+                status = kExitMatchPlayed;
+                break;
+            }
+            if (phase == OnlinePhase::Ended) break;
+            std::this_thread::sleep_for(kPassPause);
+            continue;
+        }
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
         if (phase == OnlinePhase::Ended && !played) break;
@@ -291,12 +333,10 @@ int main(int argc, char** argv) {
             if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
                 gameState.players[0].wallHeight += kCorruption;
             }
-            const std::int64_t due = (r.nextStep - kGarbageFrom) / kGarbageEvery;
-            while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
-                sendHostilePacket(garbageSent++);
-            }
+            sendHostilePackets(o.garbage, garbageSent);
             if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
+                if (o.hosting) serveWatchers();
                 break;
             }
         }
