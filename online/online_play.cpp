@@ -34,12 +34,14 @@ constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
 constexpr const char* kWaitingNotice = "Waiting for the other player";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
+constexpr const char* kWatchingNotice = "Watching the match (Esc leaves)";
 
 // A join that no game has answered in this long (seconds) gives up: the player waits no longer
 // than that for "No game answered.".
 constexpr double kJoinAnswerSeconds = 4.5;
 // Why a recorded match ended that this machine's player left, or whose game quit.
 constexpr const char* kLeftMatch = "This machine's player left the match.";
+constexpr const char* kStoppedWatching = "This machine stopped watching the match.";
 constexpr const char* kQuitDuringMatch = "The game was quit during the match.";
 
 // Steps one drawn frame runs at most: after a long stall of this machine the match catches up
@@ -100,6 +102,15 @@ void showPlayingNotice() {
     showOnlineNotice(notice);
 }
 
+// A watcher shows both players' views as a watched replay does, and chooses no one's camera.
+void startWatching() {
+    viewLayout.onlyView = kBothViews;
+    setOfflineCommands(true, kNoPlayer);
+    showOnlineNotice(kWatchingNotice);
+    std::fprintf(stderr, "cycle-arena: the seats are taken: watching the match\n");
+    matchCursorToPause();
+}
+
 void startMatch() {
     // The run's pass recording cannot replay the match (the other player's inputs came over the
     // network): it ends here, a valid replay of the run up to the match, and the match is
@@ -108,6 +119,10 @@ void startMatch() {
     onlineSession.traceSink = recordOnlineStep;
     if (runRecordsReplays()) startOnlineRecording(matchReplayHeader());
     play.startCounter = platform::readCounter();
+    if (onlineSession.watching) {
+        startWatching();
+        return;
+    }
     viewLayout.onlyView = onlineSession.localPlayer;
     play.camera = checkedCamera(onlineSession.localPlayer);
     // Deliberate: the host's first step presses pause, so the match stands still on both
@@ -181,7 +196,7 @@ void reportMatch() {
 }
 
 void returnToLocalGame() {
-    stopOnlineRecording(kLeftMatch);
+    stopOnlineRecording(onlineSession.watching ? kStoppedWatching : kLeftMatch);
     reportMatch();
     leaveOnline();
     platform::closeDialog();
@@ -213,6 +228,16 @@ bool joinUnanswered() {
     return seconds > kJoinAnswerSeconds;
 }
 
+// One drawn frame of a watched match: the steps the host sent, both views.
+void runWatchedFrame() {
+    if (!play.ended) {
+        watchOnlineFrame(clockStep(), runStep);
+        playStepSounds(onlineSession.rollback.nextStep);
+        matchCursorToPause();
+    }
+    drawBothViews();
+}
+
 }  // namespace
 
 OnlineSounds onlineSounds() {
@@ -241,7 +266,10 @@ bool hostOnlineGame(std::uint16_t port) {
 bool joinOnlineGame(const std::string& host, std::uint16_t port) {
     if (play.active) return false;
     std::string error;
-    if (!joinOnline(host.c_str(), port, onlineSounds(), error)) return refuseStart(error);
+    // Deliberate: a game whose seat is taken watches it instead.
+    if (!joinOnline(host.c_str(), port, onlineSounds(), error, JoinRole::Either)) {
+        return refuseStart(error);
+    }
     beginOnlineGame(1);
     play.joining = true;
     play.joinCounter = platform::readCounter();
@@ -273,7 +301,12 @@ void serviceOnlineGame() {
     if (!play.active) return;
     // The end message was closed (its Esc or close box): back to the local game.
     if (play.ended) {
-        if (!platform::dialogShown()) returnToLocalGame();
+        if (!platform::dialogShown()) {
+            returnToLocalGame();
+            return;
+        }
+        // A host's watchers still get the rest of the match while the end is shown.
+        serviceOnline();
         return;
     }
     if (joinUnanswered()) {
@@ -301,6 +334,10 @@ void serviceOnlineGame() {
 }
 
 void runOnlineFrame() {
+    if (onlineSession.watching) {
+        runWatchedFrame();
+        return;
+    }
     if (play.ended) {
         drawOneView(onlineSession.localPlayer);
         return;
@@ -346,7 +383,7 @@ OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
 
 bool takeOnlineEscape() {
     if (!play.active) return false;
-    if (play.ended || !onlineMatchRunning()) {
+    if (play.ended || !onlineMatchRunning() || onlineSession.watching) {
         returnToLocalGame();
     } else {
         play.pausePressed = true;
