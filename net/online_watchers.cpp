@@ -18,21 +18,8 @@ std::vector<MatchRun>::const_iterator runHolding(const Watchers& watchers, std::
 
 // One message to `w`: the runs from its next step on, through `lastStep` at most.
 void sendRuns(const Watchers& watchers, Watcher& w, std::int64_t lastStep) {
-    Message m{};
-    m.kind = MessageKind::WatchedInputs;
-    m.firstStep = w.sentThrough + 1;
-    std::int64_t step = m.firstStep;
-    auto run = runHolding(watchers, step);
-    while (m.runCount < kMaxWatchedRuns && step <= lastStep) {
-        const std::int64_t runEnd = run->firstStep + run->repeat - 1;
-        const std::int64_t repeat =
-            std::min<std::int64_t>(std::min(runEnd, lastStep) - step + 1, kMaxWatchedRepeat);
-        m.runs[m.runCount] = {{run->inputs[0], run->inputs[1]}, static_cast<std::int32_t>(repeat)};
-        m.runCount += 1;
-        step += repeat;
-        if (step > runEnd) ++run;
-    }
-    w.sentThrough = step - 1;
+    const Message m = watchedInputsFrom(watchers, w.sentThrough + 1, lastStep);
+    w.sentThrough += watchedSteps(m);
     sendMessage(w.peer, LinkChannel::Control, m);
 }
 
@@ -61,6 +48,24 @@ void feedWatcher(const Watchers& watchers, Watcher& w, bool matchOver, std::uint
 }
 
 }  // namespace
+
+Message watchedInputsFrom(const Watchers& watchers, std::int64_t firstStep, std::int64_t lastStep) {
+    Message m{};
+    m.kind = MessageKind::WatchedInputs;
+    m.firstStep = firstStep;
+    std::int64_t step = firstStep;
+    auto run = runHolding(watchers, step);
+    while (m.runCount < kMaxWatchedRuns && step <= lastStep) {
+        const std::int64_t runEnd = run->firstStep + run->repeat - 1;
+        const std::int64_t repeat =
+            std::min<std::int64_t>(std::min(runEnd, lastStep) - step + 1, kMaxWatchedRepeat);
+        m.runs[m.runCount] = {{run->inputs[0], run->inputs[1]}, static_cast<std::int32_t>(repeat)};
+        m.runCount += 1;
+        step += repeat;
+        if (step > runEnd) ++run;
+    }
+    return m;
+}
 
 void clearWatchers(Watchers& watchers) {
     for (Watcher& w : watchers.places) w = {-1, false, -1, -1, 0, 0, false};

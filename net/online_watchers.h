@@ -63,6 +63,10 @@ std::int32_t watcherCount(const Watchers& watchers);
 // The match's next confirmed step, both players' real `inputs` of it.
 void recordWatchedStep(Watchers& watchers, const StepInput (&inputs)[2]);
 
+// The WatchedInputs message of the history's steps from `firstStep` (a step it holds) through
+// `lastStep` at most: as many of them as kMaxWatchedRuns runs of kMaxWatchedRepeat steps carry.
+Message watchedInputsFrom(const Watchers& watchers, std::int64_t firstStep, std::int64_t lastStep);
+
 // Whether `m`, well formed and from a watcher, is one a watcher that has been sent what `w`
 // says could send: an acknowledgement of steps sent, its leaving, a refusal. Anything a player
 // sends is not.
