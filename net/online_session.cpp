@@ -483,7 +483,8 @@ OnlineNews serviceOnline() {
     flushLink();
     const OnlinePhase phase = session.phase;
     if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {
-        announceHosting(phase != OnlinePhase::Connecting);
+        announceHosting(phase != OnlinePhase::Connecting,
+                        watcherCount(session.watchers) == kMaxWatchers);
     }
     return news;
 }
