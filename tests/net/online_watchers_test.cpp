@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/online_watchers.h"
+#include "net/online_watching.h"
 
 namespace {
 
@@ -93,6 +94,45 @@ TEST(OnlineWatchers, AWatcherMaySayOnlyWhatAWatcherSays) {
     }
     m.kind = MessageKind::Quit;
     EXPECT_TRUE(plausibleWatcherMessage(m, w));
+}
+
+// A watcher takes from its host the steps that follow those it has, no further ahead of what it
+// has run than the host may send, and none of a player's messages.
+TEST(OnlineWatchers, AHostMaySendOnlyTheStepsThatFollowWithinTheWatchersReach) {
+    Watching w;
+    startWatching(w);
+    w.receivedThrough = 99;
+    w.ackedThrough = 49;
+    struct Case {
+        const char* what;
+        std::int64_t firstStep;
+        std::int32_t repeat;
+        bool plausible;
+    };
+    const Case cases[] = {
+        {"the next steps", 100, 10, true},
+        {"up to the reach", 100, static_cast<std::int32_t>(49 + kWatchAheadSteps - 99), true},
+        {"one past the reach", 100, static_cast<std::int32_t>(49 + kWatchAheadSteps - 98), false},
+        {"steps received already", 99, 1, false},
+        {"a gap", 101, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Message m{};
+        m.kind = MessageKind::WatchedInputs;
+        m.firstStep = c.firstStep;
+        // In runs a message holds, as many as it takes.
+        std::int32_t left = c.repeat;
+        while (left > 0) {
+            m.runs[m.runCount].repeat = std::min(left, kMaxWatchedRepeat);
+            left -= m.runs[m.runCount].repeat;
+            m.runCount += 1;
+        }
+        EXPECT_EQ(plausibleHostMessage(m, w), c.plausible);
+    }
+    Message inputs{};
+    inputs.kind = MessageKind::Inputs;
+    EXPECT_FALSE(plausibleHostMessage(inputs, w));
 }
 
 TEST(OnlineWatchers, AFullHostTakesNoNinthWatcher) {
