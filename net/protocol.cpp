@@ -131,7 +131,11 @@ bool readRun(Reader& in, WatchedRun& run) {
     }
     for (int player = 0; player < 2; ++player) {
         for (int which = 0; which < kLookBitsPerPlayer; ++which) {
-            if (hasLook(looks, player, which)) *lookOf(run.inputs[player], which) = in.real();
+            if (!hasLook(looks, player, which)) continue;
+            float& look = *lookOf(run.inputs[player], which);
+            look = in.real();
+            // A +0.0 is a look left out: given, it would be a second spelling of the same run.
+            valid = valid && std::bit_cast<std::uint32_t>(look) != 0;
         }
     }
     return valid && validStepInput(run.inputs[0]) && validStepInput(run.inputs[1]);

@@ -144,6 +144,13 @@ TEST(Protocol, MalformedWatchedInputsAreRefused) {
         bad[c.at] = c.value;
         EXPECT_FALSE(readMessage(bad.data(), bad.size(), read));
     }
+    // A look given as +0.0 would spell a run a second way: refused. Player 2's pitch is the last
+    // look written.
+    Message lastLook = watchedMessage(1);
+    lastLook.runs[0].inputs[1].command.lookPitch = 1.0f;
+    std::vector<std::uint8_t> givenZero = bytesOf(lastLook);
+    std::fill(givenZero.end() - 4, givenZero.end(), std::uint8_t{0});
+    EXPECT_FALSE(readMessage(givenZero.data(), givenZero.size(), read));
     const std::vector<std::uint8_t> pastLargest = bytesOf(watchedMessage(1, kLargestStep + 1));
     EXPECT_FALSE(readMessage(pastLargest.data(), pastLargest.size(), read));
 }
