@@ -163,9 +163,6 @@ void startWatcher(Watcher& w) {
     w.started = true;
 }
 
-// A watcher plays no one: it runs both players' real inputs only, none of them its own.
-constexpr int kNoLocalPlayer = -1;
-
 void beginMatch(OnlineNews& news) {
     setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.watching ? kNoLocalPlayer : session.localPlayer,

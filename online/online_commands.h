@@ -3,11 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// The `player` of a game that watches the match: it plays no one.
-inline constexpr int kNoPlayer = -1;
-
 // Turns the menu's commands that do not belong in an online game of `player` (0, 1 or
-// kNoPlayer) off (`online`), or all back on.
+// kNoLocalPlayer of net/rollback.h: a watcher) off (`online`), or all back on.
 void setOfflineCommands(bool online, int player);
 
 // Player `player`'s camera as its menu shows it, as one step choice (kCameraFirstPerson... with

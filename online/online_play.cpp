@@ -105,7 +105,7 @@ void showPlayingNotice() {
 // A watcher shows both players' views as a watched replay does, and chooses no one's camera.
 void startWatching() {
     viewLayout.onlyView = kBothViews;
-    setOfflineCommands(true, kNoPlayer);
+    setOfflineCommands(true, kNoLocalPlayer);
     showOnlineNotice(kWatchingNotice);
     std::fprintf(stderr, "cycle-arena: the seats are taken: watching the match\n");
     matchCursorToPause();
