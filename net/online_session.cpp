@@ -3,28 +3,19 @@
 
 #include <algorithm>
 
-#include "game/game_state.h"
 #include "game/match_clock.h"
 #include "net/lan_games.h"
 #include "net/link.h"
-#include "net/logic_fingerprint.h"
 #include "net/online_callers.h"
 #include "net/plausible_message.h"
 #include "net/protocol.h"
 #include "net/send_message.h"
-#include "net/step_sounds.h"
 
 OnlineSession onlineSession{};
 
 namespace {
 
 OnlineSession& session = onlineSession;
-
-void sendControl(std::int32_t peer, MessageKind kind) {
-    Message m{};
-    m.kind = kind;
-    sendMessage(peer, LinkChannel::Control, m);
-}
 
 void refuse(std::int32_t peer, RefusalReason reason) {
     Message m{};
@@ -57,50 +48,6 @@ void end(const std::string& message, OnlineNews& news) {
     session.phase = OnlinePhase::Ended;
     session.endMessage = message;
     news.ended = true;
-}
-
-// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
-// the steps at which the logic sees it stop, so machines whose files differ would compute
-// different matches too.
-std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
-    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-    std::uint64_t h = logicFingerprint();
-    for (std::int32_t length : sounds.lengthSteps) {
-        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
-    }
-    return h;
-}
-
-void resetSession(bool hosting, const OnlineSounds& sounds) {
-    session.phase = OnlinePhase::Connecting;
-    session.hosting = hosting;
-    session.localPlayer = hosting ? 0 : 1;
-    session.peer = -1;
-    session.role = JoinRole::Player;
-    session.watching = false;
-    session.peerQuit = false;
-    session.sounds = sounds;
-    session.inputDelay = 0;
-    session.peerAck = -1;
-    session.peerAhead = 0;
-    session.peerAheadAt = -1;
-    session.nextTimeSync = 0;
-    session.clockHeld = 0;
-    session.lastTarget = 0;
-    session.sendOldest = false;
-    session.sentNewest = -1;
-    session.sentAck = -1;
-    std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
-    std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
-    session.malformedFromPeer = 0;
-    session.callers = {};
-    clearWatchers(session.watchers);
-    startWatching(session.watch);
-    session.endMessage.clear();
-    session.statesDiffer = false;
-    session.notice.clear();
-    session.fingerprint = matchFingerprint(sounds);
-    session.stats = {};
 }
 
 std::int32_t hashSlot(std::int64_t step) {
@@ -331,32 +278,6 @@ void onMessage(const Message& m, OnlineNews& news) {
     }
 }
 
-// A watcher's message, well formed and plausible: how far it has run, or that it leaves.
-void onWatcherMessage(Watcher& w, const Message& m) {
-    if (m.kind == MessageKind::WatchAck) {
-        w.ranThrough = std::max(w.ranThrough, m.step);
-    } else if (m.kind == MessageKind::Quit || m.kind == MessageKind::Refusal) {
-        dropLinkPeer(w.peer);
-        forgetWatcher(session.watchers, w.peer);
-    }
-}
-
-// A packet from one of the host's watchers: held to the limits of a player's, and cut off past
-// them without a word to the match.
-void onWatcherReceived(Watcher& w, const LinkEvent& event) {
-    Message m;
-    if (readMessage(event.bytes, event.size, m) && plausibleWatcherMessage(m, w)) {
-        onWatcherMessage(w, m);
-        return;
-    }
-    session.stats.malformedPackets += 1;
-    w.malformed += 1;
-    if (w.malformed < kMalformedLimit) return;
-    cutLinkPeer(w.peer);
-    forgetWatcher(session.watchers, w.peer);
-    session.stats.watchersCut += 1;
-}
-
 // What the other side may send in the match: the other player's packets, or a watched match's
 // host's.
 bool plausibleInMatch(const Message& m) {
@@ -368,7 +289,10 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     // The other player, the host's callers and its watchers are listened to; a refused
     // connection's packets go unread.
     if (Watcher* w = session.hosting ? watcherOf(session.watchers, event.peer) : nullptr) {
-        onWatcherReceived(*w, event);
+        const WatcherPacket taken =
+            takeWatcherPacket(session.watchers, *w, event.bytes, event.size, kMalformedLimit);
+        session.stats.malformedPackets += taken == WatcherPacket::Taken ? 0 : 1;
+        session.stats.watchersCut += taken == WatcherPacket::CutOff ? 1 : 0;
         return;
     }
     const bool player = event.peer == session.peer;
@@ -418,32 +342,6 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
 
 }  // namespace
 
-void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds) {
-    GameState start = initialGameState();
-    start.pointsToWin = settings.pointsToWin;
-    start.darkness = settings.darkness;
-    start.paused = false;
-    setMatchState(start);
-    startStepSounds(sounds.lengthSteps, sounds.mixerSlots);
-}
-
-bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
-                const OnlineSounds& sounds, std::string& error) {
-    if (!openHostLink(bindAddress, port, error)) return false;
-    resetSession(true, sounds);
-    session.settings = settings;
-    startAnnouncing(port, settings.pointsToWin);
-    return true;
-}
-
-bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
-                std::string& error, JoinRole role) {
-    if (!openJoinLink(hostName, port, error)) return false;
-    resetSession(false, sounds);
-    session.role = role;
-    return true;
-}
-
 OnlineNews serviceOnline() {
     OnlineNews news = pendingNews;
     pendingNews = {};
@@ -484,26 +382,4 @@ OnlineNews serviceOnline() {
                         watcherCount(session.watchers) == kMaxWatchers);
     }
     return news;
-}
-
-void leaveOnline() {
-    stopAnnouncing();
-    if (session.phase == OnlinePhase::Idle) return;
-    if (session.hosting) {
-        Message quit{};
-        quit.kind = MessageKind::Quit;
-        tellWatchers(session.watchers, quit);
-    }
-    if (session.peer >= 0) {
-        sendControl(session.peer, MessageKind::Quit);
-        dropLinkPeer(session.peer);
-        flushLink();
-    }
-    closeLink();
-    // A match that began has the step clock and the sound model to give back.
-    if (matchClock.fixedStep) {
-        stopStepSounds();
-        stopRollback();
-    }
-    session.phase = OnlinePhase::Idle;
 }

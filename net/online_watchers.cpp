@@ -123,6 +123,25 @@ bool plausibleWatcherMessage(const Message& m, const Watcher& w) {
     }
 }
 
+WatcherPacket takeWatcherPacket(Watchers& watchers, Watcher& w, const std::uint8_t* bytes,
+                                std::size_t size, std::int32_t malformedLimit) {
+    Message m;
+    if (readMessage(bytes, size, m) && plausibleWatcherMessage(m, w)) {
+        if (m.kind == MessageKind::WatchAck) {
+            w.ranThrough = std::max(w.ranThrough, m.step);
+        } else if (m.kind == MessageKind::Quit || m.kind == MessageKind::Refusal) {
+            dropLinkPeer(w.peer);
+            forgetWatcher(watchers, w.peer);
+        }
+        return WatcherPacket::Taken;
+    }
+    w.malformed += 1;
+    if (w.malformed < malformedLimit) return WatcherPacket::Damaged;
+    cutLinkPeer(w.peer);
+    forgetWatcher(watchers, w.peer);
+    return WatcherPacket::CutOff;
+}
+
 void feedWatchers(Watchers& watchers, bool matchOver) {
     const std::uint32_t now = linkMilliseconds();
     for (Watcher& w : watchers.places) {

@@ -72,6 +72,18 @@ Message watchedInputsFrom(const Watchers& watchers, std::int64_t firstStep, std:
 // sends is not.
 bool plausibleWatcherMessage(const Message& m, const Watcher& w);
 
+// What one packet of a watcher came to.
+enum class WatcherPacket {
+    Taken,    // how far it has run, or its leaving (its place freed)
+    Damaged,  // malformed, or what a watcher cannot send: counted against it
+    CutOff,   // the `malformedLimit`th damaged one: cut off at once, its place freed
+};
+
+// Takes one packet of `size` bytes from watcher `w`, held to the limits of a player's packets;
+// nothing of it reaches the match.
+WatcherPacket takeWatcherPacket(Watchers& watchers, Watcher& w, const std::uint8_t* bytes,
+                                std::size_t size, std::int32_t malformedLimit);
+
 // Sends every started watcher the confirmed steps it is due, at most kWatchAheadSteps past what
 // it has run, in messages of kWatchBatchSteps or every kWatchBatchMilliseconds. `matchOver`: the
 // match has ended: each watcher is sent the rest without waiting for a full message, then told

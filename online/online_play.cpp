@@ -13,13 +13,13 @@
 #include "app/seats.h"
 #include "devices/controls.h"
 #include "devices/input_devices.h"
-#include "devices/load_tables.h"
-#include "devices/sound_device.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
 #include "online/online_commands.h"
+#include "online/online_sounds.h"
+#include "online/online_watch_view.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -34,7 +34,6 @@ constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
 constexpr const char* kWaitingNotice = "Waiting for the other player";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
-constexpr const char* kWatchingNotice = "Watching the match (Esc leaves)";
 
 // A join that no game has answered in this long (seconds) gives up: the player waits no longer
 // than that for "No game answered.".
@@ -102,15 +101,6 @@ void showPlayingNotice() {
     showOnlineNotice(notice);
 }
 
-// A watcher shows both players' views as a watched replay does, and chooses no one's camera.
-void startWatching() {
-    viewLayout.onlyView = kBothViews;
-    setOfflineCommands(true, kNoLocalPlayer);
-    showOnlineNotice(kWatchingNotice);
-    std::fprintf(stderr, "cycle-arena: the seats are taken: watching the match\n");
-    matchCursorToPause();
-}
-
 void startMatch() {
     // The run's pass recording cannot replay the match (the other player's inputs came over the
     // network): it ends here, a valid replay of the run up to the match, and the match is
@@ -120,7 +110,8 @@ void startMatch() {
     if (runRecordsReplays()) startOnlineRecording(matchReplayHeader());
     play.startCounter = platform::readCounter();
     if (onlineSession.watching) {
-        startWatching();
+        showWatchedMatch();
+        showOnlineNotice(kWatchingNotice);
         return;
     }
     viewLayout.onlyView = onlineSession.localPlayer;
@@ -228,27 +219,7 @@ bool joinUnanswered() {
     return seconds > kJoinAnswerSeconds;
 }
 
-// One drawn frame of a watched match: the steps the host sent, both views.
-void runWatchedFrame() {
-    if (!play.ended) {
-        watchOnlineFrame(clockStep(), runStep);
-        playStepSounds(onlineSession.rollback.nextStep);
-        matchCursorToPause();
-    }
-    drawBothViews();
-}
-
 }  // namespace
-
-OnlineSounds onlineSounds() {
-    OnlineSounds sounds{};
-    for (const SoundLoad& load : kSoundLoads) {
-        const std::uint32_t samples = waveSampleCount(load.fileName);
-        sounds.lengthSteps[load.id] = soundLengthSteps(samples, load.frequency);
-        sounds.mixerSlots[load.id] = gameState.soundSlots[load.id];
-    }
-    return sounds;
-}
 
 bool hostOnlineGame(std::uint16_t port) {
     if (play.active) return false;
@@ -335,7 +306,7 @@ void serviceOnlineGame() {
 
 void runOnlineFrame() {
     if (onlineSession.watching) {
-        runWatchedFrame();
+        drawWatchedFrame(play.ended, clockStep());
         return;
     }
     if (play.ended) {

@@ -22,6 +22,7 @@
 #include "net/peer_address.h"
 #include "net/sync_test.h"
 #include "online/online_play.h"
+#include "online/online_sounds.h"
 #include "platform/sim/sim_platform.h"
 #include "replay/online_replay.h"
 #include "replay_play.h"

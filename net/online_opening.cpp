@@ -1,0 +1,116 @@
+// Opening and leaving this machine's online match: the session made fresh for hosting or
+// joining, the match's start state, and the leaving that tells the other machines.
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "game/match_clock.h"
+#include "net/lan_games.h"
+#include "net/link.h"
+#include "net/logic_fingerprint.h"
+#include "net/online_session.h"
+#include "net/send_message.h"
+#include "net/step_sounds.h"
+
+namespace {
+
+OnlineSession& session = onlineSession;
+
+void sendControl(std::int32_t peer, MessageKind kind) {
+    Message m{};
+    m.kind = kind;
+    sendMessage(peer, LinkChannel::Control, m);
+}
+
+// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
+// the steps at which the logic sees it stop, so machines whose files differ would compute
+// different matches too.
+std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
+    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+    std::uint64_t h = logicFingerprint();
+    for (std::int32_t length : sounds.lengthSteps) {
+        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
+    }
+    return h;
+}
+
+void resetSession(bool hosting, const OnlineSounds& sounds) {
+    session.phase = OnlinePhase::Connecting;
+    session.hosting = hosting;
+    session.localPlayer = hosting ? 0 : 1;
+    session.peer = -1;
+    session.role = JoinRole::Player;
+    session.watching = false;
+    session.peerQuit = false;
+    session.sounds = sounds;
+    session.inputDelay = 0;
+    session.peerAck = -1;
+    session.peerAhead = 0;
+    session.peerAheadAt = -1;
+    session.nextTimeSync = 0;
+    session.clockHeld = 0;
+    session.lastTarget = 0;
+    session.sendOldest = false;
+    session.sentNewest = -1;
+    session.sentAck = -1;
+    std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
+    std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
+    session.malformedFromPeer = 0;
+    session.callers = {};
+    clearWatchers(session.watchers);
+    startWatching(session.watch);
+    session.endMessage.clear();
+    session.statesDiffer = false;
+    session.notice.clear();
+    session.fingerprint = matchFingerprint(sounds);
+    session.stats = {};
+}
+
+}  // namespace
+
+void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds) {
+    GameState start = initialGameState();
+    start.pointsToWin = settings.pointsToWin;
+    start.darkness = settings.darkness;
+    start.paused = false;
+    setMatchState(start);
+    startStepSounds(sounds.lengthSteps, sounds.mixerSlots);
+}
+
+bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
+                const OnlineSounds& sounds, std::string& error) {
+    if (!openHostLink(bindAddress, port, error)) return false;
+    resetSession(true, sounds);
+    session.settings = settings;
+    startAnnouncing(port, settings.pointsToWin);
+    return true;
+}
+
+bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
+                std::string& error, JoinRole role) {
+    if (!openJoinLink(hostName, port, error)) return false;
+    resetSession(false, sounds);
+    session.role = role;
+    return true;
+}
+
+void leaveOnline() {
+    stopAnnouncing();
+    if (session.phase == OnlinePhase::Idle) return;
+    if (session.hosting) {
+        Message quit{};
+        quit.kind = MessageKind::Quit;
+        tellWatchers(session.watchers, quit);
+    }
+    if (session.peer >= 0) {
+        sendControl(session.peer, MessageKind::Quit);
+        dropLinkPeer(session.peer);
+        flushLink();
+    }
+    closeLink();
+    // A match that began has the step clock and the sound model to give back.
+    if (matchClock.fixedStep) {
+        stopStepSounds();
+        stopRollback();
+    }
+    session.phase = OnlinePhase::Idle;
+}
