@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/sdl/exact_depth_window.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_state.h"
-#include "platform/sdl/x11_visual.h"
 #include "platform/sdl/x_error_report.h"
 #include "platform/window.h"
 
@@ -158,8 +158,8 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     // arrive too (SDL takes only files unless asked). Set before the window is made: the window
     // announces what it takes to the desktop as it is made.
     SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
-    window = SDL_CreateWindow(
-        title, 0, 0, width, height,
+    window = sdl::createGameWindow(
+        title, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "cycle-arena: cannot open the window: %s\n", SDL_GetError());
@@ -175,7 +175,7 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     }
     if (!sdl::openMenuBar(window, menu, count)) {
         std::fprintf(stderr, "cycle-arena: cannot start the menu bar\n");
-        SDL_DestroyWindow(window);
+        sdl::destroyGameWindow(window);
         window = nullptr;
         return windowFailed();
     }
@@ -356,7 +356,7 @@ void destroyWindow() {
     sdl::finishScreenshot();
     deleteRenderContext();
     sdl::closeMenuBar();
-    SDL_DestroyWindow(window);
+    sdl::destroyGameWindow(window);
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
