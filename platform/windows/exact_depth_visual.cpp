@@ -57,7 +57,7 @@ bool registerClass(HINSTANCE instance) {
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
     classRegistered = RegisterClassExW(&windowClass) != 0;
     return classRegistered;
