@@ -121,8 +121,8 @@ std::string newShotPath(const std::string& folder) {
     char stamp[kStampLength + 1];
     std::strftime(stamp, sizeof stamp, kStampFormat, &local);
     for (int n = 1; n <= kMostSameSecond; ++n) {
-        const std::string path =
-            folder + "/" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+        const std::string name = stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+        const std::string path = (fs::path(folder) / name).string();
         if (!fs::exists(path, error)) return path;
     }
     shot.error = "too many screenshots in one second";
@@ -171,7 +171,7 @@ void saveAskedScreenshot() {
         tell();
         return;
     }
-    shot.folder = pictures + "/cycle-arena";
+    shot.folder = (fs::path(pictures) / "cycle-arena").string();
     shot.path = newShotPath(shot.folder);
     if (shot.path.empty()) {
         shot.path = shot.folder;
