@@ -108,46 +108,73 @@ void writeInput(Writer& out, const StepInput& input) {
     out.real(input.command.lookPitch);
 }
 
-// A watched run: its repeat, a byte saying which of the four look inputs follow (a look input
-// left out is +0.0, the one a still mouse gives), both players' flag bytes, the looks given.
-constexpr std::uint8_t kLookBitsPerPlayer = 2;
-constexpr std::uint8_t kAllLookBits = 15;
+// A watched run: its repeat, a byte saying how each of the four look inputs comes, both players'
+// flag bytes, then the looks given. A look is left out (+0.0, the one a still mouse gives), kept
+// from the message's run before (a stick held still while the other player moves), or given.
+// Each look has one spelling only, so that a run reads back to its very bytes.
+constexpr int kLookBitsPerPlayer = 2;
+constexpr int kKeptShift = 4;  // the kept bits sit above the given ones
 
-float* lookOf(StepInput& input, int which) {
-    return which == 0 ? &input.command.lookYaw : &input.command.lookPitch;
+float& lookOf(StepInput& input, int which) {
+    return which == 0 ? input.command.lookYaw : input.command.lookPitch;
 }
 
-bool hasLook(std::uint8_t looks, int player, int which) {
-    return ((looks >> (player * kLookBitsPerPlayer + which)) & 1) != 0;
+std::uint32_t lookBits(const StepInput& input, int which) {
+    return std::bit_cast<std::uint32_t>(which == 0 ? input.command.lookYaw
+                                                   : input.command.lookPitch);
 }
 
-bool readRun(Reader& in, WatchedRun& run) {
+enum class LookCode { LeftOut, Kept, Given };
+
+LookCode codeOf(std::uint8_t looks, int bit) {
+    if (((looks >> (bit + kKeptShift)) & 1) != 0) return LookCode::Kept;
+    return ((looks >> bit) & 1) != 0 ? LookCode::Given : LookCode::LeftOut;
+}
+
+bool readRun(Reader& in, WatchedRun& run, const WatchedRun* before) {
     run.repeat = in.byte();
     const std::uint8_t looks = in.byte();
-    bool valid = run.repeat >= 1 && (looks & ~kAllLookBits) == 0;
+    // Given and kept at once is no spelling at all.
+    bool valid = run.repeat >= 1 && (looks & (looks >> kKeptShift)) == 0;
     for (StepInput& input : run.inputs) {
         input = {};
         valid = readFlags(in.byte(), input) && valid;
     }
     for (int player = 0; player < 2; ++player) {
         for (int which = 0; which < kLookBitsPerPlayer; ++which) {
-            if (!hasLook(looks, player, which)) continue;
-            float& look = *lookOf(run.inputs[player], which);
-            look = in.real();
-            // A +0.0 is a look left out: given, it would be a second spelling of the same run.
-            valid = valid && std::bit_cast<std::uint32_t>(look) != 0;
+            const int bit = player * kLookBitsPerPlayer + which;
+            const std::uint32_t previous =
+                before != nullptr ? lookBits(before->inputs[player], which) : 0;
+            float& look = lookOf(run.inputs[player], which);
+            switch (codeOf(looks, bit)) {
+                case LookCode::LeftOut:
+                    break;
+                case LookCode::Kept:
+                    // Only a look that was given can be kept.
+                    valid = valid && previous != 0;
+                    look = std::bit_cast<float>(previous);
+                    break;
+                case LookCode::Given:
+                    look = in.real();
+                    valid = valid && lookBits(run.inputs[player], which) != 0 &&
+                            lookBits(run.inputs[player], which) != previous;
+                    break;
+            }
         }
     }
     return valid && validStepInput(run.inputs[0]) && validStepInput(run.inputs[1]);
 }
 
-void writeRun(Writer& out, WatchedRun run) {
+void writeRun(Writer& out, const WatchedRun& run, const WatchedRun* before) {
     std::uint8_t looks = 0;
     for (int player = 0; player < 2; ++player) {
         for (int which = 0; which < kLookBitsPerPlayer; ++which) {
-            if (std::bit_cast<std::uint32_t>(*lookOf(run.inputs[player], which)) != 0) {
-                looks |= static_cast<std::uint8_t>(1 << (player * kLookBitsPerPlayer + which));
-            }
+            const int bit = player * kLookBitsPerPlayer + which;
+            const std::uint32_t value = lookBits(run.inputs[player], which);
+            const std::uint32_t previous =
+                before != nullptr ? lookBits(before->inputs[player], which) : 0;
+            if (value == 0) continue;
+            looks |= static_cast<std::uint8_t>(1 << (value == previous ? bit + kKeptShift : bit));
         }
     }
     out.put(static_cast<std::uint64_t>(run.repeat), 1);
@@ -155,7 +182,9 @@ void writeRun(Writer& out, WatchedRun run) {
     for (const StepInput& input : run.inputs) out.put(flagsOf(input), 1);
     for (int player = 0; player < 2; ++player) {
         for (int which = 0; which < kLookBitsPerPlayer; ++which) {
-            if (hasLook(looks, player, which)) out.real(*lookOf(run.inputs[player], which));
+            if (codeOf(looks, player * kLookBitsPerPlayer + which) == LookCode::Given) {
+                out.put(lookBits(run.inputs[player], which), 4);
+            }
         }
     }
 }
@@ -168,7 +197,7 @@ bool readWatchedInputs(Reader& in, Message& m) {
         return false;
     }
     for (std::int32_t i = 0; i < m.runCount; ++i) {
-        if (!readRun(in, m.runs[i])) return false;
+        if (!readRun(in, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr)) return false;
     }
     return true;
 }
@@ -280,7 +309,9 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
         case MessageKind::WatchedInputs:
             out.put(static_cast<std::uint64_t>(m.firstStep), 8);
             out.put(static_cast<std::uint64_t>(m.runCount), 1);
-            for (std::int32_t i = 0; i < m.runCount; ++i) writeRun(out, m.runs[i]);
+            for (std::int32_t i = 0; i < m.runCount; ++i) {
+                writeRun(out, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr);
+            }
             break;
     }
     return out.size();

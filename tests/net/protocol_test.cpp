@@ -118,6 +118,42 @@ TEST(Protocol, AWatchedRunCarriesTheLooksGivenBitForBit) {
     EXPECT_EQ(watchedSteps(read), kMaxWatchedRepeat);
 }
 
+// A look the run before gave is kept at no cost: a stick held still while the other player
+// moves. Given again, it would be a second spelling of the message: refused.
+TEST(Protocol, AWatchedRunKeepsALookOfTheRunBeforeAndSpellsItOnce) {
+    Message held{};
+    held.kind = MessageKind::WatchedInputs;
+    held.runCount = 3;
+    for (std::int32_t i = 0; i < held.runCount; ++i) {
+        held.runs[i].repeat = 1;
+        held.runs[i].inputs[0].command.lookYaw = 0.75f;
+        held.runs[i].inputs[1].command.turnLeft = i % 2 == 0;
+    }
+    const std::vector<std::uint8_t> bytes = bytesOf(held);
+    // Kind, first step, count; each run's repeat, looks, flags; the yaw given once.
+    EXPECT_EQ(bytes.size(), 1u + 8 + 1 + 3 * 4 + 4);
+    Message read{};
+    ASSERT_TRUE(readMessage(bytes.data(), bytes.size(), read));
+    for (std::int32_t i = 0; i < held.runCount; ++i) {
+        EXPECT_TRUE(sameInput(read.runs[i].inputs[0], held.runs[i].inputs[0])) << i;
+        EXPECT_TRUE(sameInput(read.runs[i].inputs[1], held.runs[i].inputs[1])) << i;
+    }
+    // The second run gives the very yaw the first gave, instead of keeping it.
+    std::vector<std::uint8_t> twice(bytes.begin(), bytes.begin() + 1 + 8 + 1 + 4 + 4);
+    const std::vector<std::uint8_t> second = {1, 0x01, 0, 0};
+    twice.insert(twice.end(), second.begin(), second.end());
+    twice.insert(twice.end(), bytes.begin() + 1 + 8 + 1 + 4, bytes.begin() + 1 + 8 + 1 + 4 + 4);
+    twice[9] = 2;
+    EXPECT_FALSE(readMessage(twice.data(), twice.size(), read));
+    // Player 1's pitch kept in the second run where the first left it out. The first run gives
+    // one look: the second starts 8 bytes after it, its looks byte one further.
+    std::vector<std::uint8_t> keptNothing = bytesOf(watchedMessage(2));
+    ASSERT_EQ(keptNothing[18], 1);
+    ASSERT_EQ(keptNothing[19] & 0x22, 0);
+    keptNothing[19] |= 0x20;
+    EXPECT_FALSE(readMessage(keptNothing.data(), keptNothing.size(), read));
+}
+
 TEST(Protocol, MalformedWatchedInputsAreRefused) {
     // Offsets: kind, first step (8), count, then the first run's repeat and look bits.
     constexpr std::size_t kRunCountAt = 9;
@@ -136,7 +172,8 @@ TEST(Protocol, MalformedWatchedInputsAreRefused) {
         {"more runs than one message carries", kRunCountAt, kMaxWatchedRuns + 1},
         {"more runs than the bytes", kRunCountAt, 4},
         {"a run of no steps", kRepeatAt, 0},
-        {"a look bit no player has", kLooksAt, 0x10},
+        {"a look kept in a message's first run", kLooksAt, 0x10},
+        {"a look given and kept at once", kLooksAt, 0x11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
