@@ -69,9 +69,10 @@ std::string recordingKind(const std::string& path) {
     std::string kind = "local";
     try {
         if (nextTextLine(in, lineNumber, first) && looksLikeOnlineReplay(first)) {
+            kind = "online";
             const std::int32_t player = readOnlineReplayHeader(first).localPlayer;
-            kind = player == kWatcherReplay ? "online, watched"
-                                            : "online, as player " + std::to_string(player + 1);
+            kind += player == kWatcherReplay ? ", watched"
+                                             : ", as player " + std::to_string(player + 1);
         }
     } catch (const ScenarioError&) {
         // A header that does not read says no more than that the match was online.
