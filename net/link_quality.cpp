@@ -17,18 +17,25 @@ std::int32_t percentOf(std::int64_t part, std::int64_t whole) {
 
 }  // namespace
 
-void notePeerInputs(LinkQuality& quality, std::int64_t newest) {
-    // A packet that comes late, after a newer one, brings nothing new: it is not counted.
-    const std::int64_t brought = newest + 1 - quality.peerNewest;
-    if (brought <= 0) return;
-    quality.peerNewest = newest + 1;
-    quality.peerSteps += brought;
-    quality.peerPackets += 1;
-    quality.fewestNew = quality.fewestNew == 0 ? brought : std::min(quality.fewestNew, brought);
+void notePeerPacket(LinkQuality& quality, std::uint16_t packetNumber) {
+    if (!quality.heard) {
+        quality.heard = true;
+        // The packets before the first heard were lost too.
+        quality.newestPacket = packetNumber;
+        quality.newestBefore = -1;
+        quality.packetsHeard = 1;
+        return;
+    }
+    // The number wraps: the nearest unwrapped number with these low bits, a packet late or
+    // early by less than half the numbers.
+    const auto lowBits = static_cast<std::uint16_t>(quality.newestPacket);
+    const auto ahead = static_cast<std::int16_t>(static_cast<std::uint16_t>(packetNumber - lowBits));
+    quality.newestPacket = std::max(quality.newestPacket, quality.newestPacket + ahead);
+    quality.packetsHeard += 1;
 }
 
 void measureLinkQuality(LinkQuality& quality, std::uint32_t milliseconds, std::uint32_t roundTrip,
-                  std::int32_t inputDelay, const RollbackStats& stats) {
+                        std::int32_t inputDelay, const RollbackStats& stats) {
     if (!quality.counting) {
         quality.counting = true;
         quality.secondStart = milliseconds;
@@ -43,23 +50,24 @@ void measureLinkQuality(LinkQuality& quality, std::uint32_t milliseconds, std::u
     f.inputDelay = inputDelay;
     f.rollbacksPerSecond = static_cast<double>(stats.rollbacks - quality.rollbacksBefore) *
                            kSecondMilliseconds / elapsed;
-    // Deliberate: each packet is taken to bring as many new steps as the fewest any packet of the
-    // second brought, the sender's steps per frame; the steps beyond came in a later packet,
-    // their own lost (or overtaken). The protocol numbers no packets.
-    const std::int64_t lost = quality.peerSteps - quality.peerPackets * quality.fewestNew;
-    f.lossPercent = percentOf(lost, quality.peerSteps);
+    // A packet of the second before that came late counts in this one, and a repeated one twice:
+    // the count is near, never below zero.
+    const std::int64_t sent = quality.heard ? quality.newestPacket - quality.newestBefore : 0;
+    const std::int64_t lost = std::max<std::int64_t>(0, sent - quality.packetsHeard);
+    f.lossPercent = percentOf(lost, sent);
     f.stalls = stats.waitingFrames - quality.stallsBefore;
     f.degraded = f.lossPercent >= kWarnLossPercent || f.stalls > 0;
     quality.seconds += 1;
     quality.degradedSeconds += f.degraded ? 1 : 0;
-    quality.lostSteps += lost;
-    quality.newSteps += quality.peerSteps;
+    quality.lostPackets += lost;
+    quality.sentPackets += sent;
     quality.secondStart = milliseconds;
     quality.rollbacksBefore = stats.rollbacks;
     quality.stallsBefore = stats.waitingFrames;
-    quality.peerSteps = quality.peerPackets = quality.fewestNew = 0;
+    quality.newestBefore = quality.newestPacket;
+    quality.packetsHeard = 0;
 }
 
 std::int32_t matchLossPercent(const LinkQuality& quality) {
-    return percentOf(quality.lostSteps, quality.newSteps);
+    return percentOf(quality.lostPackets, quality.sentPackets);
 }

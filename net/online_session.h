@@ -66,6 +66,7 @@ struct OnlineSession {
     bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
     std::int64_t sentNewest;    // the newest local step of the last packet sent
     std::int64_t sentAck;       // the acknowledgement of the last packet sent
+    std::uint16_t inputPackets;  // Inputs packets sent, wrapping: the next one's number
     std::int64_t ownHashSteps[kHashSlots];
     std::uint64_t ownHashes[kHashSlots];
     std::int64_t peerHashSteps[kHashSlots];

@@ -17,7 +17,7 @@ inline constexpr std::uint16_t kDefaultPort = 28760;
 inline constexpr std::int32_t kMaxInputsPerPacket = 32;
 
 // The largest message's size in bytes; anything longer is malformed.
-inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
+inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + 2 + kMaxInputsPerPacket * 9;
 
 // The largest step a packet may name (an input's, an acknowledgement, a final state's): some 290
 // years of steps, and far enough from the end of the numbers that a step plus a packet's count
@@ -68,6 +68,7 @@ struct Message {
                                 //   receiver, averaged over time
     std::int64_t firstStep;     // Inputs: the step of inputs[0]
     std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
+    std::uint16_t packetNumber;  // Inputs: the sender's count of Inputs packets before it, wrapping
     StepInput inputs[kMaxInputsPerPacket];
 };
 

@@ -29,15 +29,15 @@ std::string networkIndicator(const LinkQuality& quality, int localPlayer, int po
     if (f.stalls > 0) {
         std::snprintf(head, sizeof head, "Link stalls");
     } else if (f.degraded) {
-        std::snprintf(head, sizeof head, "Link: %d%% lost,", std::min(f.lossPercent, kMostLoss));
+        std::snprintf(head, sizeof head, "Lost %d%%", std::min(f.lossPercent, kMostLoss));
     } else {
         std::snprintf(head, sizeof head, "%s, to %d", localPlayer == 0 ? "Red" : "Blue",
                       pointsToWin);
     }
     char line[64];
-    std::snprintf(line, sizeof line, "%s%s %u ms, delay %d, %s rb/s", head,
-                  f.degraded && f.stalls == 0 ? "" : ":", std::min(f.roundTrip, kLongestRoundTrip),
-                  f.inputDelay, rate(f.rollbacksPerSecond).c_str());
+    std::snprintf(line, sizeof line, "%s: %u ms, delay %d, %s rb/s", head,
+                  std::min(f.roundTrip, kLongestRoundTrip), f.inputDelay,
+                  rate(f.rollbacksPerSecond).c_str());
     return line;
 }
 

@@ -8,7 +8,7 @@
 // The menu bar's line for the match once a second of it is measured: this machine's colour and
 // the points to win, the round trip, the input delay and the corrections a second ("Red, to 3:
 // 4 ms, delay 1, 0.4 rb/s"); a warning in place of the colour when the link lost packets or
-// stalled in the last second ("Link: 5% lost, ..." or "Link stalls: ..."). At most 39
+// stalled in the last second ("Lost 5%: ..." or "Link stalls: ..."). At most 39
 // characters: the free space of a 640-pixel window's menu bar.
 std::string networkIndicator(const LinkQuality& quality, int localPlayer, int pointsToWin);
 
