@@ -29,7 +29,8 @@ void notePeerPacket(LinkQuality& quality, std::uint16_t packetNumber) {
     // The number wraps: the nearest unwrapped number with these low bits, a packet late or
     // early by less than half the numbers.
     const auto lowBits = static_cast<std::uint16_t>(quality.newestPacket);
-    const auto ahead = static_cast<std::int16_t>(static_cast<std::uint16_t>(packetNumber - lowBits));
+    const auto ahead =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(packetNumber - lowBits));
     quality.newestPacket = std::max(quality.newestPacket, quality.newestPacket + ahead);
     quality.packetsHeard += 1;
 }

@@ -13,11 +13,14 @@ constexpr std::uint32_t kLongestRoundTrip = 999;
 constexpr double kMostRollbacks = 999.0;
 constexpr std::int32_t kMostLoss = 99;
 
+// Below this many corrections a second, a rate shown with one decimal rounds under 10.
+constexpr double kDecimalBelow = 9.95;
+
 // Corrections a second: one decimal while few, whole ones when many.
 std::string rate(double perSecond) {
     char text[16];
     const double shown = std::min(perSecond, kMostRollbacks);
-    std::snprintf(text, sizeof text, shown < 10.0 ? "%.1f" : "%.0f", shown);
+    std::snprintf(text, sizeof text, shown < kDecimalBelow ? "%.1f" : "%.0f", shown);
     return text;
 }
 
@@ -38,6 +41,17 @@ std::string networkIndicator(const LinkQuality& quality, int localPlayer, int po
     std::snprintf(line, sizeof line, "%s: %u ms, delay %d, %s rb/s", head,
                   std::min(f.roundTrip, kLongestRoundTrip), f.inputDelay,
                   rate(f.rollbacksPerSecond).c_str());
+    return line;
+}
+
+std::string playingLine(const OnlineSession& session) {
+    if (session.linkQuality.seconds > 0) {
+        return networkIndicator(session.linkQuality, session.localPlayer,
+                                session.settings.pointsToWin);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "Online: you ride %s, first to %d",
+                  session.localPlayer == 0 ? "red" : "blue", session.settings.pointsToWin);
     return line;
 }
 

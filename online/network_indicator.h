@@ -12,6 +12,10 @@
 // characters: the free space of a 640-pixel window's menu bar.
 std::string networkIndicator(const LinkQuality& quality, int localPlayer, int pointsToWin);
 
+// The menu bar's line while `session`'s match runs: who rides what ("Online: you ride red, first
+// to 3") until a second of the link is measured, the network indicator from then on.
+std::string playingLine(const OnlineSession& session);
+
 // The match's network figures in one line: the last round trip, the input delay, corrections a
 // second over `steps` steps run, packets lost, frames stalled and the seconds the indicator
 // warned.

@@ -59,12 +59,12 @@ struct OnlinePlay {
     bool crashedBefore;         // this machine's player had crashed by the last drawn frame
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
-    bool matchHasRun;          // the match has run unpaused since its start
-    bool joining;              // this machine joins (rather than hosts)
-    std::int64_t joinCounter;  // the counter when it began to join
-    std::string notice;        // the menu bar's notice as last shown
+    bool matchHasRun;              // the match has run unpaused since its start
+    bool joining;                  // this machine joins (rather than hosts)
+    std::int64_t joinCounter;      // the counter when it began to join
+    std::string notice;            // the menu bar's notice as last shown
     std::int64_t indicatorSecond;  // the link's measured seconds when the notice was made
-    std::string messageLine;   // the shown message's text (the dialog keeps a pointer to it)
+    std::string messageLine;       // the shown message's text (the dialog keeps a pointer to it)
     platform::DialogLine lines[2];
 };
 
@@ -94,21 +94,10 @@ void beginOnlineGame(int player) {
     setOfflineCommands(true, player);
 }
 
-// The playing line: who rides what until a second of the link is measured, then the network
-// indicator, made again once a second when its figures change.
+// The playing line, made again once a second when the indicator's figures change.
 void showPlayingNotice() {
-    const LinkQuality& quality = onlineSession.linkQuality;
-    if (quality.seconds == 0) {
-        char notice[96];
-        std::snprintf(notice, sizeof notice, "Online: you ride %s, first to %d",
-                      onlineSession.localPlayer == 0 ? "red" : "blue",
-                      onlineSession.settings.pointsToWin);
-        showOnlineNotice(notice);
-    } else {
-        showOnlineNotice(networkIndicator(quality, onlineSession.localPlayer,
-                                          onlineSession.settings.pointsToWin));
-    }
-    play.indicatorSecond = quality.seconds;
+    showOnlineNotice(playingLine(onlineSession));
+    play.indicatorSecond = onlineSession.linkQuality.seconds;
 }
 
 void startMatch() {
