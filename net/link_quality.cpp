@@ -17,11 +17,11 @@ std::int32_t percentOf(std::int64_t part, std::int64_t whole) {
 
 }  // namespace
 
-void notePeerPacket(LinkQuality& quality, std::uint16_t packetNumber) {
+void notePeerPacket(LinkQuality& quality, std::uint16_t sequence) {
     if (!quality.heard) {
         quality.heard = true;
         // The packets before the first heard were lost too.
-        quality.newestPacket = packetNumber;
+        quality.newestPacket = sequence;
         quality.newestBefore = -1;
         quality.packetsHeard = 1;
         return;
@@ -29,8 +29,7 @@ void notePeerPacket(LinkQuality& quality, std::uint16_t packetNumber) {
     // The number wraps: the nearest unwrapped number with these low bits, a packet late or
     // early by less than half the numbers.
     const auto lowBits = static_cast<std::uint16_t>(quality.newestPacket);
-    const auto ahead =
-        static_cast<std::int16_t>(static_cast<std::uint16_t>(packetNumber - lowBits));
+    const auto ahead = static_cast<std::int16_t>(static_cast<std::uint16_t>(sequence - lowBits));
     quality.newestPacket = std::max(quality.newestPacket, quality.newestPacket + ahead);
     quality.packetsHeard += 1;
 }

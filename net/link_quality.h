@@ -34,8 +34,8 @@ struct LinkQuality {
     std::int64_t sentPackets;      // the other's packets sent in the match, as numbered
 };
 
-// Takes a packet of the other player's inputs numbered `packetNumber` by its sender.
-void notePeerPacket(LinkQuality& quality, std::uint16_t packetNumber);
+// Takes a packet of the other player's inputs numbered `sequence` by its sender.
+void notePeerPacket(LinkQuality& quality, std::uint16_t sequence);
 
 // Once a frame, at `milliseconds` on the link's clock: when a second has passed, its figures
 // from the link's `roundTrip` (milliseconds), the `inputDelay` (steps) and the rollback's

@@ -72,7 +72,7 @@ void sendInputs() {
     m.ack = ack;
     m.senderAhead = reportedLead(session.clockSync);
     m.firstStep = first;
-    m.packetNumber = session.inputPackets++;
+    m.sequence = session.sequence++;
     m.inputCount =
         static_cast<std::int32_t>(std::min<std::int64_t>(newest - first + 1, kMaxInputsPerPacket));
     for (std::int32_t i = 0; i < m.inputCount; ++i) {

@@ -87,7 +87,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.sendOldest = false;
     session.sentNewest = -1;
     session.sentAck = -1;
-    session.inputPackets = 0;
+    session.sequence = 0;
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
@@ -235,7 +235,7 @@ void onInputs(const Message& m) {
         session.peerAheadAt = newest;
         session.peerAhead = m.senderAhead;
     }
-    notePeerPacket(session.linkQuality, m.packetNumber);
+    notePeerPacket(session.linkQuality, m.sequence);
     // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
     // packet that carries the missing ones.
     for (std::int32_t i = 0; i < m.inputCount; ++i) {

@@ -54,19 +54,19 @@ struct OnlineSession {
     bool peerQuit;             // the other player said it leaves
     OnlineSettings settings;   // the host's; the joiner's once they arrive
     OnlineSounds sounds;
-    std::uint64_t fingerprint;   // announced and required of the peer: the logic's own
-    std::int32_t inputDelay;     // steps the local input is applied after it was read
-    std::int64_t peerAck;        // the last of our steps the other player has, -1 none
-    std::int64_t peerAhead;      // clock units the other machine last said it runs past our inputs
-    std::int64_t peerAheadAt;    // the newest input step of the packet that said it, -1 none yet
-    ClockSync clockSync;         // keeping this machine's clock level with the other's
-    std::int64_t clockHeld;      // clock units given up in all: waits and holds for the other
-    std::int64_t lastClock;      // the clock (units) the last frame was given
-    std::int64_t lastTarget;     // the step the last frame ran up to
-    bool sendOldest;             // the next packet carries the oldest unacknowledged inputs
-    std::int64_t sentNewest;     // the newest local step of the last packet sent
-    std::int64_t sentAck;        // the acknowledgement of the last packet sent
-    std::uint16_t inputPackets;  // Inputs packets sent, wrapping: the next one's number
+    std::uint64_t fingerprint;  // announced and required of the peer: the logic's own
+    std::int32_t inputDelay;    // steps the local input is applied after it was read
+    std::int64_t peerAck;       // the last of our steps the other player has, -1 none
+    std::int64_t peerAhead;     // clock units the other machine last said it runs past our inputs
+    std::int64_t peerAheadAt;   // the newest input step of the packet that said it, -1 none yet
+    ClockSync clockSync;        // keeping this machine's clock level with the other's
+    std::int64_t clockHeld;     // clock units given up in all: waits and holds for the other
+    std::int64_t lastClock;     // the clock (units) the last frame was given
+    std::int64_t lastTarget;    // the step the last frame ran up to
+    bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
+    std::int64_t sentNewest;    // the newest local step of the last packet sent
+    std::int64_t sentAck;       // the acknowledgement of the last packet sent
+    std::uint16_t sequence;     // Inputs packets sent, wrapping: the next one's number
     std::int64_t ownHashSteps[kHashSlots];
     std::uint64_t ownHashes[kHashSlots];
     std::int64_t peerHashSteps[kHashSlots];

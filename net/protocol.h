@@ -56,19 +56,19 @@ enum class RefusalReason : std::uint8_t {
 
 struct Message {
     MessageKind kind;
-    std::uint16_t version;       // Hello
-    std::uint64_t fingerprint;   // Hello
-    std::int32_t pointsToWin;    // Settings: 3, 5 or 10
-    bool darkness;               // Settings
-    RefusalReason refusal;       // Refusal
-    std::int64_t step;           // StateHash: the step whose final state is hashed
-    std::uint64_t hash;          // StateHash
-    std::int64_t ack;            // Inputs: the last step of the receiver's inputs the sender has
-    std::int64_t senderAhead;    // Inputs: clock units the sender runs past its last input of the
-                                 //   receiver, averaged over time
-    std::int64_t firstStep;      // Inputs: the step of inputs[0]
-    std::int32_t inputCount;     // Inputs: 1..kMaxInputsPerPacket
-    std::uint16_t packetNumber;  // Inputs: the sender's count of Inputs packets before it, wrapping
+    std::uint16_t version;      // Hello
+    std::uint64_t fingerprint;  // Hello
+    std::int32_t pointsToWin;   // Settings: 3, 5 or 10
+    bool darkness;              // Settings
+    RefusalReason refusal;      // Refusal
+    std::int64_t step;          // StateHash: the step whose final state is hashed
+    std::uint64_t hash;         // StateHash
+    std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
+    std::int64_t senderAhead;   // Inputs: clock units the sender runs past its last input of the
+                                //   receiver, averaged over time
+    std::int64_t firstStep;     // Inputs: the step of inputs[0]
+    std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
+    std::uint16_t sequence;     // Inputs: the sender's count of Inputs packets before it, wrapping
     StepInput inputs[kMaxInputsPerPacket];
 };
 

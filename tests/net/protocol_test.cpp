@@ -24,7 +24,7 @@ Message inputsMessage(std::int32_t count) {
     m.senderAhead = -3;
     m.firstStep = 40;
     m.inputCount = count;
-    m.packetNumber = 0xFFFE;
+    m.sequence = 0xFFFE;
     for (std::int32_t i = 0; i < count; ++i) {
         m.inputs[i].command = {i % 2 == 0, i % 3 == 0, -3.5f * i, 0.25f, i % 5 == 0};
         m.inputs[i].pause = i == 1;
