@@ -113,10 +113,12 @@ CASES = {
 }
 
 
-# On loopback a machine whose clock runs ahead of the other's gets the other's inputs a step
-# late and corrects at nearly every turn; level clocks and the least input delay leave at most
-# this many corrections a second.
-LEVEL_ROLLBACKS = 2
+# On loopback a machine whose clock runs a step ahead of the other's gets the other's inputs a
+# step late and corrects at nearly every turn of the script, 15 to 47 times a second; level clocks
+# and the least input delay leave none on a quiet machine (bench/RESULTS.md). A busy one stops a
+# process now and then for longer than a step, and its inputs come late: the bound leaves room
+# for that, and none for clocks apart.
+LEVEL_ROLLBACKS = 8
 # The indicator's line while a match runs: the figures, or a warning with them.
 INDICATOR = re.compile(r"^(Red, to \d+|Blue, to \d+|Lost \d+%|Link stalls): \d+ ms, delay \d+, "
                        r"[\d.]+ rb/s$")
