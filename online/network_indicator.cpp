@@ -61,9 +61,9 @@ std::string networkReport(const OnlineSession& session, std::int64_t steps) {
     const double seconds = static_cast<double>(std::max<std::int64_t>(steps, 1)) / kStepsPerSecond;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "network: round trip %u ms, input delay %d steps, %s rollbacks a second, "
+                  "network: round trip %u ms, input delay %d step%s, %s rollbacks a second, "
                   "%d%% of the other's packets lost, %lld frames stalled, warned %lld of %lld s",
-                  q.figures.roundTrip, session.inputDelay,
+                  q.figures.roundTrip, session.inputDelay, session.inputDelay == 1 ? "" : "s",
                   rate(static_cast<double>(r.rollbacks) / seconds).c_str(), matchLossPercent(q),
                   static_cast<long long>(r.waitingFrames),
                   static_cast<long long>(q.degradedSeconds), static_cast<long long>(q.seconds));
