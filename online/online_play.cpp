@@ -341,7 +341,7 @@ OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
     const RollbackSession& r = onlineSession.rollback;
     OnlineFrame frame{};
     for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
-        // The clock at which the step after the next is due: one step more at a time.
+        // The clock from which step `next` may run: one step more at a time.
         const std::int64_t next = r.nextStep;
         const std::int64_t oneMore = (next + 1) * kClockUnitsPerStep + onlineSession.clockHeld;
         if (i > 0 && oneMore > due) break;
