@@ -46,12 +46,14 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.peerAck = -1;
     session.peerAhead = 0;
     session.peerAheadAt = -1;
-    session.nextTimeSync = 0;
+    startClockSync(session.clockSync);
     session.clockHeld = 0;
+    session.lastClock = 0;
     session.lastTarget = 0;
     session.sendOldest = false;
     session.sentNewest = -1;
     session.sentAck = -1;
+    session.sequence = 0;
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
@@ -63,6 +65,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.notice.clear();
     session.fingerprint = matchFingerprint(sounds);
     session.stats = {};
+    session.linkQuality = {};
 }
 
 }  // namespace

@@ -223,6 +223,7 @@ void onInputs(const Message& m) {
         session.peerAheadAt = newest;
         session.peerAhead = m.senderAhead;
     }
+    notePeerPacket(session.linkQuality, m.sequence);
     // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
     // packet that carries the missing ones.
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
