@@ -67,5 +67,9 @@ struct LinkTraffic {
 };
 LinkTraffic linkTraffic();
 
+// Why the link lost its way to the other machine when the relay failed (in the window's
+// words); empty otherwise.
+std::string linkFailure();
+
 // Closes the link, telling connected peers. Safe without one.
 void closeLink();
