@@ -104,7 +104,8 @@ bool openRelay(std::string& error) {
     relay.open = true;
     relay.client.toServer = toServer;
     relay.client.toLocal = toLocal;
-    startTurn(relay.client, relayConfig.user, relayConfig.password, linkMilliseconds());
+    startTurn(relay.client, relayConfig.host + ":" + std::to_string(relayConfig.port),
+              relayConfig.user, relayConfig.password, linkMilliseconds());
     return true;
 }
 

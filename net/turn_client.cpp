@@ -33,25 +33,26 @@ bool due(std::uint32_t now, std::uint32_t at) {
     return static_cast<std::int32_t>(now - at) >= 0;
 }
 
+// `why` finishes a sentence about the server: " did not answer.".
 void fail(TurnClient& client, const char* why) {
     if (client.state == TurnState::Failed) return;
     client.state = TurnState::Failed;
-    client.error = why;
+    client.error = "The relay server " + client.server + why;
     for (TurnTransaction& t : client.transactions) t.open = false;
 }
 
 const char* refusal(std::int32_t code) {
     switch (code) {
         case kUnauthorized:
-            return "The relay server refused the user name or password.";
+            return " refused the user name or password.";
         case 403:
-            return "The relay server does not allow this relay.";
+            return " does not allow this relay.";
         case 486:
-            return "The relay server has no more relays for this user.";
+            return " has no more relays for this user.";
         case 508:
-            return "The relay server has no relay address free.";
+            return " has no relay address free.";
         default:
-            return "The relay server refused the relay.";
+            return " refused the relay.";
     }
 }
 
@@ -149,7 +150,7 @@ bool retryWithCredentials(TurnClient& client, TurnTransaction& t, const StunMess
 
 void allocated(TurnClient& client, const StunMessage& m, std::uint32_t now) {
     if (!m.hasRelayed || !m.hasMapped) {
-        fail(client, "The relay server's answer had no relay address.");
+        fail(client, " answered without a relay address.");
         return;
     }
     client.state = TurnState::Ready;
@@ -216,13 +217,14 @@ void deliver(TurnClient& client, std::int32_t peer, const std::uint8_t* bytes, s
 
 }  // namespace
 
-void startTurn(TurnClient& client, const std::string& user, const std::string& password,
-               std::uint32_t now) {
+void startTurn(TurnClient& client, const std::string& server, const std::string& user,
+               const std::string& password, std::uint32_t now) {
     const auto toServer = client.toServer;
     const auto toLocal = client.toLocal;
     client = {};
     client.toServer = toServer;
     client.toLocal = toLocal;
+    client.server = server;
     client.user = user;
     client.password = password;
     client.state = TurnState::Allocating;
@@ -270,18 +272,19 @@ void turnReceived(TurnClient& client, const std::uint8_t* bytes, std::size_t siz
 void turnTick(TurnClient& client, std::uint32_t now) {
     if (client.state != TurnState::Allocating && client.state != TurnState::Ready) return;
     for (TurnTransaction& t : client.transactions) {
-        if (!t.open || !due(now, t.nextSend)) continue;
+        if (!t.open) continue;
         if (now - t.firstSent >= kRequestDeadline) {
             const bool fatal = t.method != StunMethod::ChannelBind;
             t.open = false;
             if (fatal) {
-                fail(client, client.state == TurnState::Ready ? "The relay server stopped answering."
-                                                              : "The relay server did not answer.");
+                fail(client, client.state == TurnState::Ready ? " stopped answering."
+                                                              : " did not answer.");
                 return;
             }
             client.peers[t.peer] = {};
             continue;
         }
+        if (!due(now, t.nextSend)) continue;
         client.toServer(t.request.bytes, t.request.size);
         t.interval *= 2;
         t.nextSend = now + t.interval;

@@ -42,6 +42,7 @@ struct TurnTransaction {
 
 struct TurnClient {
     TurnState state;
+    std::string server;  // the server's name and port, as the messages name it
     std::string user;
     std::string password;
     std::string error;  // Failed: why, in the window's words
@@ -65,10 +66,11 @@ struct TurnClient {
     void (*toLocal)(std::int32_t peer, const std::uint8_t* bytes, std::size_t size);
 };
 
-// Starts allocating a relay with `user` and `password` at `now` (milliseconds; any clock whose
-// differences count milliseconds). The sinks must be set.
-void startTurn(TurnClient& client, const std::string& user, const std::string& password,
-               std::uint32_t now);
+// Starts allocating a relay on `server` (its name and port, for the messages) with `user` and
+// `password` at `now` (milliseconds; any clock whose differences count milliseconds). The sinks
+// must be set.
+void startTurn(TurnClient& client, const std::string& server, const std::string& user,
+               const std::string& password, std::uint32_t now);
 
 // Takes in one datagram the server sent. Malformed, unexpected or forged ones are dropped.
 void turnReceived(TurnClient& client, const std::uint8_t* bytes, std::size_t size,
