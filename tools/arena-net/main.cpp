@@ -177,6 +177,10 @@ void startGame() {
     startUp();
 }
 
+// The round trip to the other machine as last measured during the match, milliseconds: written
+// by the main loop while the match runs, read by writeStats.
+std::uint32_t lastRoundTrip = 0;
+
 // `began`: a match began, `toStart` seconds after the link opened, and lasted `seconds` (both 0
 // when none began).
 void writeStats(const Options& o, bool began, double seconds, double toStart) {
@@ -192,7 +196,7 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
                  "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
                  "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld}\n",
+                 "\"refused\": %lld, \"dropped\": %lld, \"roundTripMs\": %u}\n",
                  s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
                  seconds, toStart, static_cast<long long>(r.rollbacks),
                  static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
@@ -203,7 +207,7 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  static_cast<long long>(s.stats.hashesCompared),
                  static_cast<long long>(s.stats.malformedPackets),
                  static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers));
+                 static_cast<long long>(s.stats.droppedStrangers), lastRoundTrip);
     std::fclose(f);
 }
 
@@ -301,6 +305,7 @@ int main(int argc, char** argv) {
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
         if (phase == OnlinePhase::Ended && !played) break;
         if (played) {
+            if (onlineSession.peer >= 0) lastRoundTrip = linkRoundTrip(onlineSession.peer);
             const std::chrono::duration<double> since = Clock::now() - matchStart;
             // The match's clock stops at its last step; the steps it held back come first.
             const std::int64_t clockStep =
