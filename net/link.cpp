@@ -142,8 +142,7 @@ bool nextLinkEvent(LinkEvent& event) {
     if (host == nullptr) return false;
     pumpRelay();
     // A joiner whose relay failed has no way to the host: its connection ends at once.
-    if (joiningByRelay && !relayLossTold &&
-        relayStatus().state == TurnState::Failed) {
+    if (joiningByRelay && !relayLossTold && relayStatus().state == TurnState::Failed) {
         relayLossTold = true;
         enet_peer_reset(&host->peers[0]);
         event.kind = LinkEvent::Kind::Disconnected;

@@ -30,13 +30,13 @@ struct Held {
 struct Relay {
     bool open;
     bool hosting;
-    bool permitted;              // the host's permission for the server's allocations asked
-    ENetSocket server;           // to and from the TURN server
+    bool permitted;     // the host's permission for the server's allocations asked
+    ENetSocket server;  // to and from the TURN server
     ENetAddress serverAddress;
     ENetSocket forwarders[kTurnPeers];  // one loopback socket for each peer slot
     ENetAddress local[kTurnPeers];      // where ENet is, seen from each forwarder
     bool localKnown[kTurnPeers];
-    StunAddress target;  // the joiner's host
+    StunAddress target;     // the joiner's host
     std::int32_t joinSlot;  // the joiner's peer slot of the host, -1 before the relay is ready
     Held held[kHeldDatagrams];
     std::int32_t heldCount;
@@ -146,8 +146,8 @@ void readForwarder(std::int32_t slot) {
         }
         if (from.host != relay.local[slot].host || from.port != relay.local[slot].port) continue;
         const auto size = static_cast<std::size_t>(received);
-        const bool waiting = !relay.hosting && (relay.joinSlot < 0 ||
-                                                !relay.client.peers[relay.joinSlot].bound);
+        const bool waiting =
+            !relay.hosting && (relay.joinSlot < 0 || !relay.client.peers[relay.joinSlot].bound);
         if (!waiting) {
             turnSend(relay.client, relay.hosting ? slot : relay.joinSlot, bytes, size);
         } else if (relay.heldCount < kHeldDatagrams) {

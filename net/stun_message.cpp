@@ -198,8 +198,7 @@ void beginStun(StunWriter& writer, StunMethod method, StunClass kind,
     std::memcpy(writer.bytes + 8, transaction.bytes, sizeof transaction.bytes);
 }
 
-void addStunAttribute(StunWriter& writer, StunAttribute type, const void* value,
-                      std::size_t size) {
+void addStunAttribute(StunWriter& writer, StunAttribute type, const void* value, std::size_t size) {
     // Room is kept for MESSAGE-INTEGRITY at the end.
     const std::size_t room = kMaxStunBytes - kAttributeHeaderBytes - kIntegrityBytes;
     if (writer.overflow || size > 0xFFFF ||

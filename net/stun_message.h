@@ -96,8 +96,7 @@ void beginStun(StunWriter& writer, StunMethod method, StunClass kind,
                const StunTransaction& transaction);
 
 // Adds an attribute of `size` bytes, padded to four.
-void addStunAttribute(StunWriter& writer, StunAttribute type, const void* value,
-                      std::size_t size);
+void addStunAttribute(StunWriter& writer, StunAttribute type, const void* value, std::size_t size);
 
 // Adds a 32-bit attribute (LIFETIME, CHANNEL-NUMBER's number in its high half, ...).
 void addStunNumber(StunWriter& writer, StunAttribute type, std::uint32_t value);

@@ -10,8 +10,9 @@ namespace {
 // after waits twice as long as the one before.
 constexpr std::uint32_t kFirstWait = 250;
 // A request unanswered this long after its first sending fails, milliseconds: a server that
-// does not answer is said to be so well before a player gives up.
-constexpr std::uint32_t kRequestDeadline = 5000;
+// does not answer is said to be so before a joining game gives up on its host (4.5 s), which
+// would only say that no game answered.
+constexpr std::uint32_t kRequestDeadline = 4000;
 // The allocation's lifetime asked for, seconds (the server's default, 10 minutes).
 constexpr std::uint32_t kAllocationSeconds = 600;
 // The permissions last 5 minutes and the channels 10: both are installed again well before.
@@ -254,8 +255,7 @@ void turnReceived(TurnClient& client, const std::uint8_t* bytes, std::size_t siz
             return;
         }
         const std::int32_t known = peerOf(client, m.peer);
-        deliver(client, known >= 0 ? known : turnPeerSlot(client, m.peer, now), m.data,
-                m.dataSize);
+        deliver(client, known >= 0 ? known : turnPeerSlot(client, m.peer, now), m.data, m.dataSize);
         return;
     }
     TurnTransaction* t = transactionOf(client, m);
@@ -277,8 +277,8 @@ void turnTick(TurnClient& client, std::uint32_t now) {
             const bool fatal = t.method != StunMethod::ChannelBind;
             t.open = false;
             if (fatal) {
-                fail(client, client.state == TurnState::Ready ? " stopped answering."
-                                                              : " did not answer.");
+                fail(client,
+                     client.state == TurnState::Ready ? " stopped answering." : " did not answer.");
                 return;
             }
             client.peers[t.peer] = {};

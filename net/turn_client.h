@@ -24,7 +24,7 @@ struct TurnPeer {
     bool used;
     StunAddress address;
     std::uint16_t channel;
-    bool bound;              // the server confirmed the channel: datagrams go as ChannelData
+    bool bound;               // the server confirmed the channel: datagrams go as ChannelData
     std::uint32_t refreshAt;  // milliseconds: the channel is bound again then
 };
 
@@ -32,11 +32,11 @@ struct TurnTransaction {
     bool open;
     StunTransaction id;
     StunMethod method;
-    std::int32_t peer;         // ChannelBind's peer, -1 for the others
-    bool retriedNonce;         // sent again once with a new nonce
-    std::uint32_t firstSent;   // milliseconds
-    std::uint32_t nextSend;    // milliseconds: sent again then
-    std::uint32_t interval;    // milliseconds until the next sending, doubled each time
+    std::int32_t peer;        // ChannelBind's peer, -1 for the others
+    bool retriedNonce;        // sent again once with a new nonce
+    std::uint32_t firstSent;  // milliseconds
+    std::uint32_t nextSend;   // milliseconds: sent again then
+    std::uint32_t interval;   // milliseconds until the next sending, doubled each time
     StunWriter request;
 };
 
@@ -52,10 +52,10 @@ struct TurnClient {
     std::size_t nonceSize;
     bool authenticated;  // realm and nonce known, key made: requests carry the credentials
     std::uint8_t key[16];
-    StunAddress relayed;  // the allocation's address, Ready only
-    StunAddress mapped;   // this machine as the server sees it, Ready only
-    std::uint32_t refreshAt;     // milliseconds: the allocation is refreshed then
-    std::uint32_t permitAt;      // milliseconds: the permissions are installed again then
+    StunAddress relayed;      // the allocation's address, Ready only
+    StunAddress mapped;       // this machine as the server sees it, Ready only
+    std::uint32_t refreshAt;  // milliseconds: the allocation is refreshed then
+    std::uint32_t permitAt;   // milliseconds: the permissions are installed again then
     std::uint32_t permitted[kTurnPermissions];
     std::int32_t permittedCount;
     TurnPeer peers[kTurnPeers];
@@ -89,8 +89,7 @@ std::int32_t turnPeerSlot(TurnClient& client, const StunAddress& address, std::u
 
 // Sends `payload` to peer `peer` through the relay: as ChannelData once its channel is bound,
 // as a Send indication before.
-void turnSend(TurnClient& client, std::int32_t peer, const std::uint8_t* payload,
-              std::size_t size);
+void turnSend(TurnClient& client, std::int32_t peer, const std::uint8_t* payload, std::size_t size);
 
 // Gives the allocation back (a Refresh of lifetime 0, sent once) and forgets everything.
 void stopTurn(TurnClient& client);

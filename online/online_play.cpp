@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "game/match_flow.h"
+#include "net/relay_link.h"
 #include "net/step_sounds.h"
 #include "online/online_commands.h"
 #include "platform/counter.h"
@@ -90,6 +91,17 @@ void beginOnlineGame(int player) {
     play.localDarkness = gameState.darkness;
     pausePlay();
     setOfflineCommands(true, player);
+}
+
+// A waiting host with a relay shows the address to join through it once the server gives one,
+// or why there is none (the host then waits on its own port alone).
+void showHostRelayNotice() {
+    const RelayStatus relay = relayStatus();
+    if (!relay.open || relay.state == TurnState::Allocating) return;
+    showOnlineNotice(relay.state == TurnState::Ready
+                         ? "Hosting: join through the relay at " + relayAddressText(relay.relayed) +
+                               " (Esc cancels)"
+                         : relay.error + " Waiting for the other player without it (Esc cancels)");
 }
 
 void showPlayingNotice() {
@@ -297,6 +309,8 @@ void serviceOnlineGame() {
     // A host keeps waiting after refusing someone; it says so.
     if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
         showOnlineNotice(onlineSession.notice);
+    } else if (onlineSession.phase == OnlinePhase::Connecting && onlineSession.hosting) {
+        showHostRelayNotice();
     }
 }
 
