@@ -129,23 +129,24 @@ void keepNonce(TurnClient& client, const StunMessage& m) {
     client.nonceSize = m.nonceSize;
 }
 
-// A 401 or 438 that brings a realm and a nonce: the request is sent again with them, once.
+// The first 401, with a realm and a nonce, or a 438 with a new nonce: the request is sent again
+// with them, once each.
 bool retryWithCredentials(TurnClient& client, TurnTransaction& t, const StunMessage& m,
                           std::uint32_t now) {
-    if (m.nonce == nullptr || t.retriedNonce) return false;
-    if (m.errorCode == kUnauthorized && !client.authenticated) {
-        if (m.realm == nullptr) return false;
+    if (m.nonce == nullptr) return false;
+    if (m.errorCode == kUnauthorized && !client.authenticated && m.realm != nullptr) {
         std::memcpy(client.realm, m.realm, m.realmSize);
         client.realmSize = m.realmSize;
         stunLongTermKey(client.user.data(), client.user.size(), client.realm, client.realmSize,
                         client.password.data(), client.password.size(), client.key);
         client.authenticated = true;
-    } else if (m.errorCode != kStaleNonce) {
+    } else if (m.errorCode == kStaleNonce && client.authenticated && !t.retriedNonce) {
+        t.retriedNonce = true;
+    } else {
         return false;
     }
     keepNonce(client, m);
     sendRequest(client, t, now);
-    t.retriedNonce = true;
     return true;
 }
 

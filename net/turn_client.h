@@ -33,7 +33,7 @@ struct TurnTransaction {
     StunTransaction id;
     StunMethod method;
     std::int32_t peer;        // ChannelBind's peer, -1 for the others
-    bool retriedNonce;        // sent again once with a new nonce
+    bool retriedNonce;        // sent again once for a stale nonce
     std::uint32_t firstSent;  // milliseconds
     std::uint32_t nextSend;   // milliseconds: sent again then
     std::uint32_t interval;   // milliseconds until the next sending, doubled each time
