@@ -1,5 +1,6 @@
 // The connection between the two machines, over ENet: channel 0 reliable and ordered for the
-// control messages, channel 1 unsequenced for the inputs. The only code that touches ENet.
+// control messages, channel 1 unsequenced for the inputs. With lan_link and relay_link, the only
+// code that touches ENet.
 #pragma once
 #include <cstddef>
 #include <cstdint>
