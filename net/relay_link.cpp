@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "net/link.h"
-
 RelayConfig relayConfig = {"", kDefaultRelayPort, "", ""};
 
 namespace {
@@ -82,11 +80,6 @@ void toLocal(std::int32_t peer, const std::uint8_t* bytes, std::size_t size) {
 
 // Opens the server's socket and starts the allocation.
 bool openRelay(std::string& error) {
-    std::string started;
-    if (!startNetworking(started)) {
-        error = started;
-        return false;
-    }
     relay = {};
     relay.server = ENET_SOCKET_NULL;
     for (ENetSocket& s : relay.forwarders) s = ENET_SOCKET_NULL;
@@ -105,7 +98,7 @@ bool openRelay(std::string& error) {
     relay.client.toServer = toServer;
     relay.client.toLocal = toLocal;
     startTurn(relay.client, relayConfig.host + ":" + std::to_string(relayConfig.port),
-              relayConfig.user, relayConfig.password, linkMilliseconds());
+              relayConfig.user, relayConfig.password, enet_time_get());
     return true;
 }
 
@@ -231,7 +224,7 @@ bool openJoinRelay(const char* hostName, std::uint16_t port, std::uint16_t& forw
 
 void pumpRelay() {
     if (!relay.open) return;
-    const std::uint32_t now = linkMilliseconds();
+    const std::uint32_t now = enet_time_get();
     readServer(now);
     turnTick(relay.client, now);
     if (relay.client.state == TurnState::Ready) {

@@ -28,6 +28,8 @@ extern RelayConfig relayConfig;
 // as it was, for any other text.
 bool readRelayAddress(const std::string& text, RelayConfig& config);
 
+// The link opens and closes the relay, once it has started the network library.
+
 // Starts allocating a relay for a host whose ENet listens on `localPort` of `localAddress`
 // (null: the loopback); the relay then permits every allocation of the same server, the
 // joiner's among them. False, with `error`, when the server's name does not resolve or no
