@@ -102,14 +102,20 @@ bool openRelay(std::string& error) {
     return true;
 }
 
+// One waiting datagram of `s` into `bytes` (kMaxStunBytes): its size, 0 when none waits, -1 for
+// one too long or a passing error.
+int receive(ENetSocket s, std::uint8_t* bytes, ENetAddress& from) {
+    ENetBuffer buffer;
+    buffer.data = bytes;
+    buffer.dataLength = kMaxStunBytes;
+    return enet_socket_receive(s, &from, &buffer, 1);
+}
+
 void readServer(std::uint32_t now) {
     std::uint8_t bytes[kMaxStunBytes];
     for (std::int32_t n = 0; n < kMostDatagramsAPump; ++n) {
-        ENetBuffer buffer;
-        buffer.data = bytes;
-        buffer.dataLength = sizeof bytes;
         ENetAddress from{};
-        const int received = enet_socket_receive(relay.server, &from, &buffer, 1);
+        const int received = receive(relay.server, bytes, from);
         if (received == 0) break;
         // Only the server speaks on this socket; anyone else is ignored.
         if (received < 0 || from.host != relay.serverAddress.host ||
@@ -122,14 +128,10 @@ void readServer(std::uint32_t now) {
 
 // What ENet sent to a forwarder goes to that forwarder's peer.
 void readForwarder(std::int32_t slot) {
-    const ENetSocket s = relay.forwarders[slot];
     std::uint8_t bytes[kMaxStunBytes];
     for (std::int32_t n = 0; n < kMostDatagramsAPump; ++n) {
-        ENetBuffer buffer;
-        buffer.data = bytes;
-        buffer.dataLength = sizeof bytes;
         ENetAddress from{};
-        const int received = enet_socket_receive(s, &from, &buffer, 1);
+        const int received = receive(relay.forwarders[slot], bytes, from);
         if (received == 0) break;
         if (received < 0) continue;
         // The joiner's ENet is wherever its first datagram came from; the host's is known.
