@@ -61,6 +61,7 @@ struct OnlinePlay {
     bool localDarkness;
     bool matchHasRun;          // the match has run unpaused since its start
     bool joining;              // this machine joins (rather than hosts)
+    bool relayTold;            // the host's relay address or failure was said on stderr
     std::int64_t joinCounter;  // the counter when it began to join
     std::string notice;        // the menu bar's notice as last shown
     std::string messageLine;   // the shown message's text (the dialog keeps a pointer to it)
@@ -98,6 +99,15 @@ void beginOnlineGame(int player) {
 void showHostRelayNotice() {
     const RelayStatus relay = relayStatus();
     if (!relay.open || relay.state == TurnState::Allocating) return;
+    // Said once on stderr too, for a player who started the game from a terminal.
+    if (!play.relayTold) {
+        play.relayTold = true;
+        const std::string said =
+            relay.state == TurnState::Ready
+                ? "hosting through the relay at " + relayAddressText(relay.relayed)
+                : relay.error;
+        std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
+    }
     showOnlineNotice(relay.state == TurnState::Ready
                          ? "Hosting: join through the relay at " + relayAddressText(relay.relayed) +
                                " (Esc cancels)"

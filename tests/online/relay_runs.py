@@ -5,12 +5,15 @@ them; an arena-net host and joiner each behind its router. The match played thro
 has equal states on both machines at every step; without the relay the joiner cannot reach the
 host at all. Wrong credentials and a server that does not answer are said in plain words, soon.
 
-usage: relay_runs.py ARENA_NET CASE [--results FILE]
+Two real games play through the relay to the first point, with their state hashes equal.
+
+usage: relay_runs.py ARENA_NET CASE [--results FILE] [--game GAME --assets FOLDER]
 """
 import argparse
 import json
 import os
 import select
+import signal
 import socket
 import struct
 import subprocess
@@ -19,6 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import nat_topology as nat  # noqa: E402
 
 TURN_PORT = 3478
@@ -124,6 +128,75 @@ def played(arena, out, results):
         server.wait()
 
 
+def host_relay_address(stderr, seconds):
+    """The relay address a hosting game says on stderr, or None."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        with open(stderr) as f:
+            for line in f:
+                if "hosting through the relay at " in line:
+                    return line.split()[-1]
+        time.sleep(0.1)
+    return None
+
+
+def real_games(arena, out, results, game, assets):
+    """Two real games through the relay: the host's computer rides player 1 in SDL's offscreen
+    window, the joiner on a private Xvfb display starts the match with Esc; both play to the
+    first point and compare their state hashes."""
+    import game_online  # the real window's helpers: only this case needs them
+    import e2e
+    server = start_server(out)
+    relay = ["--relay", f"turn:{nat.SERVER}:{TURN_PORT}", "--relay-user", USER,
+             "--relay-password", PASSWORD]
+    games = []
+    display = None
+    try:
+        hosting = time.monotonic()
+        games.append(game_online.start_game(
+            game, assets, os.path.join(out, "host"),
+            ["--host", str(HOST_PORT), "--computer", "1:normal"] + relay,
+            within=nat.within("host", [])))
+        address = host_relay_address(games[0][2], RELAY_ADDRESS_SECONDS + 20)
+        check(address is not None and address.startswith(nat.SERVER + ":"),
+              "the hosting game says its relay address: %s" % address)
+        display = e2e.Display().__enter__()
+        games.append(game_online.start_game(
+            game, assets, os.path.join(out, "join"), ["--join", address] + relay,
+            display=display, within=nat.within("joiner", [])))
+        failures = []
+        game_online.start_match(display, games[1][1], games[1][2], failures)
+        check(not failures, "the joiner's Esc started the match: %s" % failures)
+        started = time.monotonic()
+        scored = game_online.within(
+            MATCH_SECONDS, lambda: all(game_online.points(t)[0] for _, t, _ in games))
+        check(scored, "both games saw a point within %d s" % MATCH_SECONDS)
+        for process, _, _ in games:
+            process.send_signal(signal.SIGTERM)
+        codes = [process.wait(timeout=game_online.EXIT_SECONDS) for process, _, _ in games]
+        errors = [open(err).read() for _, _, err in games]
+        check(codes == [0, 0], "both games quit cleanly: %s" % codes)
+        changes = [[c[1:] for c in game_online.points(t)[0]] for _, t, _ in games]
+        check(changes[0] == changes[1], "both saw the same points: %s" % changes)
+        reports = [[l for l in e.splitlines() if "online match:" in l] for e in errors]
+        check(all(r and " 0 state hashes equal" not in r[-1] for r in reports) and
+              not any("differ" in e for e in errors),
+              "both compared state hashes and found them equal: %s" % [r[-1:] for r in reports])
+        print("the real games through the relay: %s; the joiner's Esc %.1f s after hosting" %
+              ([r[-1] for r in reports], started - hosting))
+        if results:
+            with open(results, "a") as f:
+                f.write(json.dumps({"case": "relay-real-games", "report": reports[1][-1],
+                                    "hostToRunningSeconds": round(started - hosting, 3)}) + "\n")
+    finally:
+        for process, _, _ in games:
+            process.kill()
+        if display:
+            display.__exit__(None, None, None)
+        server.kill()
+        server.wait()
+
+
 def direct_blocked(arena, out, results):
     host = arena_net("host", arena, ["--host", str(HOST_PORT), "--timeout", "30"], relay=False)
     try:
@@ -169,7 +242,7 @@ def dead_server(arena, out, results):
 
 
 CASES = {"played": played, "direct-blocked": direct_blocked, "wrong-password": wrong_password,
-         "dead-server": dead_server}
+         "dead-server": dead_server, "real-games": real_games}
 
 
 def main():
@@ -179,10 +252,13 @@ def main():
     parser.add_argument("arena_net")
     parser.add_argument("case", choices=CASES)
     parser.add_argument("--results")
+    parser.add_argument("--game")
+    parser.add_argument("--assets")
     args = parser.parse_args()
     nat.build()
     with tempfile.TemporaryDirectory() as out:
-        CASES[args.case](os.path.abspath(args.arena_net), out, args.results)
+        real = (os.path.abspath(args.game), os.path.abspath(args.assets)) if args.game else ()
+        CASES[args.case](os.path.abspath(args.arena_net), out, args.results, *real)
     return 0
 
 
