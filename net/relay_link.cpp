@@ -231,8 +231,10 @@ void pumpRelay() {
     turnTick(relay.client, now);
     if (relay.client.state == TurnState::Ready) {
         if (relay.hosting && !relay.permitted) {
-            // The joiner's packets come from its own allocation on the same server: an address
-            // of the server's, as the host's own relay address is.
+            // Deliberate: the host lets in the server's own relay address and nothing else. The
+            // joiner's packets come from its own allocation on the same server, an address of
+            // the server's as the host's is, and the host has no other way to learn the joiner's
+            // address before a packet of it could pass.
             relay.permitted = true;
             turnPermit(relay.client, relay.client.relayed.ip, now);
         }

@@ -30,6 +30,12 @@ std::mt19937_64& identitySource() {
     return source;
 }
 
+// When an allocation of `seconds` (the server's word) is refreshed: at half its life, and no
+// later than half the life asked for, whatever the server says.
+std::uint32_t refreshAfter(std::uint32_t seconds) {
+    return (seconds < kAllocationSeconds ? seconds : kAllocationSeconds) * 1000 / 2;
+}
+
 bool due(std::uint32_t now, std::uint32_t at) {
     return static_cast<std::int32_t>(now - at) >= 0;
 }
@@ -158,9 +164,7 @@ void allocated(TurnClient& client, const StunMessage& m, std::uint32_t now) {
     client.state = TurnState::Ready;
     client.relayed = m.relayed;
     client.mapped = m.mapped;
-    const std::uint32_t seconds = m.hasLifetime ? m.lifetimeSeconds : kAllocationSeconds;
-    // Refreshed at half its lifetime; a lifetime too short to halve is refreshed at once.
-    client.refreshAt = now + seconds * 1000 / 2;
+    client.refreshAt = now + refreshAfter(m.hasLifetime ? m.lifetimeSeconds : kAllocationSeconds);
     client.permitAt = now + kPermissionRefresh;
 }
 
@@ -186,7 +190,7 @@ void answered(TurnClient& client, TurnTransaction& t, const StunMessage& m, std:
             client.peers[t.peer].refreshAt = now + kChannelRefresh;
             break;
         case StunMethod::Refresh:
-            if (m.hasLifetime) client.refreshAt = now + m.lifetimeSeconds * 1000 / 2;
+            if (m.hasLifetime) client.refreshAt = now + refreshAfter(m.lifetimeSeconds);
             break;
         case StunMethod::CreatePermission:
         case StunMethod::Send:
@@ -213,7 +217,6 @@ std::int32_t peerOf(const TurnClient& client, const StunAddress& address) {
 
 void deliver(TurnClient& client, std::int32_t peer, const std::uint8_t* bytes, std::size_t size) {
     if (peer < 0) return;
-    ++client.datagramsRelayed;
     client.toLocal(peer, bytes, size);
 }
 
@@ -292,7 +295,7 @@ void turnTick(TurnClient& client, std::uint32_t now) {
     }
     if (client.state != TurnState::Ready) return;
     if (due(now, client.refreshAt)) {
-        client.refreshAt = now + kAllocationSeconds * 1000 / 2;
+        client.refreshAt = now + refreshAfter(kAllocationSeconds);
         request(client, StunMethod::Refresh, -1, now);
     }
     if (client.permittedCount > 0 && due(now, client.permitAt)) {

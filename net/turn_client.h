@@ -60,7 +60,6 @@ struct TurnClient {
     std::int32_t permittedCount;
     TurnPeer peers[kTurnPeers];
     TurnTransaction transactions[kTurnTransactions];
-    std::uint64_t datagramsRelayed;  // payloads passed on to the local side
     // Where datagrams go: to the server, and a peer's payloads to the local side.
     void (*toServer)(const std::uint8_t* bytes, std::size_t size);
     void (*toLocal)(std::int32_t peer, const std::uint8_t* bytes, std::size_t size);

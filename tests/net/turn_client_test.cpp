@@ -4,6 +4,7 @@
 // a silence said in plain words, and datagrams framed for their peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -305,6 +306,52 @@ TEST_F(TurnClientTest, AStaleNonceIsReplacedOnce) {
     EXPECT_EQ(sentToServer.size(), 3u);
     answer(unauthorized(lastSent().transaction, 438, "nonce-3"));
     EXPECT_EQ(client.state, TurnState::Failed) << "a server that never takes its own nonce";
+}
+
+TEST_F(TurnClientTest, AMatchLongerThanTheLifetimesKeepsItsRelay) {
+    allocate();
+    turnPermit(client, 0x64400001, 20);
+    ASSERT_GE(turnPeerSlot(client, {0x64400001, 49200}, 20), 0);
+    StunWriter w;
+    beginStun(w, StunMethod::ChannelBind, StunClass::Success, lastSent().transaction);
+    sealStun(w, &client.key);
+    answer(written(w), 30);
+    // An hour with every request answered: each kind is sent again well before what it keeps
+    // expires on the server (an allocation and a channel after 10 minutes, a permission after 5).
+    struct Kept {
+        StunMethod method;
+        std::uint32_t lifetime;  // milliseconds
+        std::uint32_t last;      // when last sent, milliseconds
+        std::uint32_t longestGap;
+    };
+    Kept kept[] = {{StunMethod::Refresh, 600000, 10, 0},
+                   {StunMethod::CreatePermission, 300000, 20, 0},
+                   {StunMethod::ChannelBind, 600000, 30, 0}};
+    for (std::uint32_t now = 40; now < 3600 * 1000; now += 100) {
+        const std::size_t before = sentToServer.size();
+        turnTick(client, now);
+        for (std::size_t i = before; i < sentToServer.size(); ++i) {
+            Bytes b = sentToServer[i];
+            b[0] = static_cast<std::uint8_t>(b[0] | 0x01);
+            StunMessage m;
+            ASSERT_TRUE(readStunMessage(b.data(), b.size(), m));
+            for (Kept& k : kept) {
+                if (k.method != m.method) continue;
+                k.longestGap = std::max(k.longestGap, now - k.last);
+                k.last = now;
+            }
+            StunWriter ok;
+            beginStun(ok, m.method, StunClass::Success, m.transaction);
+            sealStun(ok, &client.key);
+            answer(written(ok), now);
+        }
+        ASSERT_EQ(client.state, TurnState::Ready) << client.error << " at " << now;
+    }
+    for (const Kept& k : kept) {
+        EXPECT_GT(k.longestGap, 0u) << static_cast<int>(k.method) << " was refreshed";
+        EXPECT_LT(k.longestGap, k.lifetime * 9 / 10) << static_cast<int>(k.method);
+        EXPECT_GT(k.last, 3600u * 1000 - k.lifetime) << static_cast<int>(k.method);
+    }
 }
 
 TEST_F(TurnClientTest, DatagramsGoAsSendIndicationsUntilTheChannelIsBound) {
