@@ -18,9 +18,9 @@
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "game/match_flow.h"
-#include "net/relay_link.h"
 #include "net/step_sounds.h"
 #include "online/online_commands.h"
+#include "online/relay_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -92,26 +92,6 @@ void beginOnlineGame(int player) {
     play.localDarkness = gameState.darkness;
     pausePlay();
     setOfflineCommands(true, player);
-}
-
-// A waiting host with a relay shows the address to join through it once the server gives one,
-// or why there is none (the host then waits on its own port alone).
-void showHostRelayNotice() {
-    const RelayStatus relay = relayStatus();
-    if (!relay.open || relay.state == TurnState::Allocating) return;
-    // Said once on stderr too, for a player who started the game from a terminal.
-    if (!play.relayTold) {
-        play.relayTold = true;
-        const std::string said =
-            relay.state == TurnState::Ready
-                ? "hosting through the relay at " + relayAddressText(relay.relayed)
-                : relay.error;
-        std::fprintf(stderr, "cycle-arena: %s\n", said.c_str());
-    }
-    showOnlineNotice(relay.state == TurnState::Ready
-                         ? "Hosting: join through the relay at " + relayAddressText(relay.relayed) +
-                               " (Esc cancels)"
-                         : relay.error + " Waiting for the other player without it (Esc cancels)");
 }
 
 void showPlayingNotice() {
@@ -320,7 +300,8 @@ void serviceOnlineGame() {
     if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
         showOnlineNotice(onlineSession.notice);
     } else if (onlineSession.phase == OnlinePhase::Connecting && onlineSession.hosting) {
-        showHostRelayNotice();
+        const std::string relay = hostRelayNotice(play.relayTold);
+        if (!relay.empty()) showOnlineNotice(relay);
     }
 }
 
