@@ -118,7 +118,7 @@ bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) 
     ENetAddress address{};
     address.port = port;
     relayLossTold = false;
-    joiningByRelay = relayConfigured();
+    joiningByRelay = relayCarries(hostName);
     if (joiningByRelay) {
         // ENet calls the relay's forwarder on this machine; the relay carries it to the host.
         if (!openJoinRelay(hostName, port, address.port, error)) return false;

@@ -191,6 +191,15 @@ bool readRelayAddress(const std::string& text, RelayConfig& config) {
     return true;
 }
 
+bool relayCarries(const char* hostName) {
+    if (relayConfig.host.empty()) return false;
+    ENetAddress host{};
+    ENetAddress server{};
+    return enet_address_set_host(&host, hostName) == 0 &&
+           enet_address_set_host(&server, relayConfig.host.c_str()) == 0 &&
+           host.host == server.host;
+}
+
 bool openHostRelay(const char* localAddress, std::uint16_t localPort, std::string& error) {
     closeRelay();
     if (!openRelay(error)) return false;

@@ -36,6 +36,11 @@ bool readRelayAddress(const std::string& text, RelayConfig& config);
 // socket can be had.
 bool openHostRelay(const char* localAddress, std::uint16_t localPort, std::string& error);
 
+// Whether joining `hostName` goes through the relay: a relay is configured and `hostName` names
+// the relay server's address, as a host's relay address does. Any other host (one on the local
+// network, one with an open port) is joined straight.
+bool relayCarries(const char* hostName);
+
 // Starts allocating a relay for a joiner of the host at `hostName`:`port` (the host's relay
 // address); `forwarderPort` is the loopback port ENet connects to instead. False, with `error`,
 // as openHostRelay.

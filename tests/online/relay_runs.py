@@ -3,7 +3,8 @@
 coturn, started by this test with its own configuration and files, on the "internet" between
 them; an arena-net host and joiner each behind its router. The match played through the relay
 has equal states on both machines at every step; without the relay the joiner cannot reach the
-host at all. Wrong credentials and a server that does not answer are said in plain words, soon.
+host at all. Wrong credentials and a server that does not answer are said in plain words, soon;
+a game of the joiner's own home is joined straight, relay or not.
 
 Two real games play through the relay to the first point, with their state hashes equal.
 
@@ -231,6 +232,20 @@ def wrong_password(arena, out, results):
         server.wait()
 
 
+def straight_past_relay(arena, out, results):
+    """A joiner with a relay configured joins a game of its own home straight: only a relay
+    server's address goes through the relay (this one's server does not even answer)."""
+    match = ["--steps", "600", "--timeout", "30"]
+    host = arena_net("host", arena, ["--host", str(HOST_PORT)] + match, relay=False)
+    try:
+        joiner = arena_net("host", arena, ["--join", "192.168.1.2:%d" % HOST_PORT] + match,
+                           port=TURN_PORT + 1)
+        check(joiner.wait(60) == 0 and host.wait(30) == 0,
+              "the home's game was played straight: %s" % joiner.stderr.read().strip())
+    finally:
+        host.kill()
+
+
 def dead_server(arena, out, results):
     started = time.monotonic()
     joiner = arena_net("joiner", arena, ["--join", nat.SERVER + ":49152", "--timeout", "30"])
@@ -242,7 +257,8 @@ def dead_server(arena, out, results):
 
 
 CASES = {"played": played, "direct-blocked": direct_blocked, "wrong-password": wrong_password,
-         "dead-server": dead_server, "real-games": real_games}
+         "dead-server": dead_server, "straight-past-relay": straight_past_relay,
+         "real-games": real_games}
 
 
 def main():
