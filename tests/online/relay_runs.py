@@ -115,7 +115,7 @@ def played(arena, out, results):
         check(hs["hashesCompared"] > 0 and js["hashesCompared"] > 0,
               "the state hashes were compared and equal")
         first_step = joining - hosting + js["secondsToStart"]
-        row = {"case": "relay", "steps": STEPS, "roundTripMs": js["roundTripMs"],
+        row = {"case": "relay", "steps": STEPS, "roundTripMs": js["roundTrip"],
                "rollbacks": hs["rollbacks"] + js["rollbacks"],
                "hashesCompared": js["hashesCompared"],
                "hostToFirstStepSeconds": round(first_step, 3)}
