@@ -21,6 +21,7 @@
 #include "online/online_commands.h"
 #include "online/online_sounds.h"
 #include "online/online_watch_view.h"
+#include "online/relay_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -41,7 +42,6 @@ constexpr const char* kStartNotice = "Either player's Esc starts the match";
 constexpr double kJoinAnswerSeconds = 4.5;
 // Why a recorded match ended that this machine's player left, or whose game quit.
 constexpr const char* kLeftMatch = "This machine's player left the match.";
-constexpr const char* kStoppedWatching = "This machine stopped watching the match.";
 constexpr const char* kQuitDuringMatch = "The game was quit during the match.";
 
 // Steps one drawn frame runs at most: after a long stall of this machine the match catches up
@@ -62,6 +62,7 @@ struct OnlinePlay {
     bool localDarkness;
     bool matchHasRun;              // the match has run unpaused since its start
     bool joining;                  // this machine joins (rather than hosts)
+    bool relayTold;                // the host's relay address or failure was said on stderr
     std::int64_t joinCounter;      // the counter when it began to join
     std::string notice;            // the menu bar's notice as last shown
     std::int64_t indicatorSecond;  // the link's measured seconds when the notice was made
@@ -110,8 +111,7 @@ void startMatch() {
     if (runRecordsReplays()) startOnlineRecording(matchReplayHeader());
     play.startCounter = platform::readCounter();
     if (onlineSession.watching) {
-        showWatchedMatch();
-        showOnlineNotice(kWatchingNotice);
+        showOnlineNotice(showWatchedMatch());
         return;
     }
     viewLayout.onlyView = onlineSession.localPlayer;
@@ -276,12 +276,9 @@ void serviceOnlineGame() {
     if (!play.active) return;
     // The end message was closed (its Esc or close box): back to the local game.
     if (play.ended) {
-        if (!platform::dialogShown()) {
-            returnToLocalGame();
-            return;
-        }
         // A host's watchers still get the rest of the match while the end is shown.
-        serviceOnline();
+        if (platform::dialogShown()) serviceOnline();
+        if (!platform::dialogShown()) returnToLocalGame();
         return;
     }
     if (joinUnanswered()) {
@@ -305,6 +302,9 @@ void serviceOnlineGame() {
     // A host keeps waiting after refusing someone; it says so.
     if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
         showOnlineNotice(onlineSession.notice);
+    } else if (onlineSession.phase == OnlinePhase::Connecting && onlineSession.hosting) {
+        const std::string relay = hostRelayNotice(play.relayTold);
+        if (!relay.empty()) showOnlineNotice(relay);
     }
 }
 

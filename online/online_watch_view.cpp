@@ -10,11 +10,12 @@
 #include "online/online_commands.h"
 #include "render/view_layout.h"
 
-void showWatchedMatch() {
+const char* showWatchedMatch() {
     viewLayout.onlyView = kBothViews;
     setOfflineCommands(true, kNoLocalPlayer);
     std::fprintf(stderr, "cycle-arena: the seats are taken: watching the match\n");
     matchCursorToPause();
+    return "Watching the match (Esc leaves)";
 }
 
 void drawWatchedFrame(bool ended, std::int64_t clockStep) {
