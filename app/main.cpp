@@ -18,6 +18,7 @@
 #include "replay/replay_watch.h"
 #include "settings/game_options.h"
 #include "settings/settings.h"
+#include "video/export_launch.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int runGame(int argc, char** argv) {
         std::fputs(gameHelpText(), stdout);
         return 0;
     }
+    if (!options.exportArguments.empty()) return runExportCommand(options.exportArguments);
     if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
     const bool watching = !options.replayPath.empty();
     std::string refusal;

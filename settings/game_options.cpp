@@ -1,6 +1,8 @@
 // Reading the game's command line.
 #include "settings/game_options.h"
 
+#include <algorithm>
+
 #include "net/peer_address.h"
 #include "net/protocol.h"
 
@@ -65,10 +67,32 @@ void checkOnlineOptions(const GameOptions& options) {
     }
 }
 
+// --export-video REPLAY OUT, then --size WxH wherever it stands, kept for the export to check.
+void readExportOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      GameOptions& options) {
+    if (i + 2 >= arguments.size()) throw GameOptionsError("--export-video needs REPLAY OUT");
+    options.exportArguments.insert(options.exportArguments.begin(),
+                                   {arguments[i + 1], arguments[i + 2]});
+    i += 2;
+}
+
+// The export runs instead of the game: nothing else goes with it.
+void checkExportOptions(const std::vector<std::string>& arguments, const GameOptions& options) {
+    const bool sized = std::find(arguments.begin(), arguments.end(), "--size") != arguments.end();
+    if (std::find(arguments.begin(), arguments.end(), "--export-video") == arguments.end()) {
+        if (sized) throw GameOptionsError("--size is given with --export-video only");
+        return;
+    }
+    if (options.exportArguments.size() + 1 != arguments.size()) {
+        throw GameOptionsError("--export-video takes no other option than --size");
+    }
+}
+
 }  // namespace
 
 GameOptions readGameOptions(const std::vector<std::string>& arguments) {
     GameOptions options;
+    bool exporting = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "-h" || option == "--help") {
@@ -96,6 +120,17 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.replayPath = valueOf(arguments, i);
             continue;
         }
+        if (option == "--export-video") {
+            if (exporting) throw GameOptionsError("--export-video is given only once");
+            exporting = true;
+            readExportOption(arguments, i, options);
+            continue;
+        }
+        if (option == "--size") {
+            if (i + 1 == arguments.size()) throw GameOptionsError("--size needs WIDTHxHEIGHT");
+            options.exportArguments.insert(options.exportArguments.end(), {option, arguments[++i]});
+            continue;
+        }
         if ((option == "--host" || option == "--join") &&
             options.online != GameOptions::Online::None) {
             throw GameOptionsError("--host and --join are given only once, one of them");
@@ -111,19 +146,22 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
         throw GameOptionsError("unknown option \"" + option + "\"");
     }
     checkOnlineOptions(options);
+    checkExportOptions(arguments, options);
     return options;
 }
 
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n";
+           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "       cycle-arena --export-video REPLAY OUT [--size WxH]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
            "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "       cycle-arena --export-video REPLAY OUT [--size WxH]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -150,6 +188,11 @@ const char* gameHelpText() {
            "                  join the online match hosted at HOST (a name or an address;\n"
            "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
            "                  (blue). With --computer for your own player the game rides it\n"
+           "  --export-video REPLAY OUT\n"
+           "                  make the replay REPLAY into the video OUT without a window, 60\n"
+           "                  frames a second with its sounds: OUT.webm (VP9 and Opus) or\n"
+           "                  OUT.mp4 (H.264 and AAC); Ctrl+C stops it and writes nothing\n"
+           "  --size WxH      the video's size in pixels (1280x720 unless given)\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"
