@@ -3,7 +3,9 @@
 #include "video/replay_export.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -143,6 +145,13 @@ ExportOutcome exportReplay(const ExportRequest& request,
                            const std::function<void(double)>& progress,
                            const std::atomic<bool>& cancel) {
     const ReadReplay replay = readReplay(request);
+    // Refused before minutes of work: a video that could not be put in place at the end.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(request.videoPath).parent_path();
+    if (!std::filesystem::is_directory(folder.empty() ? "." : folder, error)) {
+        throw VideoError("cannot write " + request.videoPath + ": there is no folder " +
+                         folder.string());
+    }
     // The encoder first: an unknown extension is refused before the game starts.
     VideoEncoder encoder(request.videoPath,
                          {request.width, request.height, kExportFramesPerSecond, kExportSoundRate});
