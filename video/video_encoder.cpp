@@ -14,8 +14,12 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/file_replace.h"
 
@@ -128,6 +132,16 @@ VideoContainer containerFor(const std::string& path) {
                      ": its name must end in .webm (VP9 and Opus) or .mp4 (H.264 and AAC)");
 }
 
+// What waits for the encoding thread: a picture, a stretch of sound, or the end.
+struct Queued {
+    std::vector<std::uint8_t> rgb;    // a picture, or empty
+    std::vector<std::int16_t> sound;  // interleaved stereo frames, or empty
+    bool end = false;                 // everything is queued: flush the codecs
+};
+
+// Items waiting at most: a few pictures drawn ahead of the encoder, no more held in memory.
+constexpr std::size_t kQueuedItems = 8;
+
 // One stream's encoder and where its packets go.
 struct StreamCoder {
     AVCodecContext* codec = nullptr;
@@ -150,8 +164,25 @@ struct VideoEncoder::State {
     AVPacket* packet = nullptr;
     std::int64_t picturesAdded = 0;
     std::int64_t soundFramesEncoded = 0;  // sound frames (per channel) handed to the codec
+    // What the caller hands on, encoded by a thread of its own while the next picture is drawn.
+    // The queue and the failure are shared under queueLock.
+    std::mutex queueLock;
+    std::condition_variable queueChanged;
+    std::deque<Queued> queue;
+    std::vector<std::vector<std::uint8_t>> spare;  // picture buffers done with
+    std::string failure;                           // why encoding stopped; empty while it goes on
+    bool dropped = false;  // the encoder is going away unfinished: the thread stops
+    std::thread encoder;
 
     ~State() {
+        if (encoder.joinable()) {
+            {
+                std::lock_guard lock(queueLock);
+                dropped = true;
+            }
+            queueChanged.notify_all();
+            encoder.join();
+        }
         av_packet_free(&packet);
         av_frame_free(&soundFrame);
         av_frame_free(&pictureFrame);
@@ -252,6 +283,94 @@ struct VideoEncoder::State {
         }
     }
 
+    void encodePicture(const std::uint8_t* rgb) {
+        check(av_frame_make_writable(pictureFrame), "not enough memory for a picture");
+        const std::uint8_t* source[] = {rgb};
+        const int stride[] = {3 * shape.width};
+        sws_scale(scaler, source, stride, 0, shape.height, pictureFrame->data,
+                  pictureFrame->linesize);
+        pictureFrame->pts = picturesAdded++;
+        encode(picture, pictureFrame);
+    }
+
+    void encodeSound(const std::int16_t* samples, std::uint32_t frames) {
+        const int outFrames = swr_get_out_samples(resampler, static_cast<int>(frames));
+        std::uint8_t** converted = nullptr;
+        check(av_samples_alloc_array_and_samples(&converted, nullptr, 2, outFrames,
+                                                 sound.codec->sample_fmt, 0),
+              "not enough memory for the sound");
+        const auto* in = reinterpret_cast<const std::uint8_t*>(samples);
+        const int made =
+            swr_convert(resampler, converted, outFrames, &in, static_cast<int>(frames));
+        const int written =
+            made > 0 ? av_audio_fifo_write(fifo, reinterpret_cast<void**>(converted), made) : made;
+        av_freep(&converted[0]);
+        av_freep(&converted);
+        check(made, "cannot convert the sound");
+        if (written < made) throw VideoError("not enough memory for the sound");
+        drainSound(false);
+    }
+
+    // The encoding thread: takes the queued pictures and sound in order until the end is
+    // queued or the encoder is dropped. A failure is kept for the caller's next call.
+    void encodeQueued() {
+        for (;;) {
+            Queued item;
+            {
+                std::unique_lock lock(queueLock);
+                queueChanged.wait(lock, [this] { return dropped || !queue.empty(); });
+                if (dropped) return;
+                item = std::move(queue.front());
+                queue.pop_front();
+            }
+            queueChanged.notify_all();
+            try {
+                if (failure.empty()) {
+                    if (item.end) {
+                        drainSound(true);
+                        encode(sound, nullptr);
+                        encode(picture, nullptr);
+                    } else if (!item.rgb.empty()) {
+                        encodePicture(item.rgb.data());
+                    } else {
+                        encodeSound(item.sound.data(),
+                                    static_cast<std::uint32_t>(item.sound.size() / 2));
+                    }
+                }
+            } catch (const VideoError& error) {
+                std::lock_guard lock(queueLock);
+                failure = error.what();
+            }
+            std::lock_guard lock(queueLock);
+            if (!item.rgb.empty()) spare.push_back(std::move(item.rgb));
+            if (item.end) return;
+        }
+    }
+
+    // Queues `item`, once fewer than kQueuedPictures pictures wait. Throws the encoding
+    // thread's failure, if it had one.
+    void enqueue(Queued&& item) {
+        std::unique_lock lock(queueLock);
+        queueChanged.wait(lock, [this] { return queue.size() < kQueuedItems || !failure.empty(); });
+        if (!failure.empty()) throw VideoError(failure);
+        queue.push_back(std::move(item));
+        lock.unlock();
+        queueChanged.notify_all();
+    }
+
+    // A picture buffer of the shape's size: one the encoding thread is done with, or a new one.
+    std::vector<std::uint8_t> pictureBuffer() {
+        std::lock_guard lock(queueLock);
+        if (spare.empty()) return std::vector<std::uint8_t>(pictureBytes());
+        std::vector<std::uint8_t> buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    std::size_t pictureBytes() const {
+        return static_cast<std::size_t>(shape.width) * static_cast<std::size_t>(shape.height) * 3;
+    }
+
     // Encodes whole sound frames from the FIFO; at the end (`last`) the part that is left too.
     void drainSound(bool last) {
         const int frameSize =
@@ -301,44 +420,32 @@ VideoEncoder::VideoEncoder(const std::string& path, const VideoShape& shape)
     s.packet = av_packet_alloc();
     if (!s.packet) throw VideoError("not enough memory for the encoder");
     check(avformat_write_header(s.format, nullptr), "cannot write the header of " + path);
+    s.encoder = std::thread([&s] { s.encodeQueued(); });
+}
+
+void VideoEncoder::addPicture(const std::uint8_t* rgb) {
+    State& s = *state_;
+    Queued item;
+    item.rgb = s.pictureBuffer();
+    std::memcpy(item.rgb.data(), rgb, s.pictureBytes());
+    s.enqueue(std::move(item));
+}
+
+void VideoEncoder::addSound(const std::int16_t* samples, std::uint32_t frames) {
+    Queued item;
+    item.sound.assign(samples, samples + 2 * static_cast<std::size_t>(frames));
+    state_->enqueue(std::move(item));
 }
 
 VideoEncoder::~VideoEncoder() = default;
 
-void VideoEncoder::addPicture(const std::uint8_t* rgb) {
-    State& s = *state_;
-    check(av_frame_make_writable(s.pictureFrame), "not enough memory for a picture");
-    const std::uint8_t* source[] = {rgb};
-    const int stride[] = {3 * s.shape.width};
-    sws_scale(s.scaler, source, stride, 0, s.shape.height, s.pictureFrame->data,
-              s.pictureFrame->linesize);
-    s.pictureFrame->pts = s.picturesAdded++;
-    s.encode(s.picture, s.pictureFrame);
-}
-
-void VideoEncoder::addSound(const std::int16_t* samples, std::uint32_t frames) {
-    State& s = *state_;
-    const int outFrames = swr_get_out_samples(s.resampler, static_cast<int>(frames));
-    std::uint8_t** converted = nullptr;
-    check(av_samples_alloc_array_and_samples(&converted, nullptr, 2, outFrames,
-                                             s.sound.codec->sample_fmt, 0),
-          "not enough memory for the sound");
-    const auto* in = reinterpret_cast<const std::uint8_t*>(samples);
-    const int made = swr_convert(s.resampler, converted, outFrames, &in, static_cast<int>(frames));
-    const int written =
-        made > 0 ? av_audio_fifo_write(s.fifo, reinterpret_cast<void**>(converted), made) : made;
-    av_freep(&converted[0]);
-    av_freep(&converted);
-    check(made, "cannot convert the sound");
-    if (written < made) throw VideoError("not enough memory for the sound");
-    s.drainSound(false);
-}
-
 void VideoEncoder::finish() {
     State& s = *state_;
-    s.drainSound(true);
-    s.encode(s.sound, nullptr);
-    s.encode(s.picture, nullptr);
+    Queued end;
+    end.end = true;
+    s.enqueue(std::move(end));
+    s.encoder.join();
+    if (!s.failure.empty()) throw VideoError(s.failure);
     check(av_write_trailer(s.format), "cannot finish " + s.path);
     avio_flush(s.io);
     const int error = platform::replaceFile(s.path, s.output.bytes);
