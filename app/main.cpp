@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/drivers.h"
+#include "app/export_menu.h"
 #include "app/main_loop.h"
 #include "app/replay_session.h"
 #include "app/shell_state.h"
@@ -118,6 +119,7 @@ int runGame(int argc, char** argv) {
         }
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) askToWatch(chosen);
+        serviceVideoExport();
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
         if (shellState.localGameWanted) leaveWatchedReplay();

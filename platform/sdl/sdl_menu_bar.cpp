@@ -23,6 +23,9 @@
 
 namespace {
 
+// The progress bar's width in the menu bar, pixels: room for its label.
+constexpr float kProgressBarWidth = 260.0f;
+
 // ImGui's built-in font, in pixels: the bar is one line of it between two frame paddings.
 constexpr float kFontPixels = 13.0f;
 
@@ -48,6 +51,10 @@ bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
 std::string notice;  // shown right of the menus; set by showNotice
+// The progress bar right of the notice: its label and share (below 0: the label alone). Set by
+// showProgress.
+std::string progressLabel;
+float progressShare = -1.0f;
 
 // The text as the window system shows it: a single '&' marks the next letter as the item's
 // access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
@@ -311,6 +318,15 @@ void drawMenuBar() {
             ImGui::Separator();
             ImGui::TextUnformatted(notice.c_str());
         }
+        if (!progressLabel.empty()) {
+            ImGui::Separator();
+            if (progressShare < 0.0f) {
+                ImGui::TextUnformatted(progressLabel.c_str());
+            } else {
+                ImGui::ProgressBar(progressShare, ImVec2(kProgressBarWidth, 0.0f),
+                                   progressLabel.c_str());
+            }
+        }
         ImGui::EndMainMenuBar();
     }
     drawChoiceList();
@@ -353,6 +369,12 @@ void closeDialog() {
 
 bool dialogShown() {
     return dialogTitle != nullptr;
+}
+
+void showProgress(const char* label, float share) {
+    if (progressLabel != label || progressShare != share) sdl::wantRedraw();
+    progressLabel = label;
+    progressShare = share;
 }
 
 }  // namespace platform
