@@ -2,6 +2,7 @@
 // its own (video/export_launch.h), so the game plays on while it draws.
 #include "app/export_menu.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/window.h"
@@ -29,7 +30,7 @@ void show(const std::string& line, float share) {
 void startExport(const std::string& videoPath) {
     std::string why;
     if (startExportJob(replayToExport, videoPath, why)) {
-        show("Exporting: Esc stops", 0.0f);
+        show("Exporting 0 %: Esc stops", 0.0f);
     } else {
         show(why, -1.0f);
     }
@@ -58,9 +59,13 @@ void serviceVideoExport() {
     }
     const ExportJob& job = pollExportJob();
     if (job.running) {
-        show("Exporting: Esc stops", static_cast<float>(job.share));
+        const int percent = static_cast<int>(job.share * 100.0);
+        show("Exporting " + std::to_string(percent) + " %: Esc stops",
+             static_cast<float>(job.share));
     } else if (job.ended && shownLine != job.result) {
         show(job.result, -1.0f);
+        // For a log too: the bar's line is replaced by the next export's.
+        std::fprintf(stderr, "cycle-arena: %s\n", job.result.c_str());
     }
 }
 

@@ -28,9 +28,9 @@ namespace {
 // Bytes the muxer hands on at a time.
 constexpr int kIoBufferBytes = 1 << 16;
 
-// Bits a second each codec aims at: enough that a frame of the arena (thin lines, flat colours)
-// comes through close to its pixels.
-constexpr std::int64_t kPictureBitRate = 6'000'000;
+// Bits each picture's pixel is given, on average: 6 Mbit/s at 1280 x 720 and 60 pictures a
+// second, enough that the arena's thin lines and flat colours come through close to their pixels.
+constexpr double kBitsPerPixel = 0.11;
 constexpr std::int64_t kSoundBitRate = 128'000;
 
 // Threads a picture encoder is given at most: beyond these a 720p picture gains little.
@@ -226,7 +226,8 @@ struct VideoEncoder::State {
         c->framerate = AVRational{shape.framesPerSecond, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
         c->gop_size = kKeyFrameInterval;
-        c->bit_rate = kPictureBitRate;
+        c->bit_rate = static_cast<std::int64_t>(kBitsPerPixel * shape.width * shape.height *
+                                                shape.framesPerSecond);
         c->thread_count = static_cast<int>(
             std::clamp(std::thread::hardware_concurrency(), 1u, kMostEncoderThreads));
         AVDictionary* options = nullptr;

@@ -51,8 +51,8 @@ bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
 std::string notice;  // shown right of the menus; set by showNotice
-// The progress bar right of the notice: its label and share (below 0: the label alone). Set by
-// showProgress.
+// The progress bar left of the notice (which may run past the window's edge): its label and share
+// (below 0: the label alone). Set by showProgress.
 std::string progressLabel;
 float progressShare = -1.0f;
 
@@ -314,10 +314,6 @@ void drawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
-        if (!notice.empty()) {
-            ImGui::Separator();
-            ImGui::TextUnformatted(notice.c_str());
-        }
         if (!progressLabel.empty()) {
             ImGui::Separator();
             if (progressShare < 0.0f) {
@@ -326,6 +322,10 @@ void drawMenuBar() {
                 ImGui::ProgressBar(progressShare, ImVec2(kProgressBarWidth, 0.0f),
                                    progressLabel.c_str());
             }
+        }
+        if (!notice.empty()) {
+            ImGui::Separator();
+            ImGui::TextUnformatted(notice.c_str());
         }
         ImGui::EndMainMenuBar();
     }

@@ -23,8 +23,8 @@ import time
 # the codecs' loss at their bit rates. (In RGB the halved colour planes alone cost the thin
 # coloured lines of the arena some 10 dB; a neighbouring pass is some 25 dB away.)
 LEAST_PSNR_DB = 35.0
-# The video's size in these checks: small enough to decode and compare quickly.
-WIDTH, HEIGHT = 640, 360
+# The video's size when none is given: the size these checks export at.
+WIDTH, HEIGHT = 1280, 720
 FPS = 60
 # How long any one program may take here, seconds; the export of a few seconds takes a few.
 DEADLINE = 240
@@ -98,7 +98,7 @@ def stream_seconds(video, kind):
 def check_frames(form, game, sim, replays, work):
     replay = os.path.join(replays, "mixed_pace.jsonl")
     video = os.path.join(work, "clip." + form)
-    result = run([game, "--export-video", replay, video, "--size", "%dx%d" % (WIDTH, HEIGHT)])
+    result = run([game, "--export-video", replay, video])
     if result.returncode != 0 or not os.path.isfile(video):
         fail("the export failed (%d): %s" % (result.returncode, result.stderr[-1000:]))
     if "export: 100%" not in result.stderr:
