@@ -122,6 +122,7 @@ int runGame(int argc, char** argv) {
         serviceVideoExport();
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
+        watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
     }
 }

@@ -51,6 +51,10 @@ bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
 std::string notice;  // shown right of the menus; set by showNotice
+// Shown in place of `notice` until SDL's tick `flashEnd`; set by flashNotice, emptied by the
+// first drawing after its time.
+std::string flash;
+Uint64 flashEnd = 0;
 // The progress bar left of the notice (which may run past the window's edge): its label and share
 // (below 0: the label alone). Set by showProgress.
 std::string progressLabel;
@@ -323,9 +327,11 @@ void drawMenuBar() {
                                    progressLabel.c_str());
             }
         }
-        if (!notice.empty()) {
+        if (!flash.empty() && SDL_GetTicks64() >= flashEnd) flash.clear();
+        const std::string& line = flash.empty() ? notice : flash;
+        if (!line.empty()) {
             ImGui::Separator();
-            ImGui::TextUnformatted(notice.c_str());
+            ImGui::TextUnformatted(line.c_str());
         }
         ImGui::EndMainMenuBar();
     }
@@ -344,6 +350,16 @@ void drawMenuBar() {
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
+}
+
+void flashNotice(const std::string& text, std::uint32_t milliseconds) {
+    flash = text;
+    flashEnd = SDL_GetTicks64() + milliseconds;
+    wantRedraw();
+}
+
+bool flashOver() {
+    return !flash.empty() && SDL_GetTicks64() >= flashEnd;
 }
 
 }  // namespace platform::sdl
