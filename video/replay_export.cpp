@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
+#include "replay/online_replay_reader.h"
 #include "replay/replay_watch.h"
 #include "replay/scenario_reader.h"
 #include "tools/arena-sim/scripted_run.h"
@@ -41,6 +42,10 @@ ReadReplay readReplay(const ExportRequest& request) {
     bool first = true;
     try {
         while (nextTextLine(in.get(), lineNumber, text)) {
+            if (first && looksLikeOnlineReplay(text)) {
+                throw VideoError(request.replayPath +
+                                 " is an online match's replay: only a run's replay is exported");
+            }
             if (first && looksLikeHeader(text)) {
                 first = false;
                 replay.header = readHeader(text);

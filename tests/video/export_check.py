@@ -214,6 +214,9 @@ def check_refused(game, replays, work):
     damaged = os.path.join(work, "damaged.jsonl")
     with open(damaged, "w") as out:
         out.write('{"header": {"counterFrequency": 600}}\n{"repeat": 10}\n{"ticks": "many"}\n')
+    online = os.path.join(work, "online.jsonl")
+    with open(online, "w") as out:
+        out.write('{"header": {"online": {"version": 1}}}\n{"steps": [[{}, {}]]}\n')
     videos = os.path.join(work, "videos")
     os.makedirs(videos)
     out = os.path.join(videos, "clip")
@@ -225,6 +228,7 @@ def check_refused(game, replays, work):
         ([replay], 2, "--export-video needs"),
         ([os.path.join(work, "none.jsonl"), out + ".webm"], 1, "cannot open the replay"),
         ([damaged, out + ".mp4"], 1, "damaged.jsonl line 3"),
+        ([online, out + ".webm"], 1, "only a run's replay is exported"),
         ([replay, os.path.join(work, "no-folder", "clip.webm")], 1, "cannot write"),
     ]
     for arguments, status, says in cases:
