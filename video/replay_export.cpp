@@ -173,6 +173,7 @@ ExportOutcome exportReplay(const ExportRequest& request,
         deliverPassInput(line);
         for (std::int64_t i = 0; i < line.repeat && !quit; ++i) {
             if (cancel.load()) return ExportOutcome::Cancelled;
+            // The last pass has no next one: it shows the frames due at its own time.
             const bool lastPass = lineIndex + 1 == replay.lines.size() && i + 1 == line.repeat;
             const std::int64_t nextTicks = i + 1 < line.repeat
                                                ? line.ticks
