@@ -9,7 +9,8 @@
 // end in the menu bar.
 void serviceVideoExport();
 
-// Esc while an export runs: stops it (it leaves no file). False, doing nothing, when none runs.
+// Esc while an export runs, or the game quitting: stops it (it leaves no file). False, doing
+// nothing, when none runs.
 bool cancelVideoExport();
 
 // The video's name offered for the replay at `path`: the replay's own, in its folder, with the

@@ -34,6 +34,8 @@ constexpr int kUsageStatus = 2;
 // trace closed with `exitCode`. The status to exit with: `exitCode`, or kUsageStatus when the
 // trace could not be written whole.
 int endRun(std::int32_t exitCode) {
+    // An export the window started stops with the game: it leaves no file.
+    cancelVideoExport();
     quitOnlineGame();
     stopTracingSounds();
     shutDown();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """File > Export Video... in the real window under Xvfb, driven by xdotool: the replay chosen from
 the list, the video's name typed in, the export written (pictures and sound) while the game
-runs on; and an export stopped by Esc, which leaves no file.
+runs on; and an export stopped by Esc or by quitting the game, which leaves no file.
 
     export_window_e2e.py --game build/cycle-arena --assets build --replays REPLAYS CASE
 """
@@ -93,7 +93,28 @@ def case_cancelled(display, args):
         game.stop()
 
 
-CASES = {"written": case_written, "cancelled": case_cancelled}
+def case_quit(display, args):
+    """The game quit while its export runs: the export stops too, and leaves nothing."""
+    folder = data_folder(args.assets)
+    put_replay(folder, os.path.join(args.replays, "mixed_pace.jsonl"), passes_wanted=36000)
+    video = os.path.join(folder, "match.webm")
+    before = sorted(os.listdir(folder))
+    game = Game(display, args.game, folder, args=["--no-record"])
+    try:
+        ask_export(game, video)
+        poll_until("the export runs", lambda: exports_running(game))
+        export = exports_running(game)[0]
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+        poll_until("the export has stopped with the game",
+                   lambda: not os.path.exists("/proc/%s" % export), EXPORT_TIMEOUT)
+        check(sorted(os.listdir(folder)) == before,
+              "the stopped export left nothing: %s" % (set(os.listdir(folder)) - set(before)))
+    finally:
+        game.stop()
+
+
+CASES = {"written": case_written, "cancelled": case_cancelled, "quit": case_quit}
 
 
 def main():
