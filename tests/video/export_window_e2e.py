@@ -73,45 +73,44 @@ def case_written(display, args):
         game.stop()
 
 
-def case_cancelled(display, args):
+def stopped_export(display, args, stop):
+    """A long export started from the window, then stopped by `stop(game)`: it leaves nothing."""
     folder = data_folder(args.assets)
     # Ten minutes of play: far longer than the case waits.
     put_replay(folder, os.path.join(args.replays, "mixed_pace.jsonl"), passes_wanted=36000)
-    video = os.path.join(folder, "match.webm")
     before = sorted(os.listdir(folder))
     game = Game(display, args.game, folder, args=["--no-record"])
     try:
-        ask_export(game, video)
+        ask_export(game, os.path.join(folder, "match.webm"))
         poll_until("the export runs", lambda: exports_running(game))
-        game.key("Escape")
-        game.wait_said("Video export cancelled", EXPORT_TIMEOUT)
-        poll_until("the export has ended", lambda: not exports_running(game))
+        export = exports_running(game)[0]
+        stop(game)
+        poll_until("the export has ended", lambda: not os.path.exists("/proc/%s" % export),
+                   EXPORT_TIMEOUT)
         check(sorted(os.listdir(folder)) == before,
               "the stopped export left nothing: %s" % (set(os.listdir(folder)) - set(before)))
-        check(game.process.poll() is None, "the game runs on")
     finally:
         game.stop()
+
+
+def escape(game):
+    game.key("Escape")
+    game.wait_said("Video export cancelled", EXPORT_TIMEOUT)
+    check(game.process.poll() is None, "the game runs on")
+
+
+def quit_game(game):
+    game.key("F1")
+    check(game.wait_exit() == 0, "F1 ends the game with status 0")
+
+
+def case_cancelled(display, args):
+    stopped_export(display, args, escape)
 
 
 def case_quit(display, args):
-    """The game quit while its export runs: the export stops too, and leaves nothing."""
-    folder = data_folder(args.assets)
-    put_replay(folder, os.path.join(args.replays, "mixed_pace.jsonl"), passes_wanted=36000)
-    video = os.path.join(folder, "match.webm")
-    before = sorted(os.listdir(folder))
-    game = Game(display, args.game, folder, args=["--no-record"])
-    try:
-        ask_export(game, video)
-        poll_until("the export runs", lambda: exports_running(game))
-        export = exports_running(game)[0]
-        game.key("F1")
-        check(game.wait_exit() == 0, "F1 ends the game with status 0")
-        poll_until("the export has stopped with the game",
-                   lambda: not os.path.exists("/proc/%s" % export), EXPORT_TIMEOUT)
-        check(sorted(os.listdir(folder)) == before,
-              "the stopped export left nothing: %s" % (set(os.listdir(folder)) - set(before)))
-    finally:
-        game.stop()
+    """The game quit while its export runs: the export stops too."""
+    stopped_export(display, args, quit_game)
 
 
 CASES = {"written": case_written, "cancelled": case_cancelled, "quit": case_quit}
