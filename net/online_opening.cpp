@@ -40,6 +40,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.peer = -1;
     session.role = JoinRole::Player;
     session.watching = false;
+    session.stepsDone = false;
     session.peerQuit = false;
     session.sounds = sounds;
     session.inputDelay = 0;

@@ -371,7 +371,7 @@ OnlineNews serviceOnline() {
         session.stats.droppedStrangers += dropSilentCallers(session.callers);
     }
     if (session.hosting && session.phase != OnlinePhase::Connecting) {
-        feedWatchers(session.watchers, session.phase == OnlinePhase::Ended);
+        feedWatchers(session.watchers, session.phase == OnlinePhase::Ended && session.stepsDone);
     }
     if (session.watching && session.phase == OnlinePhase::Playing) {
         if (session.peer >= 0) acknowledgeWatched(session.watch, session.rollback, session.peer);
@@ -384,4 +384,8 @@ OnlineNews serviceOnline() {
                         watcherCount(session.watchers) == kMaxWatchers);
     }
     return news;
+}
+
+void finishSteps() {
+    session.stepsDone = true;
 }

@@ -56,6 +56,8 @@ struct OnlineSession {
     std::int32_t peer;         // the other player's link peer (a watcher's: the host), -1 none yet
     JoinRole role;             // what the joiner asked the host for
     bool watching;             // this machine watches the match: it plays no one
+    bool stepsDone;            // this machine runs no more steps: once the match has ended, its
+                               // watchers are sent the rest and told it is over
     bool peerQuit;             // the other player said it leaves
     OnlineSettings settings;   // the host's; the joiner's once they arrive
     OnlineSounds sounds;
@@ -135,6 +137,11 @@ OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockUnits, Ste
 // watching began by this machine's clock), a little behind the players. Only while Playing and
 // watching.
 OnlineFrame watchOnlineFrame(std::int64_t clockStep, StepRunner run);
+
+// This machine runs no more steps of the match (it shows the end, or played what it was to):
+// once the match has ended, its watchers are sent the rest and told the match is over. Before,
+// an ended match's steps may still become final.
+void finishSteps();
 
 // Whether the other player has every one of our inputs up to `step`.
 bool peerHasInputs(std::int64_t step);

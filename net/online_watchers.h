@@ -86,8 +86,8 @@ WatcherPacket takeWatcherPacket(Watchers& watchers, Watcher& w, const std::uint8
 
 // Sends every started watcher the confirmed steps it is due, at most kWatchAheadSteps past what
 // it has run, in messages of kWatchBatchSteps or every kWatchBatchMilliseconds. `matchOver`: the
-// match has ended: each watcher is sent the rest without waiting for a full message, then told
-// it is over.
+// match has ended and no more of its steps become final: each watcher is sent the rest without
+// waiting for a full message, then told it is over.
 void feedWatchers(Watchers& watchers, bool matchOver);
 
 // Sends `m` to every started watcher that is still to be told the match is over.

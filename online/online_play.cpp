@@ -129,6 +129,7 @@ void startMatch() {
 
 void endMatch() {
     // The window stands still on the last step until Esc: nothing runs on its own.
+    finishSteps();
     gameState.paused = true;
     matchCursorToPause();
     play.ended = true;

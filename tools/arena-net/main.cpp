@@ -364,6 +364,7 @@ int main(int argc, char** argv) {
             sendHostilePackets(o.garbage, garbageSent);
             if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
+                finishSteps();
                 if (o.hosting) serveWatchers();
                 break;
             }
