@@ -147,6 +147,31 @@ std::int64_t onlineReplayStepsPlayed() {
     return played.played;
 }
 
+void saveOnlineReplayPosition(OnlineReplayPosition& into) {
+    if (played.in != nullptr) std::fgetpos(played.in, &into.place);
+    into.lineNumber = played.lineNumber;
+    into.line = played.line;
+    into.left = played.left;
+    into.played = played.played;
+    into.over = played.over;
+    into.message = played.message;
+}
+
+bool restoreOnlineReplayPosition(const OnlineReplayPosition& from) {
+    if (played.in == nullptr || std::fsetpos(played.in, &from.place) != 0) {
+        finish(ReplayStep::Damaged, played.path + ": the replay cannot be read again from step " +
+                                        std::to_string(from.played));
+        return false;
+    }
+    played.lineNumber = from.lineNumber;
+    played.line = from.line;
+    played.left = from.left;
+    played.played = from.played;
+    played.over = from.over;
+    played.message = from.message;
+    return true;
+}
+
 void closeOnlineReplay() {
     if (played.in != nullptr) std::fclose(played.in);
     played.in = nullptr;
