@@ -9,14 +9,21 @@
 #include "net/snapshot.h"
 #include "net/step_sounds.h"
 #include "platform/counter.h"
+#include "platform/timeline.h"
 #include "platform/window.h"
 #include "replay/online_replay_play.h"
+#include "replay/online_replay_seek.h"
+#include "replay/watch_timeline.h"
 
 namespace {
 
 // Steps one frame runs at most: a frame that comes late (a slow machine, a window moved) catches
 // up over a few frames instead of stalling in one.
 constexpr std::int64_t kMostStepsPerFrame = kStepsPerSecond / 10;
+
+// Steps the scan for the timeline runs ahead in one frame: five seconds of play, a millisecond
+// or two; a ten-minute replay is looked through in two seconds at 60 frames a second.
+constexpr std::int64_t kScanStepsPerFrame = 5 * kStepsPerSecond;
 
 // The watching. Started by beginWatchedMatch, advanced by runWatchedOnlineFrame, ended by
 // stopOnlineWatching.
@@ -28,7 +35,9 @@ struct OnlineWatch {
     std::int64_t playedTicks = 0;  // counter ticks the watching ran, pauses left out
     // Deliberate: the match state is the watching's own, put back before every frame's steps, so
     // that nothing the window does to the game (a pause, a menu command) changes the match.
+    // The reading position is put back with it: the timeline's scan reads on elsewhere.
     Snapshot state;
+    OnlineReplayPosition position;
 };
 
 OnlineWatch watch;
@@ -46,6 +55,22 @@ std::int64_t stepsDue() {
     if (shellState.cursorReleased == 0) watch.playedTicks += now - watch.lastCounter;
     watch.lastCounter = now;
     return watch.playedTicks * kStepsPerSecond / platform::readCounterFrequency();
+}
+
+// Carries out a seek the timeline asks for: the state there, the watching's clock set to it,
+// and an end told before it is not over any more.
+void seekAsked() {
+    const std::int64_t step =
+        requestedStep(platform::takeTimelineRequest(), onlineReplayStepsPlayed(),
+                      onlineStepsScanned(), onlineScanDone(), kStepsPerSecond);
+    if (step < 0) return;
+    const std::int64_t landed = seekOnlineReplay(step, runStep);
+    const std::int64_t frequency = platform::readCounterFrequency();
+    watch.playedTicks = (landed * frequency + kStepsPerSecond - 1) / kStepsPerSecond;
+    if (!onlineScanDone() || landed < onlineStepsScanned()) {
+        watch.over = false;
+        watch.told.clear();
+    }
 }
 
 }  // namespace
@@ -67,7 +92,9 @@ void beginWatchedMatch() {
     watch = {};
     watch.active = true;
     startOnlineReplayMatch();
+    startOnlineSeeking();
     saveSnapshot(watch.state);
+    saveOnlineReplayPosition(watch.position);
     watch.lastCounter = platform::readCounter();
     watch.playedTicks = 0;
 }
@@ -81,11 +108,16 @@ bool onlineWatchingOver() {
 }
 
 void stopOnlineWatching() {
+    stopOnlineSeeking();
+    platform::hideTimeline();
     watch = {};
 }
 
 void runWatchedOnlineFrame() {
+    scanOnlineReplay(kScanStepsPerFrame, runStep);
     restoreSnapshot(watch.state);
+    restoreOnlineReplayPosition(watch.position);
+    seekAsked();
     const std::int64_t due = stepsDue();
     std::string message;
     for (std::int64_t run = 0;
@@ -98,6 +130,9 @@ void runWatchedOnlineFrame() {
         if (step == ReplayStep::Damaged) tell(message);
     }
     saveSnapshot(watch.state);
+    saveOnlineReplayPosition(watch.position);
+    platform::showTimeline(makeTimeline(onlineReplayStepsPlayed(), onlineStepsScanned(),
+                                        onlineScanDone(), kStepsPerSecond, onlineRoundEnds()));
     playStepSounds(matchClock.step);
     drawBothViews();
 }

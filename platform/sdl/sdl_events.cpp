@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_text_entry.h"
+#include "platform/sdl/sdl_timeline.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -65,7 +66,8 @@ bool drainEvents(SDL_Window* window) {
             case SDL_KEYDOWN: {
                 // Keys typed into the text-entry dialog are no watching keys.
                 if (!platform::sdl::textEntryOpen() &&
-                    platform::sdl::watchKey(event.key.keysym.sym)) {
+                    (platform::sdl::watchKey(event.key.keysym.sym) ||
+                     platform::sdl::timelineKey(event.key.keysym.sym))) {
                     break;
                 }
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.
