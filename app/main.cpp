@@ -119,6 +119,7 @@ int runGame(int argc, char** argv) {
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
         if (shellState.localGameWanted) leaveWatchedReplay();
+        if (platform::takeOverAsked()) takeOverWatchedReplay(options.record);
     }
 }
 

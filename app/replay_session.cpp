@@ -13,8 +13,10 @@
 #include "game/game_state.h"
 #include "platform/counter.h"
 #include "platform/messages.h"
+#include "platform/replay_playback.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
+#include "replay/online_replay_watch.h"
 #include "replay/replay_folder.h"
 #include "replay/replay_menu.h"
 #include "replay/replay_watch.h"
@@ -113,4 +115,23 @@ void leaveWatchedReplay() {
     platform::setPresenting(true);
     restartGame(false);
     if (session.keptSettings) openSettings();
+}
+
+void takeOverWatchedReplay(bool record) {
+    if (!watchingReplay() || watchingOnline()) return;
+    const std::int64_t passes = platform::playbackPassesBegun();
+    std::int64_t ticks = 0;
+    std::int64_t frequency = 0;
+    std::string why;
+    const std::string prefix = record ? watchedReplayPrefix(passes, ticks, frequency, why) : "";
+    if (record && prefix.empty()) {
+        std::fprintf(stderr, "cycle-arena: the replay is not taken over: %s\n", why.c_str());
+        return;
+    }
+    leaveWatchingForPlay();
+    shellState.watchedReplayOver = false;
+    if (record && continueRunRecording(prefix, passes, ticks, frequency)) {
+        std::fprintf(stderr, "cycle-arena: taken over after pass %lld, recorded into %s\n",
+                     static_cast<long long>(passes), runRecordingPath().c_str());
+    }
 }

@@ -11,6 +11,7 @@ import argparse
 import glob
 import json
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -254,6 +255,49 @@ def case_damaged(display, args):
     check(watched[:18] == expected.splitlines()[:18], "the lines before it played as recorded")
 
 
+def case_takeover(display, args):
+    """T while watching a recorded run makes the moment live: the seats play on from its state,
+    and the new recording is the watched part followed by the new play, arena-sim's trace of it
+    the taking-over game's own."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    game = Game(display, args.game, folder, args=["--trace", trace_path])
+    try:
+        game.key("Escape")
+        play(game, 8)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    played = watched_part(passes(game_trace))
+
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    try:
+        watcher.moving("the watched run plays")
+        watcher.key("t", hold=0.05)
+        said = watcher.wait_said("taken over after pass", WATCH_TIMEOUT)
+        taken = int(re.search(r"taken over after pass (\d+)", said).group(1))
+        play(watcher, 3)
+        watcher.key("F1")
+        check(watcher.wait_exit() == 0, "F1 ends the game that took over, status 0")
+    finally:
+        watcher.stop()
+    check(0 < taken < len(played), "taken over inside the watched run (pass %d of %d)"
+          % (taken, len(played)))
+    new = [path for path in replays_of(folder) if path != replay]
+    check(len(new) == 1, "the take-over recorded one replay: %s" % new)
+    watched = read(watch_path)
+    check(sim_trace(args.sim, new[0]) == watched,
+          "arena-sim's trace of the new replay is the taking-over game's, byte for byte")
+    states = passes(watched)
+    check(states[:taken] == played[:taken],
+          "up to the take-over the new replay gives the watched run's states (%d passes; differs: "
+          "%s)" % (taken, first_difference(states[:taken], played[:taken])))
+    check(len(states) > taken + 10, "and the new play after it (%d passes)" % (len(states) - taken))
+
+
 # File > Watch Replay... and the list's first row (the newest replay), in the 640 x 480 window.
 FILE_MENU = (15, 9, "click")
 WATCH_REPLAY = (40, 33, "click")
@@ -493,7 +537,7 @@ def case_online(display, args):
 
 CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
          "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
-         "resized": case_resized, "ask": case_ask}
+         "resized": case_resized, "ask": case_ask, "takeover": case_takeover}
 
 
 def main():
