@@ -143,6 +143,10 @@ ReplayStep playOnlineReplayStep(StepRunner run, std::string& message) {
     return ReplayStep::Ran;
 }
 
+const StepInput (&lastOnlineReplayInputs())[2] {
+    return played.line.inputs;
+}
+
 std::int64_t onlineReplayStepsPlayed() {
     return played.played;
 }

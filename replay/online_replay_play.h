@@ -33,6 +33,9 @@ enum class ReplayStep {
 // reason, or what is wrong, naming the file and line) and repeat on every later call.
 ReplayStep playOnlineReplayStep(StepRunner run, std::string& message);
 
+// Both players' inputs of the step played last (as the replay holds them).
+const StepInput (&lastOnlineReplayInputs())[2];
+
 // The steps played so far.
 std::int64_t onlineReplayStepsPlayed();
 

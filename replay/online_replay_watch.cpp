@@ -11,8 +11,10 @@
 #include "platform/counter.h"
 #include "platform/timeline.h"
 #include "platform/window.h"
+#include "replay/online_replay.h"
 #include "replay/online_replay_play.h"
 #include "replay/online_replay_seek.h"
+#include "replay/online_take_over.h"
 #include "replay/watch_timeline.h"
 
 namespace {
@@ -38,6 +40,8 @@ struct OnlineWatch {
     // The reading position is put back with it: the timeline's scan reads on elsewhere.
     Snapshot state;
     OnlineReplayPosition position;
+    bool live = false;         // taken over: the seats give the steps' inputs
+    bool resumeFirst = false;  // the match stood paused when taken over: the next step resumes it
 };
 
 OnlineWatch watch;
@@ -57,12 +61,33 @@ std::int64_t stepsDue() {
     return watch.playedTicks * kStepsPerSecond / platform::readCounterFrequency();
 }
 
+// The take-over key: from this step on the seats play and the play is recorded after the
+// watched steps. Deliberate: a match taken over while it stands paused resumes at its first live
+// step, since the watched pause would otherwise hold it for good.
+void takeOver() {
+    const std::int64_t at = onlineReplayStepsPlayed();
+    if (!startTakeOver(at)) return;
+    watch.live = true;
+    watch.over = false;
+    watch.resumeFirst = gameState.paused;
+    watch.told = "Taken over at " + clockText(at / kStepsPerSecond) + ": playing on, recorded";
+    platform::hideTimeline();
+    std::fprintf(stderr,
+                 "cycle-arena: the online replay taken over at step %lld, recorded into %s\n",
+                 static_cast<long long>(at), onlineRecordingPath().c_str());
+}
+
 // Carries out a seek the timeline asks for: the state there, the watching's clock set to it,
-// and an end told before it is not over any more.
+// and an end told before it is not over any more; or the take-over.
 void seekAsked() {
+    const platform::TimelineRequest request = platform::takeTimelineRequest();
+    if (request.ask == platform::TimelineAsk::TakeOver) {
+        takeOver();
+        return;
+    }
     const std::int64_t step =
-        requestedStep(platform::takeTimelineRequest(), onlineReplayStepsPlayed(),
-                      onlineStepsScanned(), onlineScanDone(), kStepsPerSecond);
+        requestedStep(request, onlineReplayStepsPlayed(), onlineStepsScanned(), onlineScanDone(),
+                      kStepsPerSecond);
     if (step < 0) return;
     const std::int64_t landed = seekOnlineReplay(step, runStep);
     const std::int64_t frequency = platform::readCounterFrequency();
@@ -71,6 +96,23 @@ void seekAsked() {
         watch.over = false;
         watch.told.clear();
     }
+}
+
+// A frame of the taken-over play: the steps due, on the seats' inputs, recorded.
+void runLiveFrame() {
+    restoreSnapshot(watch.state);
+    const std::int64_t due = stepsDue();
+    StepInput inputs[2];
+    readTakeOverInputs(inputs);
+    for (std::int64_t run = 0; run < kMostStepsPerFrame && matchClock.step < due; ++run) {
+        StepInput step[2] = {inputs[0], inputs[1]};
+        step[0].pause = watch.resumeFirst;
+        watch.resumeFirst = false;
+        runTakeOverStep(matchClock.step, step);
+    }
+    saveSnapshot(watch.state);
+    playStepSounds(matchClock.step);
+    drawBothViews();
 }
 
 }  // namespace
@@ -108,16 +150,27 @@ bool onlineWatchingOver() {
 }
 
 void stopOnlineWatching() {
+    if (watch.live) stopTakeOver("The taken-over play was left.");
     stopOnlineSeeking();
     platform::hideTimeline();
     watch = {};
 }
 
 void runWatchedOnlineFrame() {
+    if (watch.live) {
+        runLiveFrame();
+        return;
+    }
     scanOnlineReplay(kScanStepsPerFrame, runStep);
     restoreSnapshot(watch.state);
     restoreOnlineReplayPosition(watch.position);
     seekAsked();
+    if (watch.live) {
+        // Taken over: this frame's steps are already the seats'.
+        saveSnapshot(watch.state);
+        runLiveFrame();
+        return;
+    }
     const std::int64_t due = stepsDue();
     std::string message;
     for (std::int64_t run = 0;

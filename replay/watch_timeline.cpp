@@ -11,7 +11,7 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerHour = 3600;
 
 // The keys' line: ImGui's own font has no arrows, so they are named.
-constexpr const char* kKeysLine = "Left/Right 5 s   Home/End   T take over   Esc pause";
+constexpr const char* kKeysLine = "Left/Right 5 s   Home/End   T takes over   Esc pauses";
 
 }  // namespace
 

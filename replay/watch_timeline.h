@@ -10,9 +10,6 @@
 // Seconds the arrow keys jump back or on.
 inline constexpr std::int64_t kJumpSeconds = 5;
 
-// The key that makes the watched moment live play, as the timeline names it.
-inline constexpr const char* kTakeOverKey = "T";
-
 // "m:ss" of `seconds` (h:mm:ss from an hour on).
 std::string clockText(std::int64_t seconds);
 

@@ -1,5 +1,6 @@
-// Seeking in a watched online replay: wherever a seek lands, forwards or back, the state and the
-// reading position are exactly those that playing from the start reaches there.
+// Watching an online replay: wherever a seek lands, forwards or back, the state and the reading
+// position are exactly those that playing from the start reaches there; and a replay taken over
+// records the watched steps followed by the new play, each of which plays back exactly.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/drivers.h"
 #include "app/frame.h"
+#include "app/shell_state.h"
 #include "arena-net/input_script.h"
 #include "net/logic_fingerprint.h"
 #include "net/online_session.h"
@@ -25,6 +28,7 @@
 #include "replay/online_replay.h"
 #include "replay/online_replay_play.h"
 #include "replay/online_replay_seek.h"
+#include "replay/online_replay_watch.h"
 #include "scripted_logic.h"
 
 namespace {
@@ -37,7 +41,12 @@ constexpr InputScript kScript = {-1, 6000, -1};
 // must have come back with the state for these to match.
 constexpr std::int64_t kPlayOn = kKeptStateSteps + 7;
 
-class OnlineSeekTest : public ::testing::Test {
+constexpr std::int64_t kTicksPerSecond = 1000000;
+
+// The state hash after every step of the replay at `path`, played from its start.
+std::vector<std::uint64_t> stepHashes(const std::string& path);
+
+class OnlineWatchTest : public ::testing::Test {
    protected:
     void SetUp() override {
         path_ = (std::filesystem::temp_directory_path() /
@@ -66,11 +75,12 @@ class OnlineSeekTest : public ::testing::Test {
         ASSERT_EQ(stopOnlineRecording("The match was left."), kMatchSteps);
     }
 
-    // Opens the replay and starts its match, as the watching does.
-    void open() {
-        startScriptedLogic(1000000);
+    // Opens the replay at `path` (the recorded one by default) and starts its match, as the
+    // watching does.
+    void open(const std::string& path = "") {
+        startScriptedLogic(kTicksPerSecond);
         std::string said;
-        ASSERT_TRUE(openOnlineReplay(path_, said)) << said;
+        ASSERT_TRUE(openOnlineReplay(path.empty() ? path_ : path, said)) << said;
         ASSERT_TRUE(said.empty()) << said;
         startOnlineReplayMatch();
     }
@@ -101,7 +111,7 @@ class OnlineSeekTest : public ::testing::Test {
     std::string path_;
 };
 
-TEST_F(OnlineSeekTest, EverySeekLandsOnTheStatePlayedFromTheStart) {
+TEST_F(OnlineWatchTest, EverySeekLandsOnTheStatePlayedFromTheStart) {
     // Fifty random places in random order (back and forth, near and far), then the ends.
     std::mt19937_64 random(29);
     std::uniform_int_distribution<std::int64_t> anywhere(0, kMatchSteps);
@@ -140,7 +150,7 @@ TEST_F(OnlineSeekTest, EverySeekLandsOnTheStatePlayedFromTheStart) {
     EXPECT_EQ(onlineStepsScanned(), kMatchSteps);
 }
 
-TEST_F(OnlineSeekTest, TheScanFindsEveryRoundsEndWithItsScore) {
+TEST_F(OnlineWatchTest, TheScanFindsEveryRoundsEndWithItsScore) {
     // Played from the start, a step by step watch of the scores.
     open();
     std::vector<RoundEnd> seen;
@@ -166,6 +176,80 @@ TEST_F(OnlineSeekTest, TheScanFindsEveryRoundsEndWithItsScore) {
         EXPECT_EQ(found[n].score[0], seen[n].score[0]);
         EXPECT_EQ(found[n].score[1], seen[n].score[1]);
     }
+}
+
+// One frame of the watching window, a sixtieth of a second after the last.
+void watchFrame() {
+    sim::advanceCounter(kTicksPerSecond / 60);
+    runWatchedOnlineFrame();
+}
+
+TEST_F(OnlineWatchTest, ATakenOverReplayHoldsTheWatchedStepsThenTheNewPlay) {
+    const std::vector<std::uint64_t> watched = stepHashes(path_);
+    // The new replay goes into a replay folder of the test's own.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("online-take-over-" + std::to_string(::getpid()));
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", data.c_str(), 1), 0);
+    startScriptedLogic(kTicksPerSecond);
+    shellState.drawing = false;
+    shellState.cursorReleased = 0;  // playing: the watching's clock runs
+    std::string why;
+    ASSERT_TRUE(openOnlineWatching(path_, why)) << why;
+    beginWatchedMatch();
+    // Computer seats chosen while watching play once the replay is taken over.
+    chooseDriver(0, Driver::Hard);
+    chooseDriver(1, Driver::Normal);
+    for (int frame = 0; frame < 120; ++frame) watchFrame();
+    // Back to the pause the first player made, and taken over there: the match must go on.
+    sim::askTimeline({platform::TimelineAsk::SeekTo, 6050});
+    for (int frame = 0; frame < 30; ++frame) watchFrame();
+    const std::int64_t takenAt = onlineReplayStepsPlayed();
+    ASSERT_TRUE(gameState.paused) << "taken over inside the recorded pause";
+    sim::askTimeline({platform::TimelineAsk::TakeOver, 0});
+    // The live play's states as the frames leave them, step by step.
+    std::vector<std::pair<std::int64_t, std::uint64_t>> live;
+    const auto state = std::make_unique<Snapshot>();
+    for (int frame = 0; frame < 600; ++frame) {
+        watchFrame();
+        saveSnapshot(*state);
+        live.push_back({state->step, snapshotHash(*state)});
+    }
+    EXPECT_FALSE(gameState.paused) << "the match taken over in its pause resumed";
+    const std::string recorded = onlineRecordingPath();
+    stopOnlineWatching();
+    chooseDriver(0, Driver::Human);
+    chooseDriver(1, Driver::Human);
+    closeOnlineReplay();
+
+    const std::vector<std::uint64_t> again = stepHashes(recorded);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(static_cast<std::int64_t>(again.size()), live.back().first + 1);
+    for (std::int64_t step = 0; step <= takenAt; ++step) {
+        ASSERT_EQ(again[step], watched[step]) << "the watched part differs at step " << step;
+    }
+    bool newPlay = false;
+    for (const auto& [step, hash] : live) {
+        ASSERT_EQ(again[step], hash) << "the new play differs at step " << step;
+        newPlay = newPlay || hash != watched[step];
+    }
+    EXPECT_TRUE(newPlay) << "the seats played otherwise than the recording";
+    EXPECT_GT(live.back().first, takenAt + 8 * kStepsPerSecond) << "and went on playing";
+}
+
+std::vector<std::uint64_t> stepHashes(const std::string& path) {
+    startScriptedLogic(kTicksPerSecond);
+    std::string said;
+    EXPECT_TRUE(openOnlineReplay(path, said)) << said;
+    startOnlineReplayMatch();
+    const auto state = std::make_unique<Snapshot>();
+    std::vector<std::uint64_t> hashes;
+    std::string message;
+    do {
+        saveSnapshot(*state);
+        hashes.push_back(snapshotHash(*state));
+    } while (playOnlineReplayStep(runStep, message) == ReplayStep::Ran);
+    closeOnlineReplay();
+    return hashes;
 }
 
 }  // namespace
