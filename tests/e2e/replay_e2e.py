@@ -535,9 +535,68 @@ def case_online(display, args):
     check("it was cut short" in stderr, "a replay cut short says so: %r" % stderr.strip())
 
 
+# The timeline's colours: its track and its played part.
+TRACK = (70, 70, 80)
+PLAYED = (90, 150, 230)
+
+
+def near(colour, want, slack=8):
+    return all(abs(a - b) <= slack for a, b in zip(colour, want))
+
+
+def on_track_at(shot, x, y):
+    return near(shot.pixel(x, y), TRACK) or near(shot.pixel(x, y), PLAYED)
+
+
+def timeline_track(shot):
+    """The timeline's track in a screenshot: its row and its left and right ends, or None."""
+    for y in range(shot.height - 1, 0, -1):
+        if not any(on_track_at(shot, x, y) for x in range(0, shot.width, 16)):
+            continue
+        def on_track(x):
+            return on_track_at(shot, x, y)
+        xs = [x for x in range(3, shot.width - 3) if on_track(x)]
+        # The track stands inside the bar's margin; the bar's border runs the window's width.
+        if len(xs) > shot.width // 3 and not on_track(2):
+            return y, xs[0], xs[-1]
+    return None
+
+
+def played_fraction(shot, track):
+    y, left, right = track
+    played = [x for x in range(left, right + 1) if near(shot.pixel(x, y), PLAYED)]
+    return (played[-1] - left) / (right - left) if played else 0.0
+
+
+def case_timeline(display, args):
+    """Watching an online replay shows the timeline along the window's bottom; a click on it
+    seeks there, End goes to the end and Home back to the start."""
+    folder = data_folder(args.assets)
+    replay = record_online_match(args.net, folder, 960)
+    game = Game(display, args.game, folder, args=["--replay", replay])
+    try:
+        # The watching starts paused: the pointer is free and the bar takes clicks.
+        track = poll_until("the timeline shows", lambda: timeline_track(display.screenshot()))
+        y, left, right = track
+        game.click(left + (right - left) * 3 // 4, y)
+        poll_until("a click three quarters along seeks there",
+                   lambda: 0.7 < played_fraction(display.screenshot(), track) < 0.8)
+        game.key("End", hold=0.05)
+        poll_until("End goes to the end",
+                   lambda: played_fraction(display.screenshot(), track) > 0.98)
+        game.key("Home", hold=0.05)
+        poll_until("Home goes back to the start",
+                   lambda: played_fraction(display.screenshot(), track) < 0.02)
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the watching")
+    finally:
+        game.stop()
+
+
 CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
          "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
-         "resized": case_resized, "ask": case_ask, "takeover": case_takeover}
+         "resized": case_resized, "ask": case_ask, "takeover": case_takeover,
+         "timeline": case_timeline}
 
 
 def main():
