@@ -25,8 +25,8 @@ gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visua
 allowed_app="settings replay online game cycles computer render devices platform net"
 allowed_settings="app/menu.h app/drivers.h app/window_procedure.h online/online_texts.h devices
                   platform net"
-allowed_replay="app/menu.h app/drivers.h app/frame.h app/shell_state.h settings/settings.h computer
-                game devices platform net"
+allowed_replay="app/menu.h app/drivers.h app/frame.h app/seats.h app/shell_state.h
+                settings/settings.h computer game devices platform net"
 allowed_online="app/menu.h app/frame.h app/pause.h app/seats.h settings/settings_file.h replay game
                 render devices platform net"
 allowed_cycles="game devices platform"
