@@ -1,5 +1,5 @@
-// Seeking in a ten-minute online replay: the first seek to its end (the whole replay looked
-// through), a seek anywhere once it has been, and what the kept states cost in memory.
+// Seeking in a ten-minute online replay: looking it through as the watching begins, the
+// slowest seek after that, and what the kept states cost in memory.
 #pragma once
 #include "bench/bench_results.h"
 

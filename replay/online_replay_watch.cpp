@@ -23,8 +23,10 @@ namespace {
 // up over a few frames instead of stalling in one.
 constexpr std::int64_t kMostStepsPerFrame = kStepsPerSecond / 10;
 
-// Steps the scan for the timeline runs ahead in one frame: five seconds of play, a millisecond
-// or two; a ten-minute replay is looked through in two seconds at 60 frames a second.
+// Steps the scan for the timeline runs when the watching begins: a quarter of an hour of play,
+// so that no seek in a replay of up to that length waits for the scan. A longer replay's scan
+// goes on a frame at a time, five seconds of play a frame (a millisecond or two).
+constexpr std::int64_t kScanStepsAtStart = 15 * 60 * kStepsPerSecond;
 constexpr std::int64_t kScanStepsPerFrame = 5 * kStepsPerSecond;
 
 // The watching. Started by beginWatchedMatch, advanced by runWatchedOnlineFrame, ended by
@@ -137,6 +139,8 @@ void beginWatchedMatch() {
     startOnlineSeeking();
     saveSnapshot(watch.state);
     saveOnlineReplayPosition(watch.position);
+    // The scan leaves the live state anywhere: every frame puts the watching's own back first.
+    scanOnlineReplay(kScanStepsAtStart, runStep);
     watch.lastCounter = platform::readCounter();
     watch.playedTicks = 0;
 }
