@@ -262,14 +262,7 @@ def case_takeover(display, args):
     the taking-over game's own."""
     folder = data_folder(args.assets)
     trace_path = os.path.join(folder, "game.trace")
-    game = Game(display, args.game, folder, args=["--trace", trace_path])
-    try:
-        game.key("Escape")
-        play(game, 8)
-        game.key("F1")
-        check(game.wait_exit() == 0, "F1 ends the game with status 0")
-    finally:
-        game.stop()
+    short_run(display, args, folder, ["--trace", trace_path], seconds=8)
     replay, game_trace = compare_with_sim(args, folder, trace_path)
     played = watched_part(passes(game_trace))
 
@@ -305,11 +298,11 @@ WATCH_REPLAY = (40, 33, "click")
 FIRST_REPLAY = (100, 74, "click")
 
 
-def short_run(display, args, folder, options=()):
+def short_run(display, args, folder, options=(), seconds=1):
     game = Game(display, args.game, folder, args=options)
     try:
         game.key("Escape")
-        play(game, 1)
+        play(game, seconds)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
         return game.process.stderr.read()
