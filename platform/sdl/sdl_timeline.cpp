@@ -38,15 +38,29 @@ void ask(platform::TimelineAsk what, std::int64_t position = 0) {
     shown.request = {what, position};
 }
 
-// The timeline's place under the pointer's x on a track from `left`, `width` wide.
-std::int64_t placeAt(float x, float left, float width) {
-    const float fraction = std::clamp((x - left) / std::max(width, 1.0f), 0.0f, 1.0f);
+// The share of the track the known part takes while the replay's length is not known yet: the
+// rest stands for what is still to be looked through.
+constexpr float kKnownShare = 0.9f;
+
+// The track's geometry: where it starts, how wide it is, and how wide its part up to the
+// timeline's length is.
+struct Track {
+    float left;
+    float width;
+    float known;
+};
+
+// The timeline's place under the pointer's x; past the known part, places beyond the length.
+std::int64_t placeAt(float x, const Track& track) {
+    const float fraction =
+        std::clamp((x - track.left) / track.known, 0.0f, track.width / track.known);
     return static_cast<std::int64_t>(std::lround(fraction * shown.timeline.length));
 }
 
-float xOf(std::int64_t position, float left, float width) {
-    if (shown.timeline.length <= 0) return left;
-    return left + width * static_cast<float>(position) / static_cast<float>(shown.timeline.length);
+float xOf(std::int64_t position, const Track& track) {
+    if (shown.timeline.length <= 0) return track.left;
+    return track.left +
+           track.known * static_cast<float>(position) / static_cast<float>(shown.timeline.length);
 }
 
 }  // namespace
@@ -70,37 +84,32 @@ void drawTimeline() {
     if (ImGui::Begin("##timeline", nullptr, flags)) {
         ImDrawList* draw = ImGui::GetWindowDrawList();
         const ImVec2 origin = ImGui::GetCursorScreenPos();
-        const float width = ImGui::GetContentRegionAvail().x;
+        const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+        const Track track{origin.x, width, t.lengthKnown ? width : width * kKnownShare};
         const float top = origin.y + lineHeight;
-        for (const platform::TimelineMark& mark : t.marks) {
-            const float x = xOf(mark.position, origin.x, width);
-            const float textWidth = ImGui::CalcTextSize(mark.text.c_str()).x;
-            draw->AddText(
-                ImVec2(std::clamp(x - textWidth / 2.0f, origin.x, origin.x + width - textWidth),
-                       origin.y),
-                kMarkColour, mark.text.c_str());
-        }
+        const float bottom = top + kTrackHeight;
         ImGui::SetCursorScreenPos(ImVec2(origin.x, top));
-        ImGui::InvisibleButton("##track", ImVec2(std::max(width, 1.0f), kTrackHeight));
+        ImGui::InvisibleButton("##track", ImVec2(width, kTrackHeight));
         if (ImGui::IsItemActive()) {
-            const std::int64_t place = placeAt(io.MousePos.x, origin.x, width);
+            const std::int64_t place = placeAt(io.MousePos.x, track);
             if (place != shown.dragged) ask(platform::TimelineAsk::SeekTo, place);
             shown.dragged = place;
         } else {
             shown.dragged = -1;
         }
-        const float bottom = top + kTrackHeight;
         draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + width, bottom),
-                            t.lengthKnown ? kTrackColour : kUnknownColour);
-        if (!t.lengthKnown) {
-            // The known part of a replay still being looked through, and beyond it the rest.
-            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + width * 0.9f, bottom),
-                                kTrackColour);
-        }
-        const float place = xOf(t.position, origin.x, t.lengthKnown ? width : width * 0.9f);
+                            kUnknownColour);
+        draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + track.known, bottom),
+                            kTrackColour);
+        const float place = xOf(t.position, track);
         draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(place, bottom), kPlayedColour);
         for (const platform::TimelineMark& mark : t.marks) {
-            const float x = xOf(mark.position, origin.x, t.lengthKnown ? width : width * 0.9f);
+            const float x = xOf(mark.position, track);
+            const float textWidth = ImGui::CalcTextSize(mark.text.c_str()).x;
+            draw->AddText(
+                ImVec2(std::clamp(x - textWidth / 2.0f, origin.x, origin.x + width - textWidth),
+                       origin.y),
+                kMarkColour, mark.text.c_str());
             draw->AddLine(ImVec2(x, top - 2.0f), ImVec2(x, bottom + 2.0f), kMarkColour, 2.0f);
         }
         draw->AddRectFilled(ImVec2(place - 2.0f, top - 3.0f), ImVec2(place + 2.0f, bottom + 3.0f),
