@@ -8,6 +8,7 @@
 #include "app/menu.h"
 #include "app/pause.h"
 #include "app/shell_state.h"
+#include "app/viewport.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "game/game_state.h"
@@ -43,6 +44,11 @@ void restartGame(bool watching) {
     platform::closeDialog();
     closeSettings();
     shutdownGame();
+    // The views' size as the window has it now. Deliberate: it stays when no size message
+    // comes, as when an online replay is watched or left (no recorded passes post one), where
+    // the views would otherwise have no pixels and draw nothing until the window is resized.
+    const std::int32_t width = gameState.viewportWidth;
+    const std::int32_t height = 2 * gameState.viewportHalfHeight;
     gameState = initialGameState();
     shellState.fpsFrameCount = 0;
     shellState.playStarted = false;
@@ -62,6 +68,7 @@ void restartGame(bool watching) {
     // The client size (the recorded one when watching) is the start-up's first message.
     platform::Message message;
     while (platform::takeMessage(message)) windowProcedure(message);
+    if (gameState.viewportHalfHeight == 0 && height > 0) resizeViews(width, height);
     initGame();
 }
 
