@@ -564,7 +564,8 @@ def played_fraction(shot, track):
 
 def case_timeline(display, args):
     """Watching an online replay shows the timeline along the window's bottom; a click on it
-    seeks there, End goes to the end and Home back to the start."""
+    seeks there, End goes to the end and Home back to the start; T takes over, and the timeline
+    goes."""
     folder = data_folder(args.assets)
     replay = record_online_match(args.net, folder, 960)
     game = Game(display, args.game, folder, args=["--replay", replay])
@@ -581,10 +582,21 @@ def case_timeline(display, args):
         game.key("Home", hold=0.05)
         poll_until("Home goes back to the start",
                    lambda: played_fraction(display.screenshot(), track) < 0.02)
+        # T takes over: live play, recorded, and no timeline any more.
+        game.key("t", hold=0.05)
+        game.wait_said("the online replay taken over at step", WATCH_TIMEOUT)
+        poll_until("the timeline goes", lambda: timeline_track(display.screenshot()) is None)
+        game.key("Escape")
+        game.moving("Esc sets the taken-over match going")
         game.key("F1")
-        check(game.wait_exit() == 0, "F1 ends the watching")
+        check(game.wait_exit() == 0, "F1 ends the game that took over")
     finally:
         game.stop()
+    taken = replays_of(folder)
+    check(len(taken) == 1, "the take-over recorded an online replay: %s" % taken)
+    done = subprocess.run([args.net, "--play", taken[0]], capture_output=True, text=True,
+                          timeout=WATCH_TIMEOUT)
+    check(done.returncode == 0, "arena-net plays it to its summary: %r" % done.stderr.strip())
 
 
 def case_drop(display, args):
