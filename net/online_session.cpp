@@ -80,12 +80,14 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.peerAck = -1;
     session.peerAhead = 0;
     session.peerAheadAt = -1;
-    session.nextTimeSync = 0;
+    startClockSync(session.clockSync);
     session.clockHeld = 0;
+    session.lastClock = 0;
     session.lastTarget = 0;
     session.sendOldest = false;
     session.sentNewest = -1;
     session.sentAck = -1;
+    session.sequence = 0;
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
@@ -95,6 +97,7 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.notice.clear();
     session.fingerprint = matchFingerprint(sounds);
     session.stats = {};
+    session.linkQuality = {};
 }
 
 std::int32_t hashSlot(std::int64_t step) {
@@ -232,6 +235,7 @@ void onInputs(const Message& m) {
         session.peerAheadAt = newest;
         session.peerAhead = m.senderAhead;
     }
+    notePeerPacket(session.linkQuality, m.sequence);
     // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
     // packet that carries the missing ones.
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
@@ -308,7 +312,8 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
     // The joiner's only connection never came up: nobody answered.
     if (session.phase == OnlinePhase::Connecting && !session.hosting) {
-        end("No game answered.", news);
+        const std::string failure = linkFailure();
+        end(failure.empty() ? "No game answered." : failure, news);
         return;
     }
     forgetCaller(session.callers, peer);
