@@ -48,23 +48,6 @@ struct WatchedFile {
 WatchedFile opened;
 WatchedFile watched;
 
-// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
-// replay (where the recording ended).
-bool endsTheRun(const platform::Message& message) {
-    switch (message.kind) {
-        case platform::MessageKind::KeyDown:
-            return message.code == platform::kKeyF1;
-        case platform::MessageKind::Close:
-        case platform::MessageKind::Destroy:
-        case platform::MessageKind::Quit:
-            return true;
-        case platform::MessageKind::Command:
-            return message.code == kCommandExit || message.code == kCommandWatchReplay;
-        default:
-            return false;
-    }
-}
-
 // The replay is over: the platform plays what it has queued, then holds.
 void finish() {
     watched.done = true;
@@ -123,6 +106,21 @@ std::string withRepeat(const std::string& text, std::int64_t repeat) {
 }
 
 }  // namespace
+
+bool endsTheRun(const platform::Message& message) {
+    switch (message.kind) {
+        case platform::MessageKind::KeyDown:
+            return message.code == platform::kKeyF1;
+        case platform::MessageKind::Close:
+        case platform::MessageKind::Destroy:
+        case platform::MessageKind::Quit:
+            return true;
+        case platform::MessageKind::Command:
+            return message.code == kCommandExit || message.code == kCommandWatchReplay;
+        default:
+            return false;
+    }
+}
 
 bool openWatchedReplay(const std::string& path, std::string& why) {
     closeFile(opened);
