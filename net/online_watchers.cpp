@@ -9,10 +9,10 @@
 namespace {
 
 // The run of the history that holds `step` (a step the history holds).
-std::vector<MatchRun>::const_iterator runHolding(const Watchers& watchers, std::int64_t step) {
+std::vector<HistoryRun>::const_iterator runHolding(const Watchers& watchers, std::int64_t step) {
     const auto after =
         std::upper_bound(watchers.history.begin(), watchers.history.end(), step,
-                         [](std::int64_t s, const MatchRun& run) { return s < run.firstStep; });
+                         [](std::int64_t s, const HistoryRun& run) { return s < run.firstStep; });
     return after - 1;
 }
 
@@ -100,7 +100,7 @@ std::int32_t watcherCount(const Watchers& watchers) {
 }
 
 void recordWatchedStep(Watchers& watchers, const StepInput (&inputs)[2]) {
-    std::vector<MatchRun>& history = watchers.history;
+    std::vector<HistoryRun>& history = watchers.history;
     if (!history.empty() && sameInput(history.back().inputs[0], inputs[0]) &&
         sameInput(history.back().inputs[1], inputs[1])) {
         history.back().repeat += 1;

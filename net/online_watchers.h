@@ -22,7 +22,7 @@ inline constexpr std::int64_t kWatchBatchSteps = 12;
 inline constexpr std::uint32_t kWatchBatchMilliseconds = 100;
 
 // Both players' confirmed inputs of `repeat` steps alike, from `firstStep` on.
-struct MatchRun {
+struct HistoryRun {
     StepInput inputs[2];
     std::int64_t firstStep;
     std::int64_t repeat;
@@ -41,8 +41,8 @@ struct Watcher {
 
 struct Watchers {
     Watcher places[kMaxWatchers];
-    std::vector<MatchRun> history;  // every confirmed step of the match, in order
-    std::int64_t historySteps;      // the steps the history holds
+    std::vector<HistoryRun> history;  // every confirmed step of the match, in order
+    std::int64_t historySteps;        // the steps the history holds
 };
 
 // Frees every place and forgets the history.
