@@ -164,6 +164,12 @@ void dropLinkPeer(std::int32_t peer) {
     if (ENetPeer* p = peerAt(peer)) enet_peer_disconnect_later(p, 0);
 }
 
+void keepLinkPeerThrough(std::int32_t peer, std::uint32_t milliseconds) {
+    if (ENetPeer* p = peerAt(peer)) {
+        enet_peer_timeout(p, ENET_PEER_TIMEOUT_LIMIT, milliseconds, milliseconds);
+    }
+}
+
 void cutLinkPeer(std::int32_t peer) {
     if (ENetPeer* p = peerAt(peer)) enet_peer_reset(p);
 }

@@ -49,6 +49,10 @@ const char* refusalText(RefusalReason reason) {
 }
 
 constexpr const char* kPeerLeft = "The other player left the match.";
+constexpr const char* kConnectionLost = "The connection to the other player was lost.";
+
+// How much longer (milliseconds) ENet keeps the other player through a silence than the match.
+constexpr std::uint32_t kLinkPatienceMargin = 5000;
 
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
@@ -86,9 +90,12 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.sendOldest = false;
     session.sentNewest = -1;
     session.sentAck = -1;
+    session.lastSentAt = linkMilliseconds();
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
+    session.lastHeardAt = linkMilliseconds();
+    session.silent = false;
     session.callers = {};
     session.endMessage.clear();
     session.statesDiffer = false;
@@ -135,6 +142,11 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
 }
 
 void beginMatch(OnlineNews& news) {
+    // ENet's own patience outlasts the match's: a link silent for less than
+    // kSilenceLimitMilliseconds is waited for, and the end at the limit is the session's.
+    keepLinkPeerThrough(session.peer, kSilenceLimitMilliseconds + kLinkPatienceMargin);
+    session.lastHeardAt = linkMilliseconds();
+    session.silent = false;
     setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.localPlayer, onFinalState);
     session.phase = OnlinePhase::Playing;
@@ -274,11 +286,40 @@ void onMessage(const Message& m, OnlineNews& news) {
     }
 }
 
+// A packet of the other player came: a silence it ends is over.
+void heard(OnlineNews& news) {
+    const std::uint32_t now = linkMilliseconds();
+    const std::uint32_t silence = now - session.lastHeardAt;
+    session.lastHeardAt = now;
+    session.stats.longestSilence = std::max(session.stats.longestSilence, silence);
+    if (!session.silent) return;
+    session.silent = false;
+    news.resumed = true;
+    news.silence = silence;
+}
+
+// The other player silent: waited for up to kSilenceLimitMilliseconds, then the match ends.
+void checkSilence(OnlineNews& news) {
+    if (session.phase != OnlinePhase::Playing) return;
+    const std::uint32_t silence = linkMilliseconds() - session.lastHeardAt;
+    if (silence >= kSilenceLimitMilliseconds) {
+        session.stats.longestSilence = std::max(session.stats.longestSilence, silence);
+        cutLinkPeer(session.peer);
+        session.peer = -1;
+        end(kConnectionLost, news);
+    } else if (silence >= kSilenceNoticeMilliseconds && !session.silent) {
+        session.silent = true;
+        session.stats.silences += 1;
+        news.silenced = true;
+    }
+}
+
 void onReceived(const LinkEvent& event, OnlineNews& news) {
     // The other player and the host's callers are listened to; a refused connection's packets go
     // unread.
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
+    if (player) heard(news);
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.
     if (readMessage(event.bytes, event.size, m) &&
@@ -314,7 +355,7 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
     forgetCaller(session.callers, peer);
     if (peer != session.peer) return;
     session.peer = -1;
-    end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
+    end(session.peerQuit ? kPeerLeft : kConnectionLost, news);
 }
 
 }  // namespace
@@ -365,6 +406,7 @@ OnlineNews serviceOnline() {
     if (session.hosting && session.phase == OnlinePhase::Connecting) {
         session.stats.droppedStrangers += dropSilentCallers(session.callers);
     }
+    checkSilence(news);
     flushLink();
     const OnlinePhase phase = session.phase;
     if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {

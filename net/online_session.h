@@ -12,6 +12,13 @@
 // host that has not greeted yet.
 inline constexpr std::int32_t kMalformedLimit = 20;
 
+// A match whose other player has sent nothing for this long (milliseconds) is waited for: it
+// stands still on both machines until packets come again.
+inline constexpr std::uint32_t kSilenceNoticeMilliseconds = 1000;
+
+// A silence this long (milliseconds) ends the match: the connection is lost.
+inline constexpr std::uint32_t kSilenceLimitMilliseconds = 15000;
+
 // State hashes of each side kept for comparing: a few seconds' worth.
 inline constexpr std::int32_t kHashSlots = 8;
 
@@ -43,6 +50,9 @@ struct OnlineStats {
                                     // too long, damaging, refusing or quitting
     std::int64_t hashesCompared;    // state hashes both machines sent and found equal
     std::int64_t timeSyncSteps;     // steps this machine held back for the other to catch up
+    std::int64_t silences;          // times the other player went silent for
+                                    // kSilenceNoticeMilliseconds or more
+    std::uint32_t longestSilence;   // milliseconds: the longest time nothing came from it
 };
 
 struct OnlineSession {
@@ -64,11 +74,15 @@ struct OnlineSession {
     bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
     std::int64_t sentNewest;    // the newest local step of the last packet sent
     std::int64_t sentAck;       // the acknowledgement of the last packet sent
+    std::uint32_t lastSentAt;   // linkMilliseconds when the last packet went
+    std::uint32_t firstSentAt[kInputSlots];  // linkMilliseconds each local input first went
     std::int64_t ownHashSteps[kHashSlots];
     std::uint64_t ownHashes[kHashSlots];
     std::int64_t peerHashSteps[kHashSlots];
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
+    std::uint32_t lastHeardAt;       // linkMilliseconds of the other player's last packet
+    bool silent;                     // nothing from it for kSilenceNoticeMilliseconds
     Callers callers;                 // the host's connections still to greet, while it waits
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
@@ -99,8 +113,11 @@ bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& so
 
 // What serviceOnline saw happen.
 struct OnlineNews {
-    bool started;  // the match began: step 0 is next, from the match's start state
-    bool ended;    // the match ended: endMessage says why
+    bool started;           // the match began: step 0 is next, from the match's start state
+    bool ended;             // the match ended: endMessage says why
+    bool silenced;          // the other player has said nothing for kSilenceNoticeMilliseconds
+    bool resumed;           // its packets come again after such a silence (stats.longestSilence)
+    std::uint32_t silence;  // resumed: the silence's length, milliseconds
 };
 
 // Takes in everything that arrived: connections, the handshake, the other player's inputs and

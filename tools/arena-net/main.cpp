@@ -170,21 +170,22 @@ void startGame() {
 }
 
 // `began`: a match began, `toStart` seconds after the link opened, and lasted `seconds` (both 0
-// when none began).
-void writeStats(const Options& o, bool began, double seconds, double toStart) {
+// when none began), the link carrying `traffic` by its end.
+void writeStats(const Options& o, bool began, double seconds, double toStart,
+                const LinkTraffic& traffic) {
     if (o.statsPath.empty()) return;
     std::FILE* f = std::fopen(o.statsPath.c_str(), "wb");
     if (f == nullptr) return;
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
-    const LinkTraffic traffic = linkTraffic();
     std::fprintf(f,
                  "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
                  "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
                  "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
                  "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
                  "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld}\n",
+                 "\"refused\": %lld, \"dropped\": %lld, \"silences\": %lld, "
+                 "\"longestSilence\": %.3f}\n",
                  s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
                  seconds, toStart, static_cast<long long>(r.rollbacks),
                  static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
@@ -195,7 +196,8 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  static_cast<long long>(s.stats.hashesCompared),
                  static_cast<long long>(s.stats.malformedPackets),
                  static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers));
+                 static_cast<long long>(s.stats.droppedStrangers),
+                 static_cast<long long>(s.stats.silences), s.stats.longestSilence / 1000.0);
     std::fclose(f);
 }
 
@@ -206,6 +208,19 @@ constexpr std::int64_t kGarbageEvery = 10;
 
 // How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
 constexpr float kCorruption = 0.001f;
+
+// How long (seconds) a machine that has played every step stays for the other to learn it has
+// all of its inputs (the packet saying so may be lost) and leave first.
+constexpr double kLingerSeconds = 2.0;
+
+// What the session saw of the link's silences, on stderr as the window shows it.
+void reportSilence(const OnlineNews& news) {
+    if (news.silenced) std::fputs("arena-net: Waiting for the other player\u2026\n", stderr);
+    if (news.resumed) {
+        std::fprintf(stderr, "arena-net: the other player is back after %.1f s of silence\n",
+                     news.silence / 1000.0);
+    }
+}
 
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
@@ -267,8 +282,13 @@ int main(int argc, char** argv) {
     int status = kExitMatchLost;
     const RollbackSession& r = onlineSession.rollback;
     std::int64_t garbageSent = 0;
+    Clock::time_point lingerEnd = deadline;
+    // When the last step was played and what the link had carried by then: the match's figures.
+    Clock::time_point playedAt{};
+    LinkTraffic playedTraffic{};
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
+        reportSilence(news);
         if (news.started) {
             matchStart = Clock::now();
             began = true;
@@ -280,6 +300,10 @@ int main(int argc, char** argv) {
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
         if (phase == OnlinePhase::Ended && !played) break;
+        if (status == kExitMatchPlayed &&
+            (phase != OnlinePhase::Playing || Clock::now() > lingerEnd)) {
+            break;
+        }
         if (played) {
             const std::chrono::duration<double> since = Clock::now() - matchStart;
             // The match's clock stops at its last step; the steps it held back come first.
@@ -295,22 +319,28 @@ int main(int argc, char** argv) {
             while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
                 sendHostilePacket(garbageSent++);
             }
-            if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
+            if (status != kExitMatchPlayed && confirmedStep(r) >= o.steps - 1 &&
+                allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
-                break;
+                playedAt = Clock::now();
+                playedTraffic = linkTraffic();
+                lingerEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(kLingerSeconds));
             }
         }
         std::this_thread::sleep_for(kPassPause);
     }
     using Seconds = std::chrono::duration<double>;
-    const double seconds = began ? Seconds(Clock::now() - matchStart).count() : 0.0;
+    const Clock::time_point matchEnd = status == kExitMatchPlayed ? playedAt : Clock::now();
+    const double seconds = began ? Seconds(matchEnd - matchStart).count() : 0.0;
     const double toStart = began ? Seconds(matchStart - opening).count() : 0.0;
     if (status != kExitMatchPlayed) {
         std::fprintf(stderr, "arena-net: %s\n",
                      onlineSession.endMessage.empty() ? "the match did not finish in time"
                                                       : onlineSession.endMessage.c_str());
     }
-    writeStats(o, began, seconds, toStart);
+    writeStats(o, began, seconds, toStart,
+               status == kExitMatchPlayed ? playedTraffic : linkTraffic());
     stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
                                                    : onlineSession.endMessage);
     leaveOnline();
