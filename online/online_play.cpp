@@ -31,7 +31,7 @@ namespace {
 // The window's title for the online messages.
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
-constexpr const char* kWaitingNotice = "Waiting for the other player";
+constexpr const char* kWaitingNotice = "Waiting for the other player\u2026";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
 
@@ -283,6 +283,11 @@ void serviceOnlineGame() {
     }
     const OnlineNews news = serviceOnline();
     if (news.started) startMatch();
+    if (news.silenced) std::fprintf(stderr, "cycle-arena: %s\n", kWaitingNotice);
+    if (news.resumed) {
+        std::fprintf(stderr, "cycle-arena: the other player is back after %.1f s of silence\n",
+                     news.silence / 1000.0);
+    }
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.
         if (!news.started && !matchClock.fixedStep) {
@@ -319,7 +324,7 @@ void runOnlineFrame() {
     }
     play.crashedBefore = crashed;
     if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
-    if (frame.waiting) {
+    if (frame.waiting || onlineSession.silent) {
         showOnlineNotice(kWaitingNotice);
     } else if (!play.matchHasRun) {
         showOnlineNotice(kStartNotice);
