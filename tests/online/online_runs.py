@@ -8,7 +8,8 @@ the joiner, a flood of connection attempts and of stray datagrams at the host; a
 alone must say why: its port taken, or no answer. A joiner of another build is refused, and a
 machine whose state drifts stops the match on both. Strangers at a waiting host (silent, refusing,
 damaging, or a flood of connection attempts nobody completes) cost it nothing: a real joiner then
-plays.
+plays. A link the relay cuts for 3 s is waited out on both machines, which play on to the same
+states; one cut for 20 s ends the match on both after 15 s of silence.
 
 usage: online_runs.py ARENA_NET CASE [--results FILE]
        online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
@@ -559,7 +560,8 @@ def main():
                              sentBytesPerSecond=round(s["bytesSent"] / seconds),
                              receivedBytesPerSecond=round(s["bytesReceived"] / seconds),
                              hashesCompared=s["hashesCompared"], malformed=s["malformed"],
-                             refused=s["refused"]))
+                             refused=s["refused"], silences=s["silences"],
+                             longestSilence=s["longestSilence"]))
         for row in rows:
             print(json.dumps(row))
         if a.results:
