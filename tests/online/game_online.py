@@ -12,6 +12,10 @@ same states, ending at the recorded scores.
 A third game joining a match under way is told the game is full and plays locally on; when the
 joiner quits, the host says the other player left, pauses and keeps running.
 
+Through the relay with its link cut for 3 s once the match runs, both games say they wait for
+the other player, then that it is back, and play the match on to the same points, their hashes
+equal and their replays alike.
+
 usage: game_online.py GAME ASSETS CASE
 """
 import argparse
@@ -25,14 +29,17 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from online_runs import LOOPBACK, Relay, free_port, play_replay  # noqa: E402
+from online_runs import LOOPBACK, WAITING, Relay, free_port, play_replay  # noqa: E402
 import e2e  # noqa: E402
 
 # The relay each case plays through: (delay ms, jitter ms, loss, repeat), or None for loopback.
 CASES = {
     "game-loopback": None,
     "game-delay-50ms-2pc-loss": (50, 10, 0.02, 0.0),
+    "game-cut-3s": (20, 0, 0.0, 0.0),
 }
+# The cases whose link is cut for this many seconds once the match runs.
+CUTS = {"game-cut-3s": 3}
 # A third game that joins a match under way, and a joiner that quits it.
 LEAVE_CASE = "game-full-and-left"
 # Seconds into the match at which the third game joins and, later, the joiner quits.
@@ -239,7 +246,7 @@ def main():
             relay = Relay(host_port, *CASES[a.case], seed=1)
             relay.start()
             join_port = relay.port
-        record = relay is None
+        record = relay is None or a.case in CUTS
         host = start_game(a.game, a.assets, os.path.join(out, "host"),
                           ["--host", str(host_port), "--computer", "1:normal"], record)
         time.sleep(0.5)
@@ -248,6 +255,13 @@ def main():
                             ["--join", f"{LOOPBACK}:{join_port}"], record, display)
         games = (host, joiner)
         start_match(display, joiner[1], joiner[2], failures)
+        if a.case in CUTS:
+            relay.cut_now(CUTS[a.case])
+            for who, (_, _, err) in zip(("host", "joiner"), games):
+                if not wait_for(err, WAITING, CUTS[a.case] + START_SECONDS):
+                    failures.append(f"the {who} did not say it waits for the other player")
+                if not wait_for(err, "the other player is back", START_SECONDS):
+                    failures.append(f"the {who} did not say the other player is back")
         deadline = time.monotonic() + MATCH_SECONDS
         while time.monotonic() < deadline:
             time.sleep(POLL_SECONDS)

@@ -60,6 +60,10 @@ class Relay(threading.Thread):
         self.first = None  # time.monotonic() of the first datagram
         self.cut_began = threading.Event()
 
+    def cut_now(self, length):
+        """Cuts the link from now on for `length` seconds."""
+        self.cut = (time.monotonic() - (self.first or time.monotonic()), length)
+
     def cutting(self, now):
         if self.cut is None or self.first is None:
             return False
