@@ -27,9 +27,9 @@ void setPeerTimeout(ENetPeer* peer) {
 constexpr enet_uint32 kHalfOpenMilliseconds = 1500;
 
 // ENet thins a peer's unreliable packets on purpose while its round trips vary (the packet
-// throttle), for traffic that can bear it. Every input packet repeats each unacknowledged input,
-// a few hundred bytes a step: thinning them only makes the other machine wait, and a busy machine
-// has uneven round trips. Deliberate: the throttle stays fully open.
+// throttle), for traffic that can bear it. Every input packet carries inputs the other machine
+// still lacks, a few dozen bytes a step: thinning them only makes the other machine wait, and a
+// busy machine has uneven round trips. Deliberate: the throttle stays fully open.
 constexpr enet_uint32 kThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
 constexpr enet_uint32 kThrottleDeceleration = 0;
 

@@ -51,26 +51,11 @@ const char* refusalText(RefusalReason reason) {
 constexpr const char* kPeerLeft = "The other player left the match.";
 constexpr const char* kConnectionLost = "The connection to the other player was lost.";
 
-// How much longer (milliseconds) ENet keeps the other player through a silence than the match.
-constexpr std::uint32_t kLinkPatienceMargin = 5000;
-
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
     session.phase = OnlinePhase::Ended;
     session.endMessage = message;
     news.ended = true;
-}
-
-// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
-// the steps at which the logic sees it stop, so machines whose files differ would compute
-// different matches too.
-std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
-    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-    std::uint64_t h = logicFingerprint();
-    for (std::int32_t length : sounds.lengthSteps) {
-        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
-    }
-    return h;
 }
 
 void resetSession(bool hosting, const OnlineSounds& sounds) {
@@ -94,13 +79,11 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
-    session.lastHeardAt = linkMilliseconds();
-    session.silent = false;
     session.callers = {};
     session.endMessage.clear();
     session.statesDiffer = false;
     session.notice.clear();
-    session.fingerprint = matchFingerprint(sounds);
+    session.fingerprint = matchFingerprint(sounds.lengthSteps);
     session.stats = {};
 }
 
@@ -142,11 +125,8 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
 }
 
 void beginMatch(OnlineNews& news) {
-    // ENet's own patience outlasts the match's: a link silent for less than
-    // kSilenceLimitMilliseconds is waited for, and the end at the limit is the session's.
-    keepLinkPeerThrough(session.peer, kSilenceLimitMilliseconds + kLinkPatienceMargin);
-    session.lastHeardAt = linkMilliseconds();
-    session.silent = false;
+    keepLinkPeerThrough(session.peer, kLinkPatienceMilliseconds);
+    startSilenceWatch(session.silence, linkMilliseconds());
     setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.localPlayer, onFinalState);
     session.phase = OnlinePhase::Playing;
@@ -286,32 +266,14 @@ void onMessage(const Message& m, OnlineNews& news) {
     }
 }
 
-// A packet of the other player came: a silence it ends is over.
-void heard(OnlineNews& news) {
-    const std::uint32_t now = linkMilliseconds();
-    const std::uint32_t silence = now - session.lastHeardAt;
-    session.lastHeardAt = now;
-    session.stats.longestSilence = std::max(session.stats.longestSilence, silence);
-    if (!session.silent) return;
-    session.silent = false;
-    news.resumed = true;
-    news.silence = silence;
-}
-
 // The other player silent: waited for up to kSilenceLimitMilliseconds, then the match ends.
-void checkSilence(OnlineNews& news) {
-    if (session.phase != OnlinePhase::Playing) return;
-    const std::uint32_t silence = linkMilliseconds() - session.lastHeardAt;
-    if (silence >= kSilenceLimitMilliseconds) {
-        session.stats.longestSilence = std::max(session.stats.longestSilence, silence);
-        cutLinkPeer(session.peer);
-        session.peer = -1;
-        end(kConnectionLost, news);
-    } else if (silence >= kSilenceNoticeMilliseconds && !session.silent) {
-        session.silent = true;
-        session.stats.silences += 1;
-        news.silenced = true;
-    }
+void watchSilence(OnlineNews& news) {
+    const SilenceChange change = checkSilence(session.silence, linkMilliseconds());
+    news.silenced = change == SilenceChange::Began;
+    if (change != SilenceChange::TooLong) return;
+    cutLinkPeer(session.peer);
+    session.peer = -1;
+    end(kConnectionLost, news);
 }
 
 void onReceived(const LinkEvent& event, OnlineNews& news) {
@@ -319,7 +281,9 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     // unread.
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
-    if (player) heard(news);
+    if (player && session.phase == OnlinePhase::Playing) {
+        news.resumed = heardPeer(session.silence, linkMilliseconds(), news.silence);
+    }
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.
     if (readMessage(event.bytes, event.size, m) &&
@@ -406,7 +370,7 @@ OnlineNews serviceOnline() {
     if (session.hosting && session.phase == OnlinePhase::Connecting) {
         session.stats.droppedStrangers += dropSilentCallers(session.callers);
     }
-    checkSilence(news);
+    if (session.phase == OnlinePhase::Playing) watchSilence(news);
     flushLink();
     const OnlinePhase phase = session.phase;
     if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {

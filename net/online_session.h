@@ -6,18 +6,12 @@
 #include <string>
 
 #include "net/online_callers.h"
+#include "net/peer_silence.h"
 #include "net/rollback.h"
 
 // Malformed packets a peer may send before it is cut off: the other player, or a connection to the
 // host that has not greeted yet.
 inline constexpr std::int32_t kMalformedLimit = 20;
-
-// A match whose other player has sent nothing for this long (milliseconds) is waited for: it
-// stands still on both machines until packets come again.
-inline constexpr std::uint32_t kSilenceNoticeMilliseconds = 1000;
-
-// A silence this long (milliseconds) ends the match: the connection is lost.
-inline constexpr std::uint32_t kSilenceLimitMilliseconds = 15000;
 
 // State hashes of each side kept for comparing: a few seconds' worth.
 inline constexpr std::int32_t kHashSlots = 8;
@@ -50,9 +44,6 @@ struct OnlineStats {
                                     // too long, damaging, refusing or quitting
     std::int64_t hashesCompared;    // state hashes both machines sent and found equal
     std::int64_t timeSyncSteps;     // steps this machine held back for the other to catch up
-    std::int64_t silences;          // times the other player went silent for
-                                    // kSilenceNoticeMilliseconds or more
-    std::uint32_t longestSilence;   // milliseconds: the longest time nothing came from it
 };
 
 struct OnlineSession {
@@ -81,8 +72,7 @@ struct OnlineSession {
     std::int64_t peerHashSteps[kHashSlots];
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
-    std::uint32_t lastHeardAt;       // linkMilliseconds of the other player's last packet
-    bool silent;                     // nothing from it for kSilenceNoticeMilliseconds
+    PeerSilence silence;             // how long the other player has said nothing
     Callers callers;                 // the host's connections still to greet, while it waits
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
@@ -116,7 +106,7 @@ struct OnlineNews {
     bool started;           // the match began: step 0 is next, from the match's start state
     bool ended;             // the match ended: endMessage says why
     bool silenced;          // the other player has said nothing for kSilenceNoticeMilliseconds
-    bool resumed;           // its packets come again after such a silence (stats.longestSilence)
+    bool resumed;           // its packets come again after such a silence
     std::uint32_t silence;  // resumed: the silence's length, milliseconds
 };
 

@@ -324,7 +324,7 @@ void runOnlineFrame() {
     }
     play.crashedBefore = crashed;
     if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
-    if (frame.waiting || onlineSession.silent) {
+    if (frame.waiting || onlineSession.silence.silent) {
         showOnlineNotice(kWaitingNotice);
     } else if (!play.matchHasRun) {
         showOnlineNotice(kStartNotice);

@@ -197,7 +197,7 @@ void writeStats(const Options& o, bool began, double seconds, double toStart,
                  static_cast<long long>(s.stats.malformedPackets),
                  static_cast<long long>(s.stats.refusedPeers),
                  static_cast<long long>(s.stats.droppedStrangers),
-                 static_cast<long long>(s.stats.silences), s.stats.longestSilence / 1000.0);
+                 static_cast<long long>(s.silence.silences), s.silence.longest / 1000.0);
     std::fclose(f);
 }
 
