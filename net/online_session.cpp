@@ -282,7 +282,7 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
     if (player && session.phase == OnlinePhase::Playing) {
-        news.resumed = heardPeer(session.silence, linkMilliseconds(), news.silence);
+        news.resumed = heardPeer(session.silence, linkMilliseconds(), news.silenceLength);
     }
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.

@@ -103,11 +103,11 @@ bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& so
 
 // What serviceOnline saw happen.
 struct OnlineNews {
-    bool started;           // the match began: step 0 is next, from the match's start state
-    bool ended;             // the match ended: endMessage says why
-    bool silenced;          // the other player has said nothing for kSilenceNoticeMilliseconds
-    bool resumed;           // its packets come again after such a silence
-    std::uint32_t silence;  // resumed: the silence's length, milliseconds
+    bool started;   // the match began: step 0 is next, from the match's start state
+    bool ended;     // the match ended: endMessage says why
+    bool silenced;  // the other player has said nothing for kSilenceNoticeMilliseconds
+    bool resumed;   // its packets come again after such a silence
+    std::uint32_t silenceLength;  // resumed: the silence's length, milliseconds
 };
 
 // Takes in everything that arrived: connections, the handshake, the other player's inputs and

@@ -286,7 +286,7 @@ void serviceOnlineGame() {
     if (news.silenced) std::fprintf(stderr, "cycle-arena: %s\n", kWaitingNotice);
     if (news.resumed) {
         std::fprintf(stderr, "cycle-arena: the other player is back after %.1f s of silence\n",
-                     news.silence / 1000.0);
+                     news.silenceLength / 1000.0);
     }
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.

@@ -218,7 +218,7 @@ void reportSilence(const OnlineNews& news) {
     if (news.silenced) std::fputs("arena-net: Waiting for the other player\u2026\n", stderr);
     if (news.resumed) {
         std::fprintf(stderr, "arena-net: the other player is back after %.1f s of silence\n",
-                     news.silence / 1000.0);
+                     news.silenceLength / 1000.0);
     }
 }
 
