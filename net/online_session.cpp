@@ -269,7 +269,7 @@ void onMessage(const Message& m, OnlineNews& news) {
 // The other player silent: waited for up to kSilenceLimitMilliseconds, then the match ends.
 void watchSilence(OnlineNews& news) {
     const SilenceChange change = checkSilence(session.silence, linkMilliseconds());
-    news.silenced = change == SilenceChange::Began;
+    if (change == SilenceChange::Began) news.silenced = true;
     if (change != SilenceChange::TooLong) return;
     cutLinkPeer(session.peer);
     session.peer = -1;
@@ -282,7 +282,8 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
     if (player && session.phase == OnlinePhase::Playing) {
-        news.resumed = heardPeer(session.silence, linkMilliseconds(), news.silenceLength);
+        // Several packets may come in one call: the first after a silence says it ended.
+        if (heardPeer(session.silence, linkMilliseconds(), news.silenceLength)) news.resumed = true;
     }
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.
