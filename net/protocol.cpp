@@ -170,6 +170,7 @@ bool readInputs(Reader& in, Message& m) {
     m.ack = static_cast<std::int64_t>(in.varint()) - 1;
     m.senderAhead = unzigzag(in.varint());
     const std::uint64_t firstStep = in.varint();
+    m.sequence = static_cast<std::uint16_t>(in.take(2));
     if (firstStep > static_cast<std::uint64_t>(kLargestStep) || m.ack > kLargestStep ||
         m.senderAhead < -kLargestAdvance || m.senderAhead > kLargestAdvance) {
         return false;
@@ -192,6 +193,7 @@ void writeInputs(Writer& out, const Message& m) {
     out.varint(static_cast<std::uint64_t>(m.ack + 1));
     out.varint(zigzag(m.senderAhead));
     out.varint(static_cast<std::uint64_t>(m.firstStep));
+    out.put(m.sequence, 2);
     std::int32_t start = 0;
     while (start < m.inputCount) {
         std::int32_t end = start + 1;

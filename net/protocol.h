@@ -8,7 +8,7 @@
 #include "net/step_input.h"
 
 // Bumped whenever a message's bytes or meaning change; peers of different versions refuse.
-inline constexpr std::uint16_t kProtocolVersion = 3;
+inline constexpr std::uint16_t kProtocolVersion = 4;
 
 // The port a host listens on unless told otherwise.
 inline constexpr std::uint16_t kDefaultPort = 28760;
@@ -28,15 +28,19 @@ constexpr std::size_t varintBytes(std::uint64_t value) {
 // cannot overflow.
 inline constexpr std::int64_t kLargestStep = std::int64_t{1} << 40;
 
-// Steps a machine can be ahead of (or behind) the other's inputs; a larger report is malformed.
-inline constexpr std::int64_t kLargestAdvance = 1000;
+// A step's time in the finer units the two machines compare their clocks in.
+inline constexpr std::int64_t kClockUnitsPerStep = 256;
+
+// Clock units a machine can be ahead of (or behind) the other's inputs, 1000 steps; a larger
+// report is malformed.
+inline constexpr std::int64_t kLargestAdvance = 1000 * kClockUnitsPerStep;
 
 // The largest message's size in bytes, an Inputs message whose inputs all differ; anything longer
-// is malformed. Its steps and clock report at their largest, then each input's run: a header
-// byte, the flags and both look inputs.
+// is malformed. Its steps and clock report at their largest, its two bytes of sequence, then
+// each input's run: a header byte, the flags and both look inputs.
 inline constexpr std::size_t kMaxMessageBytes =
     1 + varintBytes(kLargestStep + 1) + varintBytes(2 * kLargestAdvance) +
-    varintBytes(kLargestStep) + kMaxInputsPerPacket * 10;
+    varintBytes(kLargestStep) + 2 + kMaxInputsPerPacket * 10;
 
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
@@ -71,9 +75,11 @@ struct Message {
     std::int64_t step;          // StateHash: the step whose final state is hashed
     std::uint64_t hash;         // StateHash
     std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
-    std::int64_t senderAhead;   // Inputs: steps the sender runs past its last input of the receiver
+    std::int64_t senderAhead;   // Inputs: clock units the sender runs past its last input of the
+                                //   receiver, averaged over time
     std::int64_t firstStep;     // Inputs: the step of inputs[0]
     std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
+    std::uint16_t sequence;     // Inputs: the sender's count of Inputs packets before it, wrapping
     StepInput inputs[kMaxInputsPerPacket];
 };
 
@@ -83,6 +89,7 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& out);
 
 // Writes `message` into `bytes` (kMaxMessageBytes long); the number of bytes written. An Inputs
 // message is its acknowledgement plus one, its clock report zigzagged (0, -1, 1... as 0, 1, 2...)
-// and its first step as numbers of seven bits a byte, then each run of equal inputs as a header
-// byte (length less one, which look inputs follow), the flag byte and the look inputs not +0.0.
+// and its first step as numbers of seven bits a byte, its sequence in two bytes, then each run of
+// equal inputs as a header byte (length less one, which look inputs follow), the flag byte and
+// the look inputs not +0.0.
 std::size_t writeMessage(const Message& message, std::uint8_t* bytes);

@@ -27,6 +27,7 @@ Message inputsMessage(std::int32_t count) {
     m.senderAhead = -3;
     m.firstStep = 40;
     m.inputCount = count;
+    m.sequence = 0xFFFE;
     for (std::int32_t i = 0; i < count; ++i) {
         m.inputs[i].command = {i % 2 == 0, i % 3 == 0, -3.5f * i, 0.25f, i % 5 == 0};
         m.inputs[i].pause = i == 1;
@@ -111,6 +112,7 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
         EXPECT_EQ(read.ack, m.ack);
         EXPECT_EQ(read.senderAhead, m.senderAhead);
         EXPECT_EQ(read.firstStep, m.firstStep);
+        EXPECT_EQ(read.sequence, m.sequence);
         ASSERT_EQ(read.inputCount, m.inputCount);
         for (std::int32_t i = 0; i < m.inputCount; ++i) {
             EXPECT_TRUE(sameInput(read.inputs[i], m.inputs[i])) << "input " << i;
@@ -142,11 +144,12 @@ struct Damage {
 };
 
 // Offsets in inputsMessage(3)'s packet: kind, ack (one byte), clock report (one byte), first step
-// (one byte), then the first run: its header, flags and both look inputs.
+// (one byte), the packet's number (two bytes), then the first run: its header, flags and both look
+// inputs.
 constexpr std::size_t kAckAt = 1;
-constexpr std::size_t kRunHeaderAt = 4;
-constexpr std::size_t kRunFlagsAt = 5;
-constexpr std::size_t kRunYawAt = 6;
+constexpr std::size_t kRunHeaderAt = 6;
+constexpr std::size_t kRunFlagsAt = 7;
+constexpr std::size_t kRunYawAt = 8;
 constexpr std::size_t kRunBytes = 10;
 
 std::vector<std::uint8_t> withFloat(std::vector<std::uint8_t> b, float value) {
