@@ -231,22 +231,9 @@ def cut_for_good(game, assets, net, out):
             failures.append(f"the {who} did not quit cleanly")
     display.__exit__(None, None, None)
     relay.stop()
-    traces = []
     for who in ("host", "join"):
         print(f"{who}: {open(os.path.join(out, who, 'stderr')).read().strip()}")
-        replay = online_replay(os.path.join(out, who))
-        if replay is None:
-            failures.append(f"the {who} game left no online replay")
-            continue
-        code, err, trace = play_replay(net, replay, replay + ".trace")
-        summary = json.loads(open(replay).read().splitlines()[-1])["summary"]
-        print(f"{who}'s replay: {summary}")
-        if code != 0 or summary["end"] != LOST or len(trace) != summary["steps"]:
-            failures.append(f"the {who}'s replay: {code} {err!r}, {summary}")
-        traces.append(trace)
-    if len(traces) == 2 and traces[0][:len(traces[1])] != traces[1][:len(traces[0])]:
-        failures.append("the two games' replays play differently")
-    return failures
+    return failures + check_game_replays(net, out, LOST)
 
 
 def online_replay(folder):
@@ -260,9 +247,10 @@ def online_replay(folder):
     return found[0] if len(found) == 1 else None
 
 
-def check_game_replays(net, out):
+def check_game_replays(net, out, end=None):
     """Both games' online replays play again alike to their recorded scores; each game quit at
-    its own step, so the longer one goes on past the other."""
+    its own step, so the longer one goes on past the other. With `end`, each replay ends with
+    that message instead of a winner."""
     failures, traces = [], []
     for who in ("host", "join"):
         replay = online_replay(os.path.join(out, who))
@@ -276,7 +264,9 @@ def check_game_replays(net, out):
         if code != 0 or len(trace) != summary["steps"] or ends != summary["score"]:
             failures.append(f"the {who}'s replay played {len(trace)} steps to {ends}: {code} "
                             f"{err!r}, {summary}")
-        if max(summary["score"]) != POINTS:
+        if end is not None and summary["end"] != end:
+            failures.append(f"the {who}'s replay ends with {summary['end']!r}")
+        if end is None and max(summary["score"]) != POINTS:
             failures.append(f"the {who}'s replay ends at {summary['score']}")
         traces.append(trace)
     if len(traces) == 2 and traces[0][:len(traces[1])] != traces[1][:len(traces[0])]:
