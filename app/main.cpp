@@ -7,6 +7,7 @@
 #include "app/replay_session.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "net/relay_link.h"
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
@@ -91,6 +92,10 @@ int runGame(int argc, char** argv) {
         platform::recordHeaderField("settings", appliedSettingsText());
     }
     if (!watching) chooseCommandLineDrivers(options);
+    if (!options.relayHost.empty()) {
+        relayConfig = {options.relayHost, options.relayPort, options.relayUser,
+                       options.relayPassword};
+    }
     // A refused start is shown in the window; the game then plays locally.
     if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
     if (options.online == GameOptions::Online::Join) {

@@ -49,7 +49,6 @@ const char* refusalText(RefusalReason reason) {
 }
 
 constexpr const char* kPeerLeft = "The other player left the match.";
-constexpr const char* kConnectionLost = "The connection to the other player was lost.";
 
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
@@ -269,16 +268,6 @@ void onMessage(const Message& m, OnlineNews& news) {
     }
 }
 
-// The other player silent: waited for up to kSilenceLimitMilliseconds, then the match ends.
-void watchSilence(OnlineNews& news) {
-    const SilenceChange change = checkSilence(session.silence, linkMilliseconds());
-    if (change == SilenceChange::Began) news.silenced = true;
-    if (change != SilenceChange::TooLong) return;
-    cutLinkPeer(session.peer);
-    session.peer = -1;
-    end(kConnectionLost, news);
-}
-
 void onReceived(const LinkEvent& event, OnlineNews& news) {
     // The other player and the host's callers are listened to; a refused connection's packets go
     // unread.
@@ -316,13 +305,23 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
     // The joiner's only connection never came up: nobody answered.
     if (session.phase == OnlinePhase::Connecting && !session.hosting) {
-        end("No game answered.", news);
+        const std::string failure = linkFailure();
+        end(failure.empty() ? "No game answered." : failure, news);
         return;
     }
     forgetCaller(session.callers, peer);
     if (peer != session.peer) return;
     session.peer = -1;
-    end(session.peerQuit ? kPeerLeft : kConnectionLost, news);
+    end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
+}
+
+// A silent other player is waited for up to kSilenceLimitMilliseconds: then it is lost.
+void watchSilence(OnlineNews& news) {
+    const SilenceChange change = checkSilence(session.silence, linkMilliseconds());
+    if (change == SilenceChange::Began) news.silenced = true;
+    if (change != SilenceChange::TooLong) return;
+    cutLinkPeer(session.peer);
+    onDisconnected(session.peer, news);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "net/step_sounds.h"
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
+#include "online/relay_notice.h"
+#include "online/silence_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -32,7 +34,6 @@ namespace {
 // The window's title for the online messages.
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
-constexpr const char* kWaitingNotice = "Waiting for the other player\u2026";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
 
@@ -61,6 +62,7 @@ struct OnlinePlay {
     bool localDarkness;
     bool matchHasRun;              // the match has run unpaused since its start
     bool joining;                  // this machine joins (rather than hosts)
+    bool relayTold;                // the host's relay address or failure was said on stderr
     std::int64_t joinCounter;      // the counter when it began to join
     std::string notice;            // the menu bar's notice as last shown
     std::int64_t indicatorSecond;  // the link's measured seconds when the notice was made
@@ -287,11 +289,8 @@ void serviceOnlineGame() {
     }
     const OnlineNews news = serviceOnline();
     if (news.started) startMatch();
-    if (news.silenced) std::fprintf(stderr, "cycle-arena: %s\n", kWaitingNotice);
-    if (news.resumed) {
-        std::fprintf(stderr, "cycle-arena: the other player is back after %.1f s of silence\n",
-                     news.silenceLength / 1000.0);
-    }
+    if (news.silenced || news.resumed)
+        std::fprintf(stderr, "cycle-arena: %s\n", silenceLine(news).c_str());
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.
         if (!news.started && !matchClock.fixedStep) {
@@ -306,6 +305,9 @@ void serviceOnlineGame() {
     // A host keeps waiting after refusing someone; it says so.
     if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
         showOnlineNotice(onlineSession.notice);
+    } else if (onlineSession.phase == OnlinePhase::Connecting && onlineSession.hosting) {
+        const std::string relay = hostRelayNotice(play.relayTold);
+        if (!relay.empty()) showOnlineNotice(relay);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "net/peer_address.h"
 #include "net/protocol.h"
+#include "net/relay_link.h"
 
 namespace {
 
@@ -47,6 +48,26 @@ void readJoinOption(const std::vector<std::string>& arguments, std::size_t& i,
     options.online = GameOptions::Online::Join;
     if (!readHostAndPort(value, options.onlineHost, options.onlinePort)) {
         throw GameOptionsError("--join wants HOST[:PORT], not \"" + value + "\"");
+    }
+}
+
+// --relay's server, or its user or password.
+void readRelayOption(const std::vector<std::string>& arguments, std::size_t& i,
+                     GameOptions& options) {
+    const std::string& option = arguments[i];
+    if (i + 1 == arguments.size()) throw GameOptionsError(option + " needs a value");
+    const std::string& value = arguments[++i];
+    if (option == "--relay-user") {
+        options.relayUser = value;
+    } else if (option == "--relay-password") {
+        options.relayPassword = value;
+    } else {
+        RelayConfig relay = {"", kDefaultRelayPort, "", ""};
+        if (!readRelayAddress(value, relay)) {
+            throw GameOptionsError("--relay wants turn:HOST[:PORT], not \"" + value + "\"");
+        }
+        options.relayHost = relay.host;
+        options.relayPort = relay.port;
     }
 }
 
@@ -100,6 +121,10 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.online != GameOptions::Online::None) {
             throw GameOptionsError("--host and --join are given only once, one of them");
         }
+        if (option == "--relay" || option == "--relay-user" || option == "--relay-password") {
+            readRelayOption(arguments, i, options);
+            continue;
+        }
         if (option == "--host") {
             readHostOption(arguments, i, options);
             continue;
@@ -111,19 +136,26 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
         throw GameOptionsError("unknown option \"" + option + "\"");
     }
     checkOnlineOptions(options);
+    if (options.relayHost.empty() &&
+        (!options.relayUser.empty() || !options.relayPassword.empty())) {
+        throw GameOptionsError("--relay-user and --relay-password go with --relay");
+    }
     return options;
 }
 
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n";
+           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password "
+           "WORD]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
            "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -150,6 +182,11 @@ const char* gameHelpText() {
            "                  join the online match hosted at HOST (a name or an address;\n"
            "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
            "                  (blue). With --computer for your own player the game rides it\n"
+           "  --relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD\n"
+           "                  meet the other player through the TURN server at HOST (port 3478\n"
+           "                  unless given) with these credentials, when no direct path exists:\n"
+           "                  the host shows the relay address to join; the joiner gives the same\n"
+           "                  server\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"

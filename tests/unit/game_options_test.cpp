@@ -65,6 +65,17 @@ TEST(GameOptionsTest, HostingAndJoiningWithOrWithoutAPort) {
     }
 }
 
+TEST(GameOptionsTest, TheRelayWithItsCredentials) {
+    const GameOptions options =
+        readGameOptions({"--join", "203.0.113.5:49160", "--relay", "turn:relay.test:3479",
+                         "--relay-user", "arena", "--relay-password", "a:b@c"});
+    EXPECT_EQ(options.relayHost, "relay.test");
+    EXPECT_EQ(options.relayPort, 3479);
+    EXPECT_EQ(options.relayUser, "arena");
+    EXPECT_EQ(options.relayPassword, "a:b@c");
+    EXPECT_EQ(readGameOptions({"--host", "--relay", "turn:relay.test"}).relayPort, 3478);
+}
+
 TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
     const std::vector<std::string> bad[] = {
         {"--host", "0"},
@@ -80,6 +91,10 @@ TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
         {"--host", "--computer", "2:hard"},
         {"--join", "example.org", "--computer", "1:hard"},
         {"--host", "--replay", "a.replay"},
+        {"--host", "--relay", "relay.test"},
+        {"--host", "--relay", "turn:relay.test:0"},
+        {"--host", "--relay"},
+        {"--host", "--relay-user", "arena"},
     };
     for (const auto& arguments : bad) {
         EXPECT_THROW(readGameOptions(arguments), GameOptionsError) << arguments.back();

@@ -20,9 +20,11 @@
 #include "net/link.h"
 #include "net/online_session.h"
 #include "net/peer_address.h"
+#include "net/relay_link.h"
 #include "net/sync_test.h"
 #include "online/network_indicator.h"
 #include "online/online_play.h"
+#include "online/silence_notice.h"
 #include "platform/sim/sim_platform.h"
 #include "replay/online_replay.h"
 #include "replay_play.h"
@@ -38,7 +40,8 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
-    "                 [--points 3|5|10]\n"
+    "                 [--points 3|5|10] [--relay turn:HOST[:PORT] --relay-user NAME\n"
+    "                 --relay-password WORD]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
     "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
     "       arena-net --join HOST[:PORT] --stranger silent|refusal|damage [--timeout SECONDS]\n"
@@ -106,6 +109,12 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--join") {
             chosen = readHostAndPort(v, o.host, o.port);
             if (!chosen) return false;
+        } else if (a == "--relay") {
+            if (!readRelayAddress(v, relayConfig)) return false;
+        } else if (a == "--relay-user") {
+            relayConfig.user = v;
+        } else if (a == "--relay-password") {
+            relayConfig.password = v;
         } else if (a == "--bind") {
             o.bind = v;
         } else if (a == "--trace") {
@@ -218,15 +227,6 @@ constexpr float kCorruption = 0.001f;
 // all of its inputs (the packet saying so may be lost) and leave first.
 constexpr double kLingerSeconds = 2.0;
 
-// What the session saw of the link's silences, on stderr as the window shows it.
-void reportSilence(const OnlineNews& news) {
-    if (news.silenced) std::fputs("arena-net: Waiting for the other player\u2026\n", stderr);
-    if (news.resumed) {
-        std::fprintf(stderr, "arena-net: the other player is back after %.1f s of silence\n",
-                     news.silenceLength / 1000.0);
-    }
-}
-
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
     const RollbackSession& r = onlineSession.rollback;
@@ -291,9 +291,23 @@ int main(int argc, char** argv) {
     // When the last step was played and what the link had carried by then: the match's figures.
     Clock::time_point playedAt{};
     LinkTraffic playedTraffic{};
+    bool relayTold = false;
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
-        reportSilence(news);
+        // The other player's silences, on stderr as the window says them.
+        if (news.silenced || news.resumed)
+            std::fprintf(stderr, "arena-net: %s\n", silenceLine(news).c_str());
+        // The address the other machine joins, once the relay has one.
+        const RelayStatus relay = relayStatus();
+        if (o.hosting && relay.open && !relayTold && relay.state != TurnState::Allocating) {
+            relayTold = true;
+            if (relay.state == TurnState::Ready) {
+                std::printf("relay %s\n", relayAddressText(relay.relayed).c_str());
+            } else {
+                std::fprintf(stderr, "arena-net: %s\n", relay.error.c_str());
+            }
+            std::fflush(stdout);
+        }
         if (news.started) {
             matchStart = Clock::now();
             began = true;
