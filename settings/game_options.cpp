@@ -1,6 +1,8 @@
 // Reading the game's command line.
 #include "settings/game_options.h"
 
+#include <algorithm>
+
 #include "net/peer_address.h"
 #include "net/protocol.h"
 #include "net/relay_link.h"
@@ -86,10 +88,32 @@ void checkOnlineOptions(const GameOptions& options) {
     }
 }
 
+// --export-video REPLAY OUT, then --size WxH wherever it stands, kept for the export to check.
+void readExportOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      GameOptions& options) {
+    if (i + 2 >= arguments.size()) throw GameOptionsError("--export-video needs REPLAY OUT");
+    options.exportArguments.insert(options.exportArguments.begin(),
+                                   {arguments[i + 1], arguments[i + 2]});
+    i += 2;
+}
+
+// The export runs instead of the game: nothing else goes with it.
+void checkExportOptions(const std::vector<std::string>& arguments, const GameOptions& options) {
+    const bool sized = std::find(arguments.begin(), arguments.end(), "--size") != arguments.end();
+    if (std::find(arguments.begin(), arguments.end(), "--export-video") == arguments.end()) {
+        if (sized) throw GameOptionsError("--size is given with --export-video only");
+        return;
+    }
+    if (options.exportArguments.size() + 1 != arguments.size()) {
+        throw GameOptionsError("--export-video takes no other option than --size");
+    }
+}
+
 }  // namespace
 
 GameOptions readGameOptions(const std::vector<std::string>& arguments) {
     GameOptions options;
+    bool exporting = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "-h" || option == "--help") {
@@ -117,6 +141,17 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.replayPath = valueOf(arguments, i);
             continue;
         }
+        if (option == "--export-video") {
+            if (exporting) throw GameOptionsError("--export-video is given only once");
+            exporting = true;
+            readExportOption(arguments, i, options);
+            continue;
+        }
+        if (option == "--size") {
+            if (i + 1 == arguments.size()) throw GameOptionsError("--size needs WIDTHxHEIGHT");
+            options.exportArguments.insert(options.exportArguments.end(), {option, arguments[++i]});
+            continue;
+        }
         if ((option == "--host" || option == "--join") &&
             options.online != GameOptions::Online::None) {
             throw GameOptionsError("--host and --join are given only once, one of them");
@@ -140,6 +175,7 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
         (!options.relayUser.empty() || !options.relayPassword.empty())) {
         throw GameOptionsError("--relay-user and --relay-password go with --relay");
     }
+    checkExportOptions(arguments, options);
     return options;
 }
 
@@ -148,7 +184,8 @@ const char* gameUsageText() {
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
            "                   [--host [PORT] | --join HOST[:PORT]]\n"
            "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password "
-           "WORD]\n";
+           "WORD]\n"
+           "       cycle-arena --export-video REPLAY OUT [--size WxH]\n";
 }
 
 const char* gameHelpText() {
@@ -156,6 +193,7 @@ const char* gameHelpText() {
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
            "                   [--host [PORT] | --join HOST[:PORT]]\n"
            "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD]\n"
+           "       cycle-arena --export-video REPLAY OUT [--size WxH]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -187,6 +225,11 @@ const char* gameHelpText() {
            "                  unless given) with these credentials, when no direct path exists:\n"
            "                  the host shows the relay address to join; the joiner gives the same\n"
            "                  server\n"
+           "  --export-video REPLAY OUT\n"
+           "                  make the replay REPLAY into the video OUT without a window, 60\n"
+           "                  frames a second with its sounds: OUT.webm (VP9 and Opus) or\n"
+           "                  OUT.mp4 (H.264 and AAC); Ctrl+C stops it and writes nothing\n"
+           "  --size WxH      the video's size in pixels (1280x720 unless given)\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"

@@ -101,4 +101,40 @@ TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
     }
 }
 
+// The export's arguments go on as they were given, --size wherever it stood; the export itself
+// checks their values (tests/video).
+TEST(GameOptionsTest, AVideoExportKeepsItsArguments) {
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments given;
+        Arguments kept;
+    } cases[] = {
+        {{"--export-video", "a.jsonl", "a.webm"}, {"a.jsonl", "a.webm"}},
+        {{"--export-video", "a.jsonl", "a.mp4", "--size", "640x360"},
+         {"a.jsonl", "a.mp4", "--size", "640x360"}},
+        {{"--size", "640x360", "--export-video", "a.jsonl", "a.mp4"},
+         {"a.jsonl", "a.mp4", "--size", "640x360"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readGameOptions(c.given).exportArguments, c.kept) << c.given.size();
+    }
+}
+
+TEST(GameOptionsTest, AVideoExportWithOtherOptionsIsRefused) {
+    const std::vector<std::string> bad[] = {
+        {"--export-video"},
+        {"--export-video", "a.jsonl"},
+        {"--size", "640x360"},
+        {"--size"},
+        {"--export-video", "a.jsonl", "a.webm", "--size"},
+        {"--export-video", "a.jsonl", "a.webm", "--no-record"},
+        {"--replay", "b.jsonl", "--export-video", "a.jsonl", "a.webm"},
+        {"--export-video", "a.jsonl", "a.webm", "--export-video", "b.jsonl", "b.webm"},
+    };
+    for (const auto& arguments : bad) {
+        EXPECT_THROW(readGameOptions(arguments), GameOptionsError) << arguments.back();
+    }
+}
+
 }  // namespace
