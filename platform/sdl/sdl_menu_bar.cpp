@@ -2,6 +2,7 @@
 // top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_choice_list.h"
+#include "platform/sdl/sdl_menu_font.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 
 #include <SDL.h>
@@ -28,11 +29,6 @@ constexpr float kProgressBarWidth = 260.0f;
 
 // ImGui's built-in font, in pixels: the bar is one line of it between two frame paddings.
 constexpr float kFontPixels = 13.0f;
-
-// The game's texts write an ellipsis as itself (U+2026); ImGui's built-in font has its ellipsis
-// at U+0085 only, and would draw a question mark.
-constexpr ImWchar kEllipsis = 0x2026;
-constexpr ImWchar kFontEllipsis = 0x0085;
 
 // Longest text a label keeps; the longest in the game's menu is under 100 characters.
 constexpr int kLabelCapacity = 256;
@@ -206,9 +202,7 @@ bool openMenuBar(SDL_Window* window, const MenuEntry* menu, std::int32_t count) 
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
-    // A character can be pointed at another's glyph only once the font is built.
-    io.Fonts->Build();
-    io.Fonts->Fonts[0]->AddRemapChar(kEllipsis, kFontEllipsis);
+    buildMenuFont();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, nullptr)) {
         ImGui::DestroyContext();
         return false;
