@@ -21,18 +21,6 @@ void sendControl(std::int32_t peer, MessageKind kind) {
     sendMessage(peer, LinkChannel::Control, m);
 }
 
-// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
-// the steps at which the logic sees it stop, so machines whose files differ would compute
-// different matches too.
-std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
-    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-    std::uint64_t h = logicFingerprint();
-    for (std::int32_t length : sounds.lengthSteps) {
-        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
-    }
-    return h;
-}
-
 void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.phase = OnlinePhase::Connecting;
     session.hosting = hosting;
@@ -54,17 +42,20 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.sendOldest = false;
     session.sentNewest = -1;
     session.sentAck = -1;
+    session.lastSentAt = 0;
+    std::fill(std::begin(session.firstSentAt), std::end(session.firstSentAt), 0);
     session.sequence = 0;
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
+    session.silence = {};
     session.callers = {};
     clearWatchers(session.watchers);
     startWatching(session.watch);
     session.endMessage.clear();
     session.statesDiffer = false;
     session.notice.clear();
-    session.fingerprint = matchFingerprint(sounds);
+    session.fingerprint = matchFingerprint(sounds.lengthSteps);
     session.stats = {};
     session.linkQuality = {};
 }

@@ -9,6 +9,7 @@
 #include "net/online_callers.h"
 #include "net/plausible_message.h"
 #include "net/protocol.h"
+#include "net/refusal_text.h"
 #include "net/send_message.h"
 
 OnlineSession onlineSession{};
@@ -24,19 +25,6 @@ void refuse(std::int32_t peer, RefusalReason reason) {
     sendMessage(peer, LinkChannel::Control, m);
     dropLinkPeer(peer);
     session.stats.refusedPeers += 1;
-}
-
-const char* refusalText(RefusalReason reason) {
-    switch (reason) {
-        case RefusalReason::Version:
-            return "The other machine plays another version of the game.";
-        case RefusalReason::Fingerprint:
-            return "The other machine's game computes differently (another build or other sound "
-                   "files).";
-        case RefusalReason::Full:
-            break;
-    }
-    return "The game is full.";
 }
 
 constexpr const char* kPeerLeft = "The other player left the match.";
@@ -111,6 +99,9 @@ void startWatcher(Watcher& w) {
 }
 
 void beginMatch(OnlineNews& news) {
+    // A watcher keeps its host as long too: the players may wait out a silence of the link.
+    keepLinkPeerThrough(session.peer, kLinkPatienceMilliseconds);
+    startSilenceWatch(session.silence, linkMilliseconds());
     setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.watching ? kNoLocalPlayer : session.localPlayer,
                   onFinalState);
@@ -298,6 +289,9 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     }
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
+    if (player && !session.watching && session.phase == OnlinePhase::Playing) {
+        news.resumed |= heardPeer(session.silence, linkMilliseconds(), news.silenceLength);
+    }
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.
     if (readMessage(event.bytes, event.size, m) &&
@@ -342,6 +336,15 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
     end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
 }
 
+// A silent other player is waited for up to kSilenceLimitMilliseconds: then it is lost.
+void watchSilence(OnlineNews& news) {
+    const SilenceChange change = checkSilence(session.silence, linkMilliseconds());
+    if (change == SilenceChange::Began) news.silenced = true;
+    if (change != SilenceChange::TooLong) return;
+    cutLinkPeer(session.peer);
+    onDisconnected(session.peer, news);
+}
+
 }  // namespace
 
 OnlineNews serviceOnline() {
@@ -377,6 +380,8 @@ OnlineNews serviceOnline() {
         if (session.peer >= 0) acknowledgeWatched(session.watch, session.rollback, session.peer);
         if (watchedToTheEnd(session.watch, session.rollback)) end(kWatchOver, news);
     }
+    // Deliberate: a watcher whose host goes silent just waits; only the other player is timed.
+    if (!session.watching && session.phase == OnlinePhase::Playing) watchSilence(news);
     flushLink();
     const OnlinePhase phase = session.phase;
     if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {

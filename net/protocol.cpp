@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "net/packet_fields.h"
+
 namespace {
 
 // Bits of an input's flag byte; any other bit set makes the packet malformed.
@@ -16,50 +18,23 @@ constexpr int kCameraShift = 4;
 constexpr std::uint8_t kKnownInputBits =
     kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit | (kCameraChoiceBits << kCameraShift);
 
+// An Inputs message's run header: the run's length less one in the low five bits, and whether
+// each look input follows (a look input left out is +0.0). The top bit is never set.
+constexpr std::uint8_t kRunLengthBits = 0x1F;
+constexpr std::uint8_t kRunYawBit = 0x20;
+constexpr std::uint8_t kRunPitchBit = 0x40;
+static_assert(kMaxInputsPerPacket <= kRunLengthBits + 1, "a run's length fits its header");
+
+// The clock report, signed, as an unsigned number: 0, -1, 1, -2, 2... as 0, 1, 2, 3, 4...
+std::uint64_t zigzag(std::int64_t value) {
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+std::int64_t unzigzag(std::uint64_t value) {
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
 // The points a match may be played to, as the menu offers them.
 constexpr std::int32_t kPointChoices[] = {3, 5, 10};
-
-// Fixed-size little-endian fields out of a packet; a read past the end fails the whole packet.
-class Reader {
-   public:
-    Reader(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-    std::uint64_t take(std::size_t width) {
-        if (size_ - at_ < width) {
-            failed_ = true;
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
-        at_ += width;
-        return value;
-    }
-    std::uint8_t byte() { return static_cast<std::uint8_t>(take(1)); }
-    std::int64_t int64() { return static_cast<std::int64_t>(take(8)); }
-    float real() { return std::bit_cast<float>(static_cast<std::uint32_t>(take(4))); }
-    // Every byte read and none left over.
-    bool whole() const { return !failed_ && at_ == size_; }
-
-   private:
-    const std::uint8_t* bytes_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-    bool failed_ = false;
-};
-
-class Writer {
-   public:
-    explicit Writer(std::uint8_t* bytes) : bytes_(bytes) {}
-    void put(std::uint64_t value, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i)
-            bytes_[at_++] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-    void real(float value) { put(std::bit_cast<std::uint32_t>(value), 4); }
-    std::size_t size() const { return at_; }
-
-   private:
-    std::uint8_t* bytes_;
-    std::size_t at_ = 0;
-};
 
 bool validLook(float value) {
     return std::isfinite(value) && std::fabs(value) <= kLargestLookInput;
@@ -95,17 +70,34 @@ std::uint8_t flagsOf(const StepInput& input) {
                                      ((input.camera & kCameraChoiceBits) << kCameraShift));
 }
 
-bool readInput(Reader& in, StepInput& input) {
-    const std::uint8_t flags = in.byte();
-    input.command.lookYaw = in.real();
-    input.command.lookPitch = in.real();
-    return readFlags(flags, input) && validStepInput(input);
+bool given(float look) {
+    return std::bit_cast<std::uint32_t>(look) != 0;
 }
 
-void writeInput(Writer& out, const StepInput& input) {
+// One run of equal inputs into `input`, its length into `length`. A look input that is there
+// must not be +0.0: the writer leaves that out, and a packet reads only as it is written.
+bool readRun(PacketReader& in, StepInput& input, std::int32_t& length) {
+    const std::uint8_t header = in.byte();
+    const std::uint8_t flags = in.byte();
+    length = (header & kRunLengthBits) + 1;
+    const bool yaw = (header & kRunYawBit) != 0;
+    const bool pitch = (header & kRunPitchBit) != 0;
+    input.command.lookYaw = yaw ? in.real() : 0.0f;
+    input.command.lookPitch = pitch ? in.real() : 0.0f;
+    return (header & ~(kRunLengthBits | kRunYawBit | kRunPitchBit)) == 0 &&
+           readFlags(flags, input) && (!yaw || given(input.command.lookYaw)) &&
+           (!pitch || given(input.command.lookPitch)) && validStepInput(input);
+}
+
+void writeRun(PacketWriter& out, const StepInput& input, std::int32_t length) {
+    const bool yaw = given(input.command.lookYaw);
+    const bool pitch = given(input.command.lookPitch);
+    out.put(static_cast<std::uint8_t>((length - 1) | (yaw ? kRunYawBit : 0) |
+                                      (pitch ? kRunPitchBit : 0)),
+            1);
     out.put(flagsOf(input), 1);
-    out.real(input.command.lookYaw);
-    out.real(input.command.lookPitch);
+    if (yaw) out.real(input.command.lookYaw);
+    if (pitch) out.real(input.command.lookPitch);
 }
 
 // A watched run: its repeat, a byte saying how each of the four look inputs comes, both players'
@@ -131,7 +123,7 @@ LookCode codeOf(std::uint8_t looks, int bit) {
     return ((looks >> bit) & 1) != 0 ? LookCode::Given : LookCode::LeftOut;
 }
 
-bool readRun(Reader& in, WatchedRun& run, const WatchedRun* before) {
+bool readWatchedRun(PacketReader& in, WatchedRun& run, const WatchedRun* before) {
     run.repeat = in.byte();
     const std::uint8_t looks = in.byte();
     // Given and kept at once is no spelling at all.
@@ -156,8 +148,7 @@ bool readRun(Reader& in, WatchedRun& run, const WatchedRun* before) {
                     break;
                 case LookCode::Given:
                     look = in.real();
-                    valid = valid && lookBits(run.inputs[player], which) != 0 &&
-                            lookBits(run.inputs[player], which) != previous;
+                    valid = valid && given(look) && lookBits(run.inputs[player], which) != previous;
                     break;
             }
         }
@@ -165,7 +156,7 @@ bool readRun(Reader& in, WatchedRun& run, const WatchedRun* before) {
     return valid && validStepInput(run.inputs[0]) && validStepInput(run.inputs[1]);
 }
 
-void writeRun(Writer& out, const WatchedRun& run, const WatchedRun* before) {
+void writeWatchedRun(PacketWriter& out, const WatchedRun& run, const WatchedRun* before) {
     std::uint8_t looks = 0;
     for (int player = 0; player < 2; ++player) {
         for (int which = 0; which < kLookBitsPerPlayer; ++which) {
@@ -189,7 +180,7 @@ void writeRun(Writer& out, const WatchedRun& run, const WatchedRun* before) {
     }
 }
 
-bool readWatchedInputs(Reader& in, Message& m) {
+bool readWatchedInputs(PacketReader& in, Message& m) {
     m.firstStep = in.int64();
     m.runCount = in.byte();
     if (m.firstStep < 0 || m.firstStep > kLargestStep || m.runCount < 1 ||
@@ -197,33 +188,55 @@ bool readWatchedInputs(Reader& in, Message& m) {
         return false;
     }
     for (std::int32_t i = 0; i < m.runCount; ++i) {
-        if (!readRun(in, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr)) return false;
+        if (!readWatchedRun(in, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr)) return false;
     }
     return true;
 }
 
-bool readInputs(Reader& in, Message& m) {
-    m.ack = in.int64();
-    m.senderAhead = in.int64();
-    m.firstStep = in.int64();
-    m.inputCount = in.byte();
+// The runs fill the packet to its end. Two runs in a row are never of equal inputs: the writer
+// makes them one.
+bool readInputs(PacketReader& in, Message& m) {
+    m.ack = static_cast<std::int64_t>(in.varint()) - 1;
+    m.senderAhead = unzigzag(in.varint());
+    const std::uint64_t firstStep = in.varint();
     m.sequence = static_cast<std::uint16_t>(in.take(2));
-    if (m.ack < -1 || m.ack > kLargestStep || m.senderAhead < -kLargestAdvance ||
-        m.senderAhead > kLargestAdvance || m.firstStep < 0 || m.firstStep > kLargestStep ||
-        m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
+    if (firstStep > static_cast<std::uint64_t>(kLargestStep) || m.ack > kLargestStep ||
+        m.senderAhead < -kLargestAdvance || m.senderAhead > kLargestAdvance) {
         return false;
     }
-    for (std::int32_t i = 0; i < m.inputCount; ++i) {
-        if (!readInput(in, m.inputs[i])) return false;
+    m.firstStep = static_cast<std::int64_t>(firstStep);
+    m.inputCount = 0;
+    while (!in.atEnd()) {
+        StepInput input{};
+        std::int32_t length = 0;
+        if (!readRun(in, input, length) || m.inputCount + length > kMaxInputsPerPacket) {
+            return false;
+        }
+        if (m.inputCount > 0 && sameInput(input, m.inputs[m.inputCount - 1])) return false;
+        for (std::int32_t i = 0; i < length; ++i) m.inputs[m.inputCount++] = input;
     }
-    return true;
+    return m.inputCount >= 1;
+}
+
+void writeInputs(PacketWriter& out, const Message& m) {
+    out.varint(static_cast<std::uint64_t>(m.ack + 1));
+    out.varint(zigzag(m.senderAhead));
+    out.varint(static_cast<std::uint64_t>(m.firstStep));
+    out.put(m.sequence, 2);
+    std::int32_t start = 0;
+    while (start < m.inputCount) {
+        std::int32_t end = start + 1;
+        while (end < m.inputCount && sameInput(m.inputs[end], m.inputs[start])) ++end;
+        writeRun(out, m.inputs[start], end - start);
+        start = end;
+    }
 }
 
 }  // namespace
 
 bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
     if (bytes == nullptr || size == 0 || size > kMaxMessageBytes) return false;
-    Reader in(bytes, size);
+    PacketReader in(bytes, size);
     m.kind = static_cast<MessageKind>(in.byte());
     bool valid = false;
     switch (m.kind) {
@@ -275,7 +288,7 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
 }
 
 std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
-    Writer out(bytes);
+    PacketWriter out(bytes);
     out.put(static_cast<std::uint8_t>(m.kind), 1);
     switch (m.kind) {
         case MessageKind::Hello:
@@ -301,18 +314,13 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             out.put(static_cast<std::uint64_t>(m.step), 8);
             break;
         case MessageKind::Inputs:
-            out.put(static_cast<std::uint64_t>(m.ack), 8);
-            out.put(static_cast<std::uint64_t>(m.senderAhead), 8);
-            out.put(static_cast<std::uint64_t>(m.firstStep), 8);
-            out.put(static_cast<std::uint64_t>(m.inputCount), 1);
-            out.put(m.sequence, 2);
-            for (std::int32_t i = 0; i < m.inputCount; ++i) writeInput(out, m.inputs[i]);
+            writeInputs(out, m);
             break;
         case MessageKind::WatchedInputs:
             out.put(static_cast<std::uint64_t>(m.firstStep), 8);
             out.put(static_cast<std::uint64_t>(m.runCount), 1);
             for (std::int32_t i = 0; i < m.runCount; ++i) {
-                writeRun(out, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr);
+                writeWatchedRun(out, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr);
             }
             break;
     }

@@ -17,11 +17,13 @@
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
+#include "online/match_report.h"
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
 #include "online/online_sounds.h"
 #include "online/online_watch_view.h"
 #include "online/relay_notice.h"
+#include "online/silence_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -33,7 +35,6 @@ namespace {
 // The window's title for the online messages.
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
-constexpr const char* kWaitingNotice = "Waiting for the other player";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
 
@@ -175,22 +176,6 @@ std::int64_t clockUnits() {
     return static_cast<std::int64_t>(seconds * kStepsPerSecond * kClockUnitsPerStep);
 }
 
-// One line on stderr for whoever looks into how a match went.
-void reportMatch() {
-    if (!matchClock.fixedStep) return;
-    const RollbackStats& r = onlineSession.rollback.stats;
-    std::fprintf(stderr,
-                 "cycle-arena: online match: %lld steps, %lld rollbacks (longest %lld steps), "
-                 "%lld frames waited, %lld steps held back, %lld state hashes equal\n",
-                 static_cast<long long>(onlineSession.rollback.nextStep),
-                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
-                 static_cast<long long>(r.waitingFrames),
-                 static_cast<long long>(onlineSession.clockHeld / kClockUnitsPerStep),
-                 static_cast<long long>(onlineSession.stats.hashesCompared));
-    std::fprintf(stderr, "cycle-arena: %s\n",
-                 networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
-}
-
 void returnToLocalGame() {
     stopOnlineRecording(onlineSession.watching ? kStoppedWatching : kLeftMatch);
     reportMatch();
@@ -289,6 +274,8 @@ void serviceOnlineGame() {
     }
     const OnlineNews news = serviceOnline();
     if (news.started) startMatch();
+    if (news.silenced || news.resumed)
+        std::fprintf(stderr, "cycle-arena: %s\n", silenceLine(news).c_str());
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.
         if (!news.started && !matchClock.fixedStep) {
@@ -332,7 +319,7 @@ void runOnlineFrame() {
     }
     play.crashedBefore = crashed;
     if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
-    if (frame.waiting) {
+    if (frame.waiting || onlineSession.silence.silent) {
         showOnlineNotice(kWaitingNotice);
     } else if (!play.matchHasRun) {
         showOnlineNotice(kStartNotice);
