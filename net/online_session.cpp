@@ -10,6 +10,7 @@
 #include "net/logic_fingerprint.h"
 #include "net/online_callers.h"
 #include "net/plausible_message.h"
+#include "net/port_mapping.h"
 #include "net/protocol.h"
 #include "net/send_message.h"
 #include "net/step_sounds.h"
@@ -375,6 +376,7 @@ OnlineNews serviceOnline() {
 
 void leaveOnline() {
     stopAnnouncing();
+    stopPortMapping();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.peer >= 0) {
         sendControl(session.peer, MessageKind::Quit);

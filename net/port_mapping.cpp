@@ -1,0 +1,115 @@
+// The port mapping's worker: one thread per hosting, asking, then holding the mapping until it
+// is told to take it down.
+#include "net/port_mapping.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "net/invite_code.h"
+#include "net/router_protocols.h"
+
+namespace {
+
+// The worker's shared record. Written by the worker under `lock`; `wanted` by start and stop.
+// Lives from startPortMapping to the end of stopPortMapping's join.
+struct MappingWorker {
+    std::mutex lock;
+    std::condition_variable told;
+    bool wanted = false;  // hosting still goes on: keep the mapping
+    PortMapping known;
+    std::thread thread;
+};
+MappingWorker worker;
+
+void publish(const PortMapping& news) {
+    std::lock_guard<std::mutex> hold(worker.lock);
+    // A stop that came meanwhile has the last word: Off.
+    if (worker.wanted) worker.known = news;
+}
+
+void askRouter(std::uint16_t port) {
+    const RouterClock::time_point start = RouterClock::now();
+    const RouterClock::time_point deadline =
+        start + std::chrono::milliseconds(kRouterAnswerMilliseconds);
+    PortMapping news;
+    news.port = port;
+    // Deliberate: UPnP's discovery gets half of the time, so that a router speaking only
+    // NAT-PMP is still asked before the deadline.
+    const RouterClock::time_point upnpDeadline =
+        start + std::chrono::milliseconds(kRouterAnswerMilliseconds / 2);
+    RouterMapping upnp = mapWithUpnp(port, upnpDeadline);
+    RouterMapping natpmp;
+    if (!upnp.opened) natpmp = mapWithNatpmp(port, deadline);
+    const RouterMapping& used = upnp.opened || !natpmp.answered ? upnp : natpmp;
+    news.milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(RouterClock::now() - start).count();
+    news.protocol = used.answered ? (&used == &upnp ? "UPnP" : "NAT-PMP") : "";
+    news.publicAddress = used.publicAddress;
+    news.publicPort = used.publicPort;
+    news.refusal = used.refusal;
+    news.state = used.opened     ? RouterState::Opened
+                 : used.answered ? RouterState::Refused
+                                 : RouterState::Silent;
+    publish(news);
+    if (!used.opened) return;
+    {
+        std::unique_lock<std::mutex> hold(worker.lock);
+        worker.told.wait(hold, [] { return !worker.wanted; });
+    }
+    if (&used == &upnp) {
+        unmapWithUpnp(upnp);
+    } else {
+        unmapWithNatpmp(natpmp,
+                        RouterClock::now() + std::chrono::milliseconds(kRouterAnswerMilliseconds));
+    }
+}
+
+}  // namespace
+
+void startPortMapping(std::uint16_t port) {
+    stopPortMapping();
+    {
+        std::lock_guard<std::mutex> hold(worker.lock);
+        worker.wanted = true;
+        worker.known = {};
+        worker.known.state = RouterState::Asking;
+        worker.known.port = port;
+    }
+    worker.thread = std::thread(askRouter, port);
+}
+
+PortMapping portMapping() {
+    std::lock_guard<std::mutex> hold(worker.lock);
+    return worker.known;
+}
+
+void stopPortMapping() {
+    {
+        std::lock_guard<std::mutex> hold(worker.lock);
+        worker.wanted = false;
+        worker.known = {};
+    }
+    worker.told.notify_all();
+    if (worker.thread.joinable()) worker.thread.join();
+}
+
+std::string portMappingText(const PortMapping& m) {
+    const std::string port = std::to_string(m.port);
+    switch (m.state) {
+        case RouterState::Off:
+            return "";
+        case RouterState::Asking:
+            return "Asking your router to open port " + port + "...";
+        case RouterState::Opened:
+            if (m.publicAddress == 0) return "Port " + port + " opened on your router.";
+            return "Port " + std::to_string(m.publicPort) +
+                   " opened on your router; your address is " + dottedAddress(m.publicAddress);
+        case RouterState::Refused:
+            return m.refusal;
+        case RouterState::Silent:
+            return "No router answered (UPnP, NAT-PMP): open port " + port +
+                   " (UDP) on your router by hand if the other player is not on your network.";
+    }
+    return "";
+}
