@@ -23,6 +23,10 @@ constexpr int kOnlyPermanentLeases = 725;
 // The SSDP discovery waits at least this long, milliseconds: less and a router on a busy
 // network is missed.
 constexpr int kShortestDiscovery = 100;
+constexpr const char* kGatewayType = "urn:schemas-upnp-org:device:InternetGatewayDevice:1";
+// The discovery's multicast hops: the router is on the machine's own network, one hop away,
+// and a second covers a router behind a bridge that counts one.
+constexpr unsigned char kMulticastHops = 2;
 
 }  // namespace
 
@@ -33,7 +37,11 @@ RouterMapping mapWithUpnp(std::uint16_t port, RouterClock::time_point deadline) 
     const auto left = duration_cast<milliseconds>(deadline - RouterClock::now()).count();
     const int delay = static_cast<int>(std::max<long long>(kShortestDiscovery, left));
     int error = 0;
-    UPNPDev* devices = upnpDiscover(delay, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+    // Deliberate: one search, for the gateway's device type, which IGD version 2 devices answer
+    // too: upnpDiscover searches four types one after another, each for the whole delay.
+    const char* const types[] = {kGatewayType, nullptr};
+    UPNPDev* devices = upnpDiscoverDevices(types, delay, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0,
+                                           kMulticastHops, &error, 0);
     if (devices == nullptr) return mapping;
     UPNPUrls urls{};
     IGDdatas data{};

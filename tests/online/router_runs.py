@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""The host's router opened for it: a real miniupnpd on a home router of this test's own
+internet of namespaces (namespace_internet.py) in front of an arena-net host, a second home
+router with plain masquerade in front of the joiner. The host asks its router to forward its
+port (UPnP IGD or NAT-PMP), the joiner plays a match through the forwarded port at the host's
+invite code, both machines' states equal at every step; the router's own list holds the
+mapping while the host waits and no longer once hosting has ended, by the match's end or by
+SIGTERM. A router that does not answer costs the host at most 2 s.
+
+usage: router_runs.py ARENA_NET CASE [--results FILE]
+"""
+import json
+import os
+import queue
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import namespace_internet
+
+PORT = 28760
+STEPS = 1200
+# The longest the host may wait for its router, milliseconds (kRouterAnswerMilliseconds), and
+# what a busy machine may add to it before the answer is reported.
+ROUTER_MS = 2000
+REPORT_SLACK_MS = 300
+# Every wait is bounded.
+START_SECONDS = 10
+MATCH_SECONDS = 90
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAILED: ") + what)
+    if not condition:
+        sys.exit(1)
+
+
+# The tables miniupnpd adds its rules to, made here: Debian's miniupnpd-nftables ships an
+# nft_init.sh that needs a file it does not ship. A forward chain that lets everything through
+# and the nat chains, each jumping to the chain of miniupnpd's own that its config names.
+ROUTER_TABLES = """
+table inet miniupnpd {
+    chain forward { type filter hook forward priority 0; policy accept; jump miniupnpd; }
+    chain miniupnpd { }
+    chain prerouting { type nat hook prerouting priority -100; policy accept;
+                       jump prerouting_miniupnpd; }
+    chain postrouting { type nat hook postrouting priority 100; policy accept;
+                        jump postrouting_miniupnpd; }
+    chain prerouting_miniupnpd { }
+    chain postrouting_miniupnpd { }
+}
+"""
+
+
+def start_miniupnpd(net, router, folder, upnp):
+    """miniupnpd on `router` with its files in `folder`, speaking UPnP IGD when `upnp` and
+    NAT-PMP always; returns once it listens."""
+    net.nft(router.name, ROUTER_TABLES)
+    conf = os.path.join(folder, "miniupnpd.conf")
+    with open(conf, "w") as f:
+        f.write(f"""ext_ifname=wan0
+listening_ip=lan0
+http_port=0
+enable_upnp={"yes" if upnp else "no"}
+enable_natpmp=yes
+secure_mode=yes
+system_uptime=yes
+lease_file={folder}/leases
+uuid=3e9f1c6a-57c1-4b86-9a1e-6f1c2f3a9b01
+upnp_table_name=miniupnpd
+upnp_nat_table_name=miniupnpd
+upnp_forward_chain=miniupnpd
+upnp_nat_chain=prerouting_miniupnpd
+upnp_nat_postrouting_chain=postrouting_miniupnpd
+allow 1024-65535 {router.lan}.0/24 1024-65535
+deny 0-65535 0.0.0.0/0 0-65535
+""")
+    daemon = net.popen(router.name, ["miniupnpd", "-f", conf, "-d", "-P",
+                                     os.path.join(folder, "miniupnpd.pid")],
+                       stderr=subprocess.PIPE, text=True)
+    ready = "HTTP listening" if upnp else "starting"
+    lines = queue.Queue()
+    # Its log is read to the end, so that it never blocks on a full pipe.
+    threading.Thread(target=lambda: [lines.put(l) for l in daemon.stderr], daemon=True).start()
+    deadline = time.monotonic() + START_SECONDS
+    while True:
+        try:
+            line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
+        except queue.Empty:
+            check(False, "miniupnpd started in time")
+        if ready in line:
+            return daemon
+
+
+def forwarded(net, router):
+    """The UDP ports the router forwards, from its own rules: {public port: "address:port"}
+    (miniupnpd matches UDP as IP protocol 0x11 at byte 9 of the IPv4 header)."""
+    listed = net.run(router.name, ["nft", "list", "chain", "inet", "miniupnpd",
+                                   "prerouting_miniupnpd"], capture_output=True, text=True,
+                     check=True).stdout
+    return {int(m.group(1)): m.group(2) for m in
+            re.finditer(r"@nh,72,8 0x11 th dport (\d+) dnat ip to ([\d.]+:\d+)", listed)}
+
+
+def upnp_listed(net, machine):
+    """The mappings the router lists over UPnP, as `upnpc -l` on `machine` shows them."""
+    out = net.run(machine, ["upnpc", "-l"], capture_output=True, text=True,
+                  timeout=START_SECONDS).stdout
+    return re.findall(r"UDP\s+(\d+)->([\d.]+:\d+)", out)
+
+
+def host(net, machine, out, timeout):
+    trace = os.path.join(out, "host.trace")
+    stats = os.path.join(out, "host.json")
+    game = net.popen(machine, [ARENA_NET, "--host", str(PORT), "--open-router", "--points", "5",
+                               "--steps", str(STEPS), "--trace", trace, "--stats", stats,
+                               "--timeout", str(timeout)], stdout=subprocess.PIPE, text=True)
+    return game, trace, stats
+
+
+def router_answer(game):
+    """The host's report of its router's answer (the first line it writes)."""
+    line = game.stdout.readline()
+    check(line != "", "the host reported its router's answer")
+    answer = json.loads(line)
+    print("router:", answer)
+    return answer
+
+
+def gone_within(condition, seconds=START_SECONDS):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def home_and_away(net):
+    home = net.router("home", 1)
+    away = net.router("away", 2)
+    return home, net.machine(home, "host"), net.machine(away, "joiner")
+
+
+def mapped_and_played(net, out, protocol, results):
+    home, host_machine, joiner_machine = home_and_away(net)
+    start_miniupnpd(net, home, out, upnp=protocol == "UPnP")
+    hosting = time.monotonic()
+    game, host_trace, host_stats = host(net, host_machine, out, MATCH_SECONDS)
+    answer = router_answer(game)
+    check(answer["router"] == "opened" and answer["protocol"] == protocol,
+          f"the router opened the port over {protocol}")
+    check(answer["publicAddress"] == home.public and answer["publicPort"] == PORT,
+          "the router told its public address")
+    check(answer["ms"] <= ROUTER_MS, "it answered within %d ms (%d)" % (ROUTER_MS, answer["ms"]))
+    check(forwarded(net, home).get(PORT) == "192.168.1.10:%d" % PORT,
+          "the router's rules forward the port to the host: %s" % forwarded(net, home))
+    if protocol == "UPnP":
+        check(("%d" % PORT, "192.168.1.10:%d" % PORT) in upnp_listed(net, host_machine),
+              "the router lists the mapping over UPnP")
+    code = answer["invite"].split(" or the code ")[-1]
+    join_trace = os.path.join(out, "join.trace")
+    join_stats = os.path.join(out, "join.json")
+    joiner = net.popen(joiner_machine, [ARENA_NET, "--join", code, "--steps", str(STEPS),
+                                        "--trace", join_trace, "--stats", join_stats,
+                                        "--timeout", str(MATCH_SECONDS)])
+    check(joiner.wait(MATCH_SECONDS + 30) == 0 and game.wait(MATCH_SECONDS + 30) == 0,
+          "the match at the invite code %s was played through the forwarded port" % code)
+    with open(host_trace) as h, open(join_trace) as j:
+        check(h.read() == j.read(), "both machines' states were equal at every step")
+    check(gone_within(lambda: PORT not in forwarded(net, home)),
+          "the mapping is gone from the router's rules once hosting ended")
+    if protocol == "UPnP":
+        check(not upnp_listed(net, host_machine), "and from its UPnP list")
+    with open(host_stats) as h, open(join_stats) as j:
+        stats = {"host": json.load(h), "joiner": json.load(j)}
+    run = {"run": "router-" + protocol, "router": answer, "stats": stats}
+    print(json.dumps(run))
+    if results:
+        with open(results, "a") as f:
+            f.write(json.dumps(run) + "\n")
+
+
+def terminated(net, out, results):
+    home, host_machine, _ = home_and_away(net)
+    start_miniupnpd(net, home, out, upnp=True)
+    game, _, _ = host(net, host_machine, out, MATCH_SECONDS)
+    answer = router_answer(game)
+    check(answer["router"] == "opened" and PORT in forwarded(net, home),
+          "the router forwards the port while the host waits")
+    game.send_signal(signal.SIGTERM)
+    try:
+        game.wait(START_SECONDS)
+    except subprocess.TimeoutExpired:
+        check(False, "the host ended on SIGTERM")
+    check(gone_within(lambda: PORT not in forwarded(net, home)),
+          "the mapping is gone after SIGTERM")
+    check(not upnp_listed(net, host_machine), "and from the router's UPnP list")
+
+
+def silent_router(net, out, results):
+    home, host_machine, _ = home_and_away(net)
+    # A router that takes nothing addressed to itself and says nothing back: every ask waits
+    # for its answer to the end.
+    net.nft(home.name, "table inet quiet_router { chain input { type filter hook input priority 0; "
+                       "policy drop; }; }")
+    game, _, _ = host(net, host_machine, out, START_SECONDS)
+    asked = time.monotonic()
+    answer = router_answer(game)
+    waited = (time.monotonic() - asked) * 1000
+    check(answer["router"] == "silent", "no router answered")
+    check(answer["ms"] <= ROUTER_MS + REPORT_SLACK_MS and waited <= ROUTER_MS + 1000,
+          "the host gave up on it within %d ms (%d ms by its clock)" % (ROUTER_MS, answer["ms"]))
+    check(answer["invite"].startswith("192.168.1.10:%d" % PORT),
+          "the invite gives the host's local address: %s" % answer["invite"])
+    game.send_signal(signal.SIGTERM)
+    game.wait(START_SECONDS)
+
+
+CASES = {
+    "upnp-mapped-and-played": lambda net, out, results: mapped_and_played(net, out, "UPnP",
+                                                                          results),
+    "natpmp-mapped-and-played": lambda net, out, results: mapped_and_played(net, out, "NAT-PMP",
+                                                                            results),
+    "terminated": terminated,
+    "silent-router": silent_router,
+}
+
+
+def main():
+    status = namespace_internet.isolated()
+    if status is not None:
+        return status
+    global ARENA_NET
+    ARENA_NET = os.path.abspath(sys.argv[1])
+    case = sys.argv[2]
+    results = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--results" else None
+    with tempfile.TemporaryDirectory() as out, namespace_internet.Internet() as net:
+        CASES[case](net, out, results)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
