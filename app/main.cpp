@@ -7,6 +7,7 @@
 #include "app/replay_session.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "online/host_router.h"
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
@@ -92,6 +93,7 @@ int runGame(int argc, char** argv) {
     }
     if (!watching) chooseCommandLineDrivers(options);
     // A refused start is shown in the window; the game then plays locally.
+    askRouterWhenHosting(options.askRouter);
     if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
     if (options.online == GameOptions::Online::Join) {
         joinOnlineGame(options.onlineHost, options.onlinePort);

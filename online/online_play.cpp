@@ -19,6 +19,7 @@
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
+#include "online/host_router.h"
 #include "online/online_commands.h"
 #include "platform/counter.h"
 #include "platform/window.h"
@@ -235,6 +236,7 @@ bool hostOnlineGame(std::uint16_t port) {
     beginOnlineGame(0);
     showOnlineNotice("Hosting on port " + std::to_string(port) +
                      ": waiting for the other player (Esc cancels)");
+    startHostRouter(port);
     return true;
 }
 
@@ -282,6 +284,7 @@ void serviceOnlineGame() {
         return;
     }
     const OnlineNews news = serviceOnline();
+    if (onlineSession.hosting) watchHostRouter(onlineSession.phase == OnlinePhase::Connecting);
     if (news.started) startMatch();
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.

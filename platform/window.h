@@ -109,6 +109,9 @@ void offerTextChoices(const std::vector<TextChoice>& choices, const std::string&
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);
 
+// Puts `text` on the desktop's clipboard, for pasting elsewhere. Nothing when it cannot.
+void copyText(const std::string& text);
+
 // Gives the window the icon a desktop shows for it: `size` x `size` pixels of 8-bit RGBA,
 // straight alpha, rows from the top. Nothing happens when it cannot be set.
 void setWindowIcon(const std::uint8_t* rgba, std::int32_t size);

@@ -1,6 +1,7 @@
 // Reading the game's command line.
 #include "settings/game_options.h"
 
+#include "net/invite_code.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
 
@@ -42,11 +43,17 @@ void readHostOption(const std::vector<std::string>& arguments, std::size_t& i,
 
 void readJoinOption(const std::vector<std::string>& arguments, std::size_t& i,
                     GameOptions& options) {
-    if (i + 1 == arguments.size()) throw GameOptionsError("--join needs HOST[:PORT]");
+    if (i + 1 == arguments.size()) throw GameOptionsError("--join needs HOST[:PORT] or CODE");
     const std::string& value = arguments[++i];
     options.online = GameOptions::Online::Join;
-    if (!readHostAndPort(value, options.onlineHost, options.onlinePort)) {
-        throw GameOptionsError("--join wants HOST[:PORT], not \"" + value + "\"");
+    switch (readJoinTarget(value, options.onlineHost, options.onlinePort)) {
+        case InviteReading::Read:
+            return;
+        case InviteReading::Mistyped:
+            throw GameOptionsError("\"" + value + "\" is not an invite code: one of its symbols " +
+                                   "is mistyped");
+        case InviteReading::NotACode:
+            throw GameOptionsError("--join wants HOST[:PORT] or CODE, not \"" + value + "\"");
     }
 }
 
@@ -88,6 +95,10 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.record = false;
             continue;
         }
+        if (option == "--no-router") {
+            options.askRouter = false;
+            continue;
+        }
         if (option == "--trace") {
             options.tracePath = valueOf(arguments, i);
             continue;
@@ -117,13 +128,13 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n";
+           "                   [--host [PORT] [--no-router] | --join HOST[:PORT]|CODE]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--host [PORT] [--no-router] | --join HOST[:PORT]|CODE]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -145,11 +156,15 @@ const char* gameHelpText() {
            "                  arrow steps a frame while paused, 1, 2 and 4 set the speed, F1\n"
            "                  quits\n"
            "  --host [PORT]   host an online match on PORT (28760 unless given) and wait for\n"
-           "                  the other player; you ride player 1 (red)\n"
-           "  --join HOST[:PORT]\n"
+           "                  the other player; you ride player 1 (red). The game asks your\n"
+           "                  router to open the port (UPnP, NAT-PMP) and shows the invite to\n"
+           "                  give the other player\n"
+           "  --no-router     with --host: ask no router to open the port\n"
+           "  --join HOST[:PORT] | CODE\n"
            "                  join the online match hosted at HOST (a name or an address;\n"
-           "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
-           "                  (blue). With --computer for your own player the game rides it\n"
+           "                  [v6 address]:PORT) on PORT (28760 unless given), or at the host's\n"
+           "                  invite CODE (XXXX-XXXX-XXX); you ride player 2 (blue). With\n"
+           "                  --computer for your own player the game rides it\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"

@@ -21,6 +21,7 @@ struct GameOptions {
     enum class Online { None, Host, Join } online = Online::None;
     std::string onlineHost;        // --join: the host's name or address
     std::uint16_t onlinePort = 0;  // the port to host on or to join at
+    bool askRouter = true;         // false with --no-router: hosting asks no router to open it
 };
 
 // A command line the game cannot run with; what() says why, in one line.

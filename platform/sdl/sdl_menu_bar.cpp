@@ -334,6 +334,10 @@ void drawMenuBar() {
 
 namespace platform {
 
+void copyText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
 void showNotice(const char* text) {
     if (notice != text) sdl::wantRedraw();
     notice = text;

@@ -168,6 +168,9 @@ const char* windowTitle() {
 
 void showNotice(const char*) {}
 
+// The model window has no desktop: nothing is copied.
+void copyText(const std::string&) {}
+
 // The model window has no popups: nothing is ever chosen.
 void offerChoice(const char*, const std::vector<std::string>&) {}
 

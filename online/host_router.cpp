@@ -1,0 +1,81 @@
+// The host's dialog of the router's answer and the invite.
+#include "online/host_router.h"
+
+#include <string>
+
+#include "app/menu.h"
+#include "net/host_invite.h"
+#include "net/port_mapping.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr const char* kHostTitle = "Host Online Game";
+constexpr const char* kCopyLine = "Copy the invite";
+constexpr std::int32_t kRouterLine = 0;
+constexpr std::int32_t kInviteLine = 1;
+constexpr std::int32_t kCopyLineIndex = 2;
+constexpr std::int32_t kLineCount = 3;
+
+// The host's dialog. Set by startHostRouter, its answer by watchHostRouter; `ask` at start-up.
+// The dialog's lines point into `texts` while it is shown.
+struct HostRouter {
+    bool ask = false;
+    bool shown = false;  // this dialog is up (or was closed by the player) for this hosting
+    RouterState state = RouterState::Off;
+    std::uint16_t port = 0;
+    std::string invite;  // what the copy line copies
+    std::string texts[kLineCount];
+    platform::DialogLine lines[kLineCount] = {};
+};
+HostRouter router;
+
+void showHostDialog(const PortMapping& mapping) {
+    router.state = mapping.state;
+    router.invite = hostInvite(mapping, router.port);
+    router.texts[kRouterLine] = portMappingText(mapping);
+    router.texts[kInviteLine] = router.invite.empty()
+                                    ? "This machine has no network address to give."
+                                    : "Give the other player: " + router.invite;
+    router.texts[kCopyLineIndex] = kCopyLine;
+    for (std::int32_t i = 0; i < kLineCount; ++i) {
+        router.lines[i] = {router.texts[i].c_str(), i == kCopyLineIndex ? kCommandCopyInvite : 0};
+    }
+    platform::showDialog(kHostTitle, router.lines, router.invite.empty() ? 2 : kLineCount);
+    router.shown = true;
+}
+
+}  // namespace
+
+void askRouterWhenHosting(bool ask) {
+    router.ask = ask;
+}
+
+void startHostRouter(std::uint16_t port) {
+    router.shown = false;
+    router.port = port;
+    if (!router.ask) return;
+    startPortMapping(port);
+    showHostDialog(portMapping());
+}
+
+void watchHostRouter(bool waiting) {
+    if (!router.shown) return;
+    if (!waiting) {
+        // The match began: its view takes the window.
+        if (platform::dialogShown()) platform::closeDialog();
+        router.shown = false;
+        return;
+    }
+    const PortMapping mapping = portMapping();
+    // Closed by the player: the answer is not forced on them again.
+    if (mapping.state != router.state && platform::dialogShown()) showHostDialog(mapping);
+}
+
+void copyHostInvite() {
+    // The code alone when there is one, else the address and port: what the Join dialog and
+    // --join take.
+    const bool hasCode = router.invite.find(" or the code ") != std::string::npos;
+    platform::copyText(hasCode ? router.invite.substr(router.invite.rfind(' ') + 1)
+                               : router.invite.substr(0, router.invite.find(' ')));
+}
