@@ -1,5 +1,5 @@
 // The invite: a short code for the host's public IPv4 address and port that the other player
-// types or pastes in place of HOST:PORT ("K8ZP-2D4Q-M0X"). Ten symbols of Crockford's base32
+// types or pastes in place of HOST:PORT ("6B01-RGEW-2RX"). Ten symbols of Crockford's base32
 // hold the 48 bits and two zero bits; an eleventh checks them, so that any one mistyped symbol
 // and any two neighbours swapped are told as a mistake, not joined.
 #pragma once
