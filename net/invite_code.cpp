@@ -2,6 +2,7 @@
 #include "net/invite_code.h"
 
 #include <array>
+#include <charconv>
 
 #include "net/peer_address.h"
 
@@ -98,6 +99,32 @@ InviteReading readInviteCode(const std::string& text, std::uint32_t& address, st
 std::string dottedAddress(std::uint32_t address) {
     return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
            std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+bool readDottedAddress(const std::string& text, std::uint32_t& address) {
+    constexpr int kParts = 4;
+    constexpr std::uint32_t kLargestPart = 255;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    std::uint32_t value = 0;
+    for (int part = 0; part < kParts; ++part) {
+        if (part > 0) {
+            if (at == end || *at != '.') return false;
+            ++at;
+        }
+        // Digits only: from_chars takes no sign or blank, and a part of more than three digits
+        // is too large anyway.
+        std::uint32_t number = 0;
+        const auto [next, error] = std::from_chars(at, end, number);
+        if (error != std::errc() || next == at || next - at > 3 || number > kLargestPart) {
+            return false;
+        }
+        value = (value << 8) | number;
+        at = next;
+    }
+    if (at != end) return false;
+    address = value;
+    return true;
 }
 
 InviteReading readJoinTarget(const std::string& text, std::string& host, std::uint16_t& port) {

@@ -26,6 +26,10 @@ InviteReading readInviteCode(const std::string& text, std::uint32_t& address, st
 // The dotted text of IPv4 `address` (host byte order): "203.0.113.7".
 std::string dottedAddress(std::uint32_t address);
 
+// Reads dotted IPv4 `text` ("203.0.113.7") into `address` (host byte order). False for anything
+// else: a number past 255, a part missing or too many, anything but digits and dots.
+bool readDottedAddress(const std::string& text, std::uint32_t& address);
+
 // What the other player may give to join: an invite code or HOST[:PORT]. `host` is the code's
 // dotted address when a code was read. NotACode here means neither reads.
 InviteReading readJoinTarget(const std::string& text, std::string& host, std::uint16_t& port);

@@ -1,8 +1,8 @@
 // NAT-PMP through libnatpmp: the public address, then the mapping, each a request to the
 // default gateway retried on libnatpmp's schedule until the deadline.
-#include <arpa/inet.h>
+// natpmp.h brings the system's socket and select declarations: winsock2.h on Windows,
+// netinet/in.h and sys/time.h elsewhere.
 #include <natpmp.h>
-#include <sys/select.h>
 
 #include <string>
 

@@ -4,11 +4,10 @@
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <string>
 
+#include "net/invite_code.h"
 #include "net/router_protocols.h"
 
 namespace {
@@ -69,10 +68,7 @@ RouterMapping mapWithUpnp(std::uint16_t port, RouterClock::time_point deadline) 
             char external[40] = "";
             if (UPNP_GetExternalIPAddress(urls.controlURL, data.first.servicetype, external) ==
                 UPNPCOMMAND_SUCCESS) {
-                in_addr parsed{};
-                if (inet_pton(AF_INET, external, &parsed) == 1) {
-                    mapping.publicAddress = ntohl(parsed.s_addr);
-                }
+                readDottedAddress(external, mapping.publicAddress);
             }
         } else {
             mapping.refusal = "The router refused to open port " + text +

@@ -89,6 +89,34 @@ TEST(InviteCode, ReadsAsWrittenByHand) {
     EXPECT_EQ(port, 1);
 }
 
+TEST(InviteCode, DottedAddresses) {
+    struct Case {
+        const char* text;
+        bool valid;
+        std::uint32_t address;
+    };
+    const Case cases[] = {
+        {"203.0.113.7", true, 0xCB007107},
+        {"0.0.0.0", true, 0},
+        {"255.255.255.255", true, 0xFFFFFFFF},
+        {"256.0.0.1", false, 0},
+        {"1.2.3", false, 0},
+        {"1.2.3.4.5", false, 0},
+        {"1.2.3.4 ", false, 0},
+        {"1..3.4", false, 0},
+        {"+1.2.3.4", false, 0},
+        {"0001.2.3.4", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t address = 0;
+        ASSERT_EQ(readDottedAddress(c.text, address), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(address, c.address) << c.text;
+        }
+    }
+}
+
 struct TargetCase {
     const char* text;
     InviteReading reading;
