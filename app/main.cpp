@@ -93,7 +93,7 @@ int runGame(int argc, char** argv) {
     }
     if (!watching) chooseCommandLineDrivers(options);
     // A refused start is shown in the window; the game then plays locally.
-    askRouterWhenHosting(options.askRouter);
+    askRouterWhenHosting(options.askRouter, options.stunServer);
     if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
     if (options.online == GameOptions::Online::Join) {
         joinOnlineGame(options.onlineHost, options.onlinePort);

@@ -5,7 +5,7 @@
 #include "platform/local_networks.h"
 
 std::string hostInvite(const PortMapping& mapping, std::uint16_t port) {
-    if (mapping.state == RouterState::Opened && mapping.publicAddress != 0) {
+    if (mapping.publicAddress != 0) {
         return dottedAddress(mapping.publicAddress) + ":" + std::to_string(mapping.publicPort) +
                " or the code " + inviteCode(mapping.publicAddress, mapping.publicPort);
     }

@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "net/invite_code.h"
+#include "net/peer_address.h"
 #include "net/router_protocols.h"
+#include "net/stun_link.h"
+#include "net/stun_message.h"
 
 namespace {
 
@@ -28,7 +31,25 @@ void publish(const PortMapping& news) {
     if (worker.wanted) worker.known = news;
 }
 
-void askRouter(std::uint16_t port) {
+// Asks `stunServer` for the public address into `news` when the router did not tell it.
+void askStun(const std::string& stunServer, PortMapping& news) {
+    std::string host;
+    std::uint16_t stunPort = 0;
+    if (news.publicAddress != 0 || !readHostAndPort(stunServer, host, stunPort, kDefaultStunPort)) {
+        return;
+    }
+    std::uint32_t address = 0;
+    std::uint16_t mappedPort = 0;
+    const auto deadline = RouterClock::now() + std::chrono::milliseconds(kRouterAnswerMilliseconds);
+    if (!askStunServer(host, stunPort, deadline, address, mappedPort)) return;
+    news.publicAddress = address;
+    news.fromStun = true;
+    // Deliberate: the port is the hosted one, not the STUN socket's: only a port forwarded to
+    // the game's own socket lets the other player in.
+    if (news.publicPort == 0) news.publicPort = news.port;
+}
+
+void askRouter(std::uint16_t port, std::string stunServer) {
     const RouterClock::time_point start = RouterClock::now();
     const RouterClock::time_point deadline =
         start + std::chrono::milliseconds(kRouterAnswerMilliseconds);
@@ -51,7 +72,13 @@ void askRouter(std::uint16_t port) {
     news.state = used.opened     ? RouterState::Opened
                  : used.answered ? RouterState::Refused
                                  : RouterState::Silent;
+    news.settled = stunServer.empty() || news.publicAddress != 0;
     publish(news);
+    if (!news.settled) {
+        askStun(stunServer, news);
+        news.settled = true;
+        publish(news);
+    }
     if (!used.opened) return;
     {
         std::unique_lock<std::mutex> hold(worker.lock);
@@ -67,7 +94,7 @@ void askRouter(std::uint16_t port) {
 
 }  // namespace
 
-void startPortMapping(std::uint16_t port) {
+void startPortMapping(std::uint16_t port, const std::string& stunServer) {
     stopPortMapping();
     {
         std::lock_guard<std::mutex> hold(worker.lock);
@@ -76,7 +103,7 @@ void startPortMapping(std::uint16_t port) {
         worker.known.state = RouterState::Asking;
         worker.known.port = port;
     }
-    worker.thread = std::thread(askRouter, port);
+    worker.thread = std::thread(askRouter, port, stunServer);
 }
 
 PortMapping portMapping() {

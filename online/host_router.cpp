@@ -6,6 +6,7 @@
 #include "app/menu.h"
 #include "net/host_invite.h"
 #include "net/port_mapping.h"
+#include "online/online_texts.h"
 #include "platform/window.h"
 
 namespace {
@@ -21,8 +22,8 @@ constexpr std::int32_t kLineCount = 3;
 // The dialog's lines point into `texts` while it is shown.
 struct HostRouter {
     bool ask = false;
-    bool shown = false;  // this dialog is up (or was closed by the player) for this hosting
-    RouterState state = RouterState::Off;
+    bool shown = false;        // this dialog is up (or was closed by the player) for this hosting
+    PortMapping shownMapping;  // what the dialog tells
     std::uint16_t port = 0;
     std::string invite;  // what the copy line copies
     std::string texts[kLineCount];
@@ -31,7 +32,7 @@ struct HostRouter {
 HostRouter router;
 
 void showHostDialog(const PortMapping& mapping) {
-    router.state = mapping.state;
+    router.shownMapping = mapping;
     router.invite = hostInvite(mapping, router.port);
     router.texts[kRouterLine] = portMappingText(mapping);
     router.texts[kInviteLine] = router.invite.empty()
@@ -47,15 +48,19 @@ void showHostDialog(const PortMapping& mapping) {
 
 }  // namespace
 
-void askRouterWhenHosting(bool ask) {
+void askRouterWhenHosting(bool ask, const std::string& stunServer) {
     router.ask = ask;
+    if (stunServer.empty()) return;
+    OnlineTexts texts = onlineTexts();
+    texts.stunServer = stunServer;
+    setOnlineTexts(texts);
 }
 
 void startHostRouter(std::uint16_t port) {
     router.shown = false;
     router.port = port;
     if (!router.ask) return;
-    startPortMapping(port);
+    startPortMapping(port, onlineTexts().stunServer);
     showHostDialog(portMapping());
 }
 
@@ -69,7 +74,9 @@ void watchHostRouter(bool waiting) {
     }
     const PortMapping mapping = portMapping();
     // Closed by the player: the answer is not forced on them again.
-    if (mapping.state != router.state && platform::dialogShown()) showHostDialog(mapping);
+    const PortMapping& shown = router.shownMapping;
+    const bool news = mapping.state != shown.state || mapping.publicAddress != shown.publicAddress;
+    if (news && platform::dialogShown()) showHostDialog(mapping);
 }
 
 void copyHostInvite() {

@@ -3,11 +3,13 @@
 // player, with a line that copies it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Whether hosting asks the local router to forward the port: the game's start-up says so unless
 // its command line's --no-router said not; nothing else asks (the tests' hosts stay off the
-// machine's network). Off at program start.
-void askRouterWhenHosting(bool ask);
+// machine's network). Off at program start. `stunServer` (the command line's --stun; "": none
+// given) replaces the settings' STUN server.
+void askRouterWhenHosting(bool ask, const std::string& stunServer);
 
 // Hosting has begun on `port`: asks the router (unless told not to) and shows the host's
 // dialog with what is known yet.

@@ -4,6 +4,7 @@
 #include "net/invite_code.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
+#include "net/stun_message.h"
 
 namespace {
 
@@ -99,6 +100,16 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.askRouter = false;
             continue;
         }
+        if (option == "--stun") {
+            std::string host;
+            std::uint16_t port = 0;
+            if (i + 1 == arguments.size() ||
+                !readHostAndPort(arguments[i + 1], host, port, kDefaultStunPort)) {
+                throw GameOptionsError("--stun wants HOST[:PORT] of a STUN server");
+            }
+            options.stunServer = arguments[++i];
+            continue;
+        }
         if (option == "--trace") {
             options.tracePath = valueOf(arguments, i);
             continue;
@@ -128,13 +139,15 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] [--no-router] | --join HOST[:PORT]|CODE]\n";
+           "                   [--host [PORT] [--no-router] [--stun HOST[:PORT]] |\n"
+           "                    --join HOST[:PORT]|CODE]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] [--no-router] | --join HOST[:PORT]|CODE]\n"
+           "                   [--host [PORT] [--no-router] [--stun HOST[:PORT]] |\n"
+           "                    --join HOST[:PORT]|CODE]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -160,6 +173,9 @@ const char* gameHelpText() {
            "                  router to open the port (UPnP, NAT-PMP) and shows the invite to\n"
            "                  give the other player\n"
            "  --no-router     with --host: ask no router to open the port\n"
+           "  --stun HOST[:PORT]\n"
+           "                  when the router does not tell the public address, ask the STUN\n"
+           "                  server HOST (port 3478 unless given) for it; kept in the settings\n"
            "  --join HOST[:PORT] | CODE\n"
            "                  join the online match hosted at HOST (a name or an address;\n"
            "                  [v6 address]:PORT) on PORT (28760 unless given), or at the host's\n"

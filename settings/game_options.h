@@ -22,6 +22,7 @@ struct GameOptions {
     std::string onlineHost;        // --join: the host's name or address
     std::uint16_t onlinePort = 0;  // the port to host on or to join at
     bool askRouter = true;         // false with --no-router: hosting asks no router to open it
+    std::string stunServer;        // --stun HOST[:PORT]: the host asks it for its public address
 };
 
 // A command line the game cannot run with; what() says why, in one line.

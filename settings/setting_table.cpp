@@ -86,5 +86,6 @@ json currentSettings() {
     const OnlineTexts online = onlineTexts();
     settings[kOnlineHostPortKey] = online.hostPort;
     settings[kOnlineJoinAddressKey] = online.joinAddress;
+    settings[kStunServerKey] = online.stunServer;
     return settings;
 }

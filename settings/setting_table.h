@@ -42,6 +42,7 @@ inline constexpr const char* kWindowKey = "window";
 inline constexpr const char* kBindingsKey = "bindings";
 inline constexpr const char* kOnlineHostPortKey = "onlineHostPort";
 inline constexpr const char* kOnlineJoinAddressKey = "onlineJoinAddress";
+inline constexpr const char* kStunServerKey = "stunServer";
 
 // How the file names the controls' actions and devices.
 inline constexpr const char* kActionNames[] = {

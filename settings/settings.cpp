@@ -88,6 +88,13 @@ bool applyOnlineJoinAddress(const json& value) {
     return setOnlineTexts(online);
 }
 
+bool applyStunServer(const json& value) {
+    if (!value.is_string()) return false;
+    OnlineTexts online = onlineTexts();
+    online.stunServer = value.get<std::string>();
+    return setOnlineTexts(online);
+}
+
 // The index of `name` in `names`, or -1.
 template <std::size_t N>
 int nameIndex(const char* const (&names)[N], const json& name) {
@@ -129,6 +136,7 @@ constexpr ValueSetting kValueSettings[] = {
     {kBindingsKey, applyBindings},
     {kOnlineHostPortKey, applyOnlineHostPort},
     {kOnlineJoinAddressKey, applyOnlineJoinAddress},
+    {kStunServerKey, applyStunServer},
 };
 
 // Applies every setting it can, the drivers only when `withDrivers` (a driver key is dropped

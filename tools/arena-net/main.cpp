@@ -39,7 +39,8 @@ constexpr int kExitMatchLost = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: arena-net (--host PORT [--bind ADDRESS] [--open-router] | --join HOST[:PORT]|CODE)\n"
+    "usage: arena-net (--host PORT [--bind ADDRESS] [--open-router [--stun HOST[:PORT]]] | --join "
+    "HOST[:PORT]|CODE)\n"
     "                 [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
     "                 [--points 3|5|10]\n"
@@ -75,6 +76,7 @@ struct Options {
     std::int32_t points = 3;
     bool darkness = false;
     bool openRouter = false;   // the host asks the local router to forward its port
+    std::string stunServer;    // and then this STUN server for its public address; "": none
     std::int64_t garbage = 0;  // malformed packets this machine sends during the match
     bool stranger = false;     // call the host as a stranger that never plays
     StrangerKind strangerKind = StrangerKind::Silent;
@@ -111,6 +113,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--join") {
             chosen = readJoinTarget(v, o.host, o.port) == InviteReading::Read;
             if (!chosen) return false;
+        } else if (a == "--stun") {
+            o.stunServer = v;
         } else if (a == "--bind") {
             o.bind = v;
         } else if (a == "--trace") {
@@ -230,16 +234,18 @@ void onTerminate(int) {
 // invite the host's dialog would give. `reported`: whether it was written already.
 void reportRouter(bool& reported, std::uint16_t port) {
     const PortMapping m = portMapping();
-    if (reported || m.state == RouterState::Asking || m.state == RouterState::Off) return;
+    if (reported || !m.settled) return;
     reported = true;
     const char* states[] = {"off", "asking", "opened", "refused", "silent"};
     std::printf(
         "{\"router\": \"%s\", \"protocol\": \"%s\", \"publicAddress\": \"%s\", "
-        "\"publicPort\": %u, \"ms\": %lld, \"text\": \"%s\", \"invite\": \"%s\"}\n",
+        "\"publicPort\": %u, \"fromStun\": %s, \"ms\": %lld, \"text\": \"%s\", \"invite\": "
+        "\"%s\"}\n",
         states[static_cast<int>(m.state)], m.protocol.c_str(),
         m.publicAddress == 0 ? "" : dottedAddress(m.publicAddress).c_str(),
-        static_cast<unsigned>(m.publicPort), static_cast<long long>(m.milliseconds),
-        portMappingText(m).c_str(), hostInvite(m, port).c_str());
+        static_cast<unsigned>(m.publicPort), m.fromStun ? "true" : "false",
+        static_cast<long long>(m.milliseconds), portMappingText(m).c_str(),
+        hostInvite(m, port).c_str());
     std::fflush(stdout);
 }
 
@@ -288,7 +294,7 @@ int main(int argc, char** argv) {
         return kExitMatchLost;
     }
     std::signal(SIGTERM, onTerminate);
-    if (o.openRouter) startPortMapping(o.port);
+    if (o.openRouter) startPortMapping(o.port, o.stunServer);
     bool routerReported = !o.openRouter;
     // A build that would compute differently, for the tests.
     if (o.fingerprint >= 0) onlineSession.fingerprint = static_cast<std::uint64_t>(o.fingerprint);
