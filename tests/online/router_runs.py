@@ -5,7 +5,9 @@ router with plain masquerade in front of the joiner. The host asks its router to
 port (UPnP IGD or NAT-PMP), the joiner plays a match through the forwarded port at the host's
 invite code, both machines' states equal at every step; the router's own list holds the
 mapping while the host waits and no longer once hosting has ended, by the match's end or by
-SIGTERM. A router that does not answer costs the host at most 2 s.
+SIGTERM. A router that does not answer costs the host at most 2 s. Behind a router that speaks
+neither protocol, its port forwarded by hand, the host learns its public address from a STUN
+server (coturn) on the internet, and the match is played at that invite.
 
 usage: router_runs.py ARENA_NET CASE [--results FILE]
 """
@@ -23,6 +25,7 @@ import time
 import namespace_internet
 
 PORT = 28760
+STUN_PORT = 3478
 STEPS = 1200
 # The longest the host may wait for its router, milliseconds (kRouterAnswerMilliseconds), and
 # what a busy machine may add to it before the answer is reported.
@@ -56,6 +59,21 @@ table inet miniupnpd {
 """
 
 
+def wait_for_line(process, ready, what):
+    """Reads `process`'s standard error until a line holds `ready`, at most START_SECONDS; its
+    later lines are read on, so that it never blocks on a full pipe."""
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(l) for l in process.stderr], daemon=True).start()
+    deadline = time.monotonic() + START_SECONDS
+    while True:
+        try:
+            line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
+        except queue.Empty:
+            check(False, what)
+        if ready in line:
+            return
+
+
 def start_miniupnpd(net, router, folder, upnp):
     """miniupnpd on `router` with its files in `folder`, speaking UPnP IGD when `upnp` and
     NAT-PMP always; returns once it listens."""
@@ -82,18 +100,8 @@ deny 0-65535 0.0.0.0/0 0-65535
     daemon = net.popen(router.name, ["miniupnpd", "-f", conf, "-d", "-P",
                                      os.path.join(folder, "miniupnpd.pid")],
                        stderr=subprocess.PIPE, text=True)
-    ready = "HTTP listening" if upnp else "starting"
-    lines = queue.Queue()
-    # Its log is read to the end, so that it never blocks on a full pipe.
-    threading.Thread(target=lambda: [lines.put(l) for l in daemon.stderr], daemon=True).start()
-    deadline = time.monotonic() + START_SECONDS
-    while True:
-        try:
-            line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
-        except queue.Empty:
-            check(False, "miniupnpd started in time")
-        if ready in line:
-            return daemon
+    wait_for_line(daemon, "HTTP listening" if upnp else "starting", "miniupnpd started in time")
+    return daemon
 
 
 def forwarded(net, router):
@@ -113,12 +121,13 @@ def upnp_listed(net, machine):
     return re.findall(r"UDP\s+(\d+)->([\d.]+:\d+)", out)
 
 
-def host(net, machine, out, timeout):
+def host(net, machine, out, timeout, extra=()):
     trace = os.path.join(out, "host.trace")
     stats = os.path.join(out, "host.json")
     game = net.popen(machine, [ARENA_NET, "--host", str(PORT), "--open-router", "--points", "5",
                                "--steps", str(STEPS), "--trace", trace, "--stats", stats,
-                               "--timeout", str(timeout)], stdout=subprocess.PIPE, text=True)
+                               "--timeout", str(timeout), *extra], stdout=subprocess.PIPE,
+                     text=True)
     return game, trace, stats
 
 
@@ -131,7 +140,7 @@ def router_answer(game):
     return answer
 
 
-def gone_within(condition, seconds=START_SECONDS):
+def holds_within(condition, seconds=START_SECONDS):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         if condition():
@@ -148,17 +157,40 @@ def home_and_away(net):
 
 def mapped_and_played(net, out, protocol, results):
     home, host_machine, joiner_machine = home_and_away(net)
-    start_miniupnpd(net, home, out, upnp=protocol == "UPnP")
-    hosting = time.monotonic()
-    game, host_trace, host_stats = host(net, host_machine, out, MATCH_SECONDS)
+    extra = []
+    if protocol == "STUN":
+        # A router that speaks neither UPnP nor NAT-PMP, its port forwarded by hand; the host
+        # learns its public address from coturn on the internet.
+        net.nft(home.name, f"""table ip by_hand {{ chain prerouting {{
+            type nat hook prerouting priority -100; policy accept;
+            iifname "wan0" udp dport {PORT} dnat to 192.168.1.10:{PORT}; }}; }}""")
+        stun_at = "%s:%d" % (namespace_internet.INTERNET_SERVER, STUN_PORT)
+        net.popen("internet", ["turnserver", "-n", "--stun-only", "--no-cli", "--listening-ip",
+                               namespace_internet.INTERNET_SERVER, "--listening-port",
+                               str(STUN_PORT), "--log-file", "stdout", "--pidfile",
+                               os.path.join(out, "coturn.pid")],
+                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(holds_within(lambda: stun_at in net.run("internet", ["ss", "-Hlun"],
+                                                     capture_output=True, text=True).stdout),
+              "coturn listens on %s" % stun_at)
+        extra = ["--stun", namespace_internet.INTERNET_SERVER]
+    else:
+        start_miniupnpd(net, home, out, upnp=protocol == "UPnP")
+    game, host_trace, host_stats = host(net, host_machine, out, MATCH_SECONDS, extra)
     answer = router_answer(game)
-    check(answer["router"] == "opened" and answer["protocol"] == protocol,
-          f"the router opened the port over {protocol}")
+    if protocol == "STUN":
+        check(answer["router"] != "opened" and answer["fromStun"],
+              "the router opened nothing; the STUN server told the public address")
+    else:
+        check(answer["router"] == "opened" and answer["protocol"] == protocol,
+              f"the router opened the port over {protocol}")
+        check(answer["ms"] <= ROUTER_MS,
+              "it answered within %d ms (%d)" % (ROUTER_MS, answer["ms"]))
     check(answer["publicAddress"] == home.public and answer["publicPort"] == PORT,
-          "the router told its public address")
-    check(answer["ms"] <= ROUTER_MS, "it answered within %d ms (%d)" % (ROUTER_MS, answer["ms"]))
-    check(forwarded(net, home).get(PORT) == "192.168.1.10:%d" % PORT,
-          "the router's rules forward the port to the host: %s" % forwarded(net, home))
+          "the host knows its public address and port")
+    if protocol != "STUN":
+        check(forwarded(net, home).get(PORT) == "192.168.1.10:%d" % PORT,
+              "the router's rules forward the port to the host: %s" % forwarded(net, home))
     if protocol == "UPnP":
         check(("%d" % PORT, "192.168.1.10:%d" % PORT) in upnp_listed(net, host_machine),
               "the router lists the mapping over UPnP")
@@ -172,8 +204,9 @@ def mapped_and_played(net, out, protocol, results):
           "the match at the invite code %s was played through the forwarded port" % code)
     with open(host_trace) as h, open(join_trace) as j:
         check(h.read() == j.read(), "both machines' states were equal at every step")
-    check(gone_within(lambda: PORT not in forwarded(net, home)),
-          "the mapping is gone from the router's rules once hosting ended")
+    if protocol != "STUN":
+        check(holds_within(lambda: PORT not in forwarded(net, home)),
+              "the mapping is gone from the router's rules once hosting ended")
     if protocol == "UPnP":
         check(not upnp_listed(net, host_machine), "and from its UPnP list")
     with open(host_stats) as h, open(join_stats) as j:
@@ -197,7 +230,7 @@ def terminated(net, out, results):
         game.wait(START_SECONDS)
     except subprocess.TimeoutExpired:
         check(False, "the host ended on SIGTERM")
-    check(gone_within(lambda: PORT not in forwarded(net, home)),
+    check(holds_within(lambda: PORT not in forwarded(net, home)),
           "the mapping is gone after SIGTERM")
     check(not upnp_listed(net, host_machine), "and from the router's UPnP list")
 
@@ -226,6 +259,7 @@ CASES = {
                                                                           results),
     "natpmp-mapped-and-played": lambda net, out, results: mapped_and_played(net, out, "NAT-PMP",
                                                                             results),
+    "stun-address": lambda net, out, results: mapped_and_played(net, out, "STUN", results),
     "terminated": terminated,
     "silent-router": silent_router,
 }
