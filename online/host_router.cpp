@@ -1,6 +1,7 @@
 // The host's dialog of the router's answer and the invite.
 #include "online/host_router.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/menu.h"
@@ -44,6 +45,11 @@ void showHostDialog(const PortMapping& mapping) {
     }
     platform::showDialog(kHostTitle, router.lines, router.invite.empty() ? 2 : kLineCount);
     router.shown = true;
+    // And on stderr, for a log or a terminal, once all is known.
+    if (mapping.settled) {
+        std::fprintf(stderr, "cycle-arena: %s\ncycle-arena: %s\n",
+                     router.texts[kRouterLine].c_str(), router.texts[kInviteLine].c_str());
+    }
 }
 
 }  // namespace
@@ -75,7 +81,8 @@ void watchHostRouter(bool waiting) {
     const PortMapping mapping = portMapping();
     // Closed by the player: the answer is not forced on them again.
     const PortMapping& shown = router.shownMapping;
-    const bool news = mapping.state != shown.state || mapping.publicAddress != shown.publicAddress;
+    const bool news = mapping.state != shown.state || mapping.settled != shown.settled ||
+                      mapping.publicAddress != shown.publicAddress;
     if (news && platform::dialogShown()) showHostDialog(mapping);
 }
 

@@ -9,7 +9,10 @@ SIGTERM. A router that does not answer costs the host at most 2 s. Behind a rout
 neither protocol, its port forwarded by hand, the host learns its public address from a STUN
 server (coturn) on the internet, and the match is played at that invite.
 
-usage: router_runs.py ARENA_NET CASE [--results FILE]
+The real game hosting behind miniupnpd says in its log what the router did and gives the
+invite; its mapping is gone once SIGTERM has ended it.
+
+usage: router_runs.py ARENA_NET CASE [--results FILE] [--game GAME --assets BUILD]
 """
 import json
 import os
@@ -235,6 +238,32 @@ def terminated(net, out, results):
     check(not upnp_listed(net, host_machine), "and from the router's UPnP list")
 
 
+def game_terminated(net, out, results):
+    home, host_machine, _ = home_and_away(net)
+    start_miniupnpd(net, home, out, upnp=True)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from game_online import start_game  # noqa: E402
+    # The game as game_online.py starts it, in the host machine's namespace.
+    in_host = os.path.join(out, "cycle-arena-in-host")
+    with open(in_host, "w") as f:
+        f.write('#!/bin/sh\nexec ip netns exec %s %s "$@"\n' % (host_machine, GAME))
+    os.chmod(in_host, 0o755)
+    game, _, err = start_game(in_host, ASSETS, os.path.join(out, "game"), ["--host", str(PORT)])
+    net.processes.append(game)
+    opened = "Port %d opened on your router; your address is %s" % (PORT, home.public)
+    check(holds_within(lambda: opened in open(err).read(), START_SECONDS),
+          "the hosting game says: %s" % opened)
+    check(PORT in forwarded(net, home), "the router forwards the port while the game hosts")
+    print([l for l in open(err).read().splitlines() if "router" in l or "other player" in l])
+    game.send_signal(signal.SIGTERM)
+    try:
+        game.wait(START_SECONDS)
+    except subprocess.TimeoutExpired:
+        check(False, "the game ended on SIGTERM")
+    check(holds_within(lambda: PORT not in forwarded(net, home)),
+          "the mapping is gone after the game's SIGTERM")
+
+
 def silent_router(net, out, results):
     home, host_machine, _ = home_and_away(net)
     # A router that takes nothing addressed to itself and says nothing back: every ask waits
@@ -261,6 +290,7 @@ CASES = {
                                                                             results),
     "stun-address": lambda net, out, results: mapped_and_played(net, out, "STUN", results),
     "terminated": terminated,
+    "game-terminated": game_terminated,
     "silent-router": silent_router,
 }
 
@@ -269,10 +299,13 @@ def main():
     status = namespace_internet.isolated()
     if status is not None:
         return status
-    global ARENA_NET
+    global ARENA_NET, GAME, ASSETS
     ARENA_NET = os.path.abspath(sys.argv[1])
     case = sys.argv[2]
-    results = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--results" else None
+    options = dict(zip(sys.argv[3::2], sys.argv[4::2]))
+    results = options.get("--results")
+    GAME = options.get("--game") and os.path.abspath(options["--game"])
+    ASSETS = options.get("--assets") and os.path.abspath(options["--assets"])
     with tempfile.TemporaryDirectory() as out, namespace_internet.Internet() as net:
         CASES[case](net, out, results)
     return 0
