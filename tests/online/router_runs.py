@@ -228,14 +228,19 @@ def terminated(net, out, results):
     answer = router_answer(game)
     check(answer["router"] == "opened" and PORT in forwarded(net, home),
           "the router forwards the port while the host waits")
+    terminated_and_unmapped(net, home, game, "the host")
+    check(not upnp_listed(net, host_machine), "and from the router's UPnP list")
+
+
+def terminated_and_unmapped(net, router, game, who):
+    """Ends `game` with SIGTERM and checks that `router` forwards its port no more."""
     game.send_signal(signal.SIGTERM)
     try:
         game.wait(START_SECONDS)
     except subprocess.TimeoutExpired:
-        check(False, "the host ended on SIGTERM")
-    check(holds_within(lambda: PORT not in forwarded(net, home)),
-          "the mapping is gone after SIGTERM")
-    check(not upnp_listed(net, host_machine), "and from the router's UPnP list")
+        check(False, who + " ended on SIGTERM")
+    check(holds_within(lambda: PORT not in forwarded(net, router)),
+          "the mapping is gone after %s's SIGTERM" % who)
 
 
 def game_terminated(net, out, results):
@@ -255,13 +260,7 @@ def game_terminated(net, out, results):
           "the hosting game says: %s" % opened)
     check(PORT in forwarded(net, home), "the router forwards the port while the game hosts")
     print([l for l in open(err).read().splitlines() if "router" in l or "other player" in l])
-    game.send_signal(signal.SIGTERM)
-    try:
-        game.wait(START_SECONDS)
-    except subprocess.TimeoutExpired:
-        check(False, "the game ended on SIGTERM")
-    check(holds_within(lambda: PORT not in forwarded(net, home)),
-          "the mapping is gone after the game's SIGTERM")
+    terminated_and_unmapped(net, home, game, "the game")
 
 
 def silent_router(net, out, results):
