@@ -23,6 +23,8 @@ import sys
 
 INSIDE = "CYCLE_ARENA_NAMESPACE_INTERNET"
 INTERNET_PREFIX = "172.32.0"
+# The internet's own namespace, where its bridge and its servers are.
+INTERNET = "internet"
 # The internet namespace's own address on the bridge: the place for servers "out there".
 INTERNET_SERVER = INTERNET_PREFIX + ".254"
 PR_SET_PDEATHSIG = 1
@@ -69,9 +71,9 @@ class Internet:
         self.namespaces = []
         self.processes = []
         self.routers = 0
-        self.ns("internet")
-        sh("ip -n internet link add br0 type bridge && ip -n internet link set br0 up && "
-           f"ip -n internet addr add {INTERNET_SERVER}/24 dev br0")
+        self.ns(INTERNET)
+        sh(f"ip -n {INTERNET} link add br0 type bridge && ip -n {INTERNET} link set br0 up && "
+           f"ip -n {INTERNET} addr add {INTERNET_SERVER}/24 dev br0")
 
     def __enter__(self):
         return self
@@ -90,8 +92,8 @@ class Internet:
         self.routers += 1
         r = Router(name, f"{INTERNET_PREFIX}.{number}", f"192.168.{number}")
         self.ns(name)
-        sh(f"ip link add wan-{name} netns internet type veth peer name wan0 netns {name} && "
-           f"ip -n internet link set wan-{name} master br0 up && "
+        sh(f"ip link add wan-{name} netns {INTERNET} type veth peer name wan0 netns {name} && "
+           f"ip -n {INTERNET} link set wan-{name} master br0 up && "
            f"ip -n {name} addr add {r.public}/24 dev wan0 && ip -n {name} link set wan0 up && "
            f"ip -n {name} link add lan0 type bridge && "
            f"ip -n {name} addr add {r.gateway}/24 dev lan0 && ip -n {name} link set lan0 up && "

@@ -168,12 +168,12 @@ def mapped_and_played(net, out, protocol, results):
             type nat hook prerouting priority -100; policy accept;
             iifname "wan0" udp dport {PORT} dnat to 192.168.1.10:{PORT}; }}; }}""")
         stun_at = "%s:%d" % (namespace_internet.INTERNET_SERVER, STUN_PORT)
-        net.popen("internet", ["turnserver", "-n", "--stun-only", "--no-cli", "--listening-ip",
+        net.popen(namespace_internet.INTERNET, ["turnserver", "-n", "--stun-only", "--no-cli", "--listening-ip",
                                namespace_internet.INTERNET_SERVER, "--listening-port",
                                str(STUN_PORT), "--log-file", "stdout", "--pidfile",
                                os.path.join(out, "coturn.pid")],
                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        check(holds_within(lambda: stun_at in net.run("internet", ["ss", "-Hlun"],
+        check(holds_within(lambda: stun_at in net.run(namespace_internet.INTERNET, ["ss", "-Hlun"],
                                                      capture_output=True, text=True).stdout),
               "coturn listens on %s" % stun_at)
         extra = ["--stun", namespace_internet.INTERNET_SERVER]
