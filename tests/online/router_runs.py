@@ -179,6 +179,7 @@ def mapped_and_played(net, out, protocol, results):
         extra = ["--stun", namespace_internet.INTERNET_SERVER]
     else:
         start_miniupnpd(net, home, out, upnp=protocol == "UPnP")
+    hosted_at = time.monotonic()
     game, host_trace, host_stats = host(net, host_machine, out, MATCH_SECONDS, extra)
     answer = router_answer(game)
     if protocol == "STUN":
@@ -194,15 +195,17 @@ def mapped_and_played(net, out, protocol, results):
     if protocol != "STUN":
         check(forwarded(net, home).get(PORT) == "192.168.1.10:%d" % PORT,
               "the router's rules forward the port to the host: %s" % forwarded(net, home))
-    if protocol == "UPnP":
-        check(("%d" % PORT, "192.168.1.10:%d" % PORT) in upnp_listed(net, host_machine),
-              "the router lists the mapping over UPnP")
     code = answer["invite"].split(" or the code ")[-1]
     join_trace = os.path.join(out, "join.trace")
     join_stats = os.path.join(out, "join.json")
+    joined_at = time.monotonic()
     joiner = net.popen(joiner_machine, [ARENA_NET, "--join", code, "--steps", str(STEPS),
                                         "--trace", join_trace, "--stats", join_stats,
                                         "--timeout", str(MATCH_SECONDS)])
+    # The router's UPnP list is read while the match runs: upnpc's discovery takes its time.
+    if protocol == "UPnP":
+        check(("%d" % PORT, "192.168.1.10:%d" % PORT) in upnp_listed(net, host_machine),
+              "the router lists the mapping over UPnP")
     check(joiner.wait(MATCH_SECONDS + 30) == 0 and game.wait(MATCH_SECONDS + 30) == 0,
           "the match at the invite code %s was played through the forwarded port" % code)
     with open(host_trace) as h, open(join_trace) as j:
@@ -214,7 +217,10 @@ def mapped_and_played(net, out, protocol, results):
         check(not upnp_listed(net, host_machine), "and from its UPnP list")
     with open(host_stats) as h, open(join_stats) as j:
         stats = {"host": json.load(h), "joiner": json.load(j)}
-    run = {"run": "router-" + protocol, "router": answer, "stats": stats}
+    # From "Host" to the joiner's first step: the joiner starts once the host has its invite.
+    to_first_step = joined_at - hosted_at + stats["joiner"]["secondsToStart"]
+    run = {"run": "router-" + protocol, "router": answer, "stats": stats,
+           "hostToFirstStepSeconds": round(to_first_step, 3)}
     print(json.dumps(run))
     if results:
         with open(results, "a") as f:

@@ -195,7 +195,7 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
                  "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
                  "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld}\n",
+                 "\"refused\": %lld, \"dropped\": %lld, \"roundTripMs\": %u}\n",
                  s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
                  seconds, toStart, static_cast<long long>(r.rollbacks),
                  static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
@@ -206,7 +206,8 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
                  static_cast<long long>(s.stats.hashesCompared),
                  static_cast<long long>(s.stats.malformedPackets),
                  static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers));
+                 static_cast<long long>(s.stats.droppedStrangers),
+                 s.peer >= 0 ? static_cast<unsigned>(linkRoundTrip(s.peer)) : 0u);
     std::fclose(f);
 }
 
