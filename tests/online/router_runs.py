@@ -13,6 +13,7 @@ The real game hosting behind miniupnpd says in its log what the router did and g
 invite; its mapping is gone once SIGTERM has ended it.
 
 usage: router_runs.py ARENA_NET CASE [--results FILE] [--game GAME --assets BUILD]
+                      [--windows-host ARENA_NET_EXE]
 """
 import json
 import os
@@ -28,6 +29,7 @@ import time
 import namespace_internet
 
 PORT = 28760
+WINE = "/usr/lib/wine/wine64"
 STUN_PORT = 3478
 STEPS = 1200
 # The longest the host may wait for its router, milliseconds (kRouterAnswerMilliseconds), and
@@ -127,7 +129,7 @@ def upnp_listed(net, machine):
 def host(net, machine, out, timeout, extra=()):
     trace = os.path.join(out, "host.trace")
     stats = os.path.join(out, "host.json")
-    game = net.popen(machine, [ARENA_NET, "--host", str(PORT), "--open-router", "--points", "5",
+    game = net.popen(machine, [*HOST_COMMAND, "--host", str(PORT), "--open-router", "--points", "5",
                                "--steps", str(STEPS), "--trace", trace, "--stats", stats,
                                "--timeout", str(timeout), *extra], stdout=subprocess.PIPE,
                      text=True)
@@ -304,13 +306,16 @@ def main():
     status = namespace_internet.isolated()
     if status is not None:
         return status
-    global ARENA_NET, GAME, ASSETS
+    global ARENA_NET, GAME, ASSETS, HOST_COMMAND
     ARENA_NET = os.path.abspath(sys.argv[1])
     case = sys.argv[2]
     options = dict(zip(sys.argv[3::2], sys.argv[4::2]))
     results = options.get("--results")
     GAME = options.get("--game") and os.path.abspath(options["--game"])
     ASSETS = options.get("--assets") and os.path.abspath(options["--assets"])
+    # The host may be the Windows build's arena-net under Wine (WINEPREFIX from the caller).
+    windows = options.get("--windows-host")
+    HOST_COMMAND = [WINE, os.path.abspath(windows)] if windows else [ARENA_NET]
     with tempfile.TemporaryDirectory() as out, namespace_internet.Internet() as net:
         CASES[case](net, out, results)
     return 0
