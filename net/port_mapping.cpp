@@ -14,15 +14,36 @@
 
 namespace {
 
-// The worker's shared record. Written by the worker under `lock`; `wanted` by start and stop.
-// Lives from startPortMapping to the end of stopPortMapping's join.
+// The worker's shared record, one for the program: no worker at program start; its thread runs
+// from startPortMapping to stopPortMapping (or the program's end). `known` is written by the
+// worker and `wanted` by start and stop, both under `lock`.
 struct MappingWorker {
     std::mutex lock;
     std::condition_variable told;
     bool wanted = false;  // hosting still goes on: keep the mapping
     PortMapping known;
     std::thread thread;
+    // Deliberate: a program that ends without leaving its hosted game (an exit on a fatal
+    // error) still takes the mapping down here, rather than ending in std::terminate for a
+    // thread not joined.
+    ~MappingWorker();
 };
+
+// Tells `w`'s worker that hosting has ended and waits for it to take its mapping down.
+void endWorker(MappingWorker& w) {
+    {
+        std::lock_guard<std::mutex> hold(w.lock);
+        w.wanted = false;
+        w.known = {};
+    }
+    w.told.notify_all();
+    if (w.thread.joinable()) w.thread.join();
+}
+
+MappingWorker::~MappingWorker() {
+    endWorker(*this);
+}
+
 MappingWorker worker;
 
 void publish(const PortMapping& news) {
@@ -112,13 +133,7 @@ PortMapping portMapping() {
 }
 
 void stopPortMapping() {
-    {
-        std::lock_guard<std::mutex> hold(worker.lock);
-        worker.wanted = false;
-        worker.known = {};
-    }
-    worker.told.notify_all();
-    if (worker.thread.joinable()) worker.thread.join();
+    endWorker(worker);
 }
 
 std::string portMappingText(const PortMapping& m) {
