@@ -105,6 +105,7 @@ bool readInputs(Reader& in, Message& m) {
     m.senderAhead = in.int64();
     m.firstStep = in.int64();
     m.inputCount = in.byte();
+    m.sequence = static_cast<std::uint16_t>(in.take(2));
     if (m.ack < -1 || m.ack > kLargestStep || m.senderAhead < -kLargestAdvance ||
         m.senderAhead > kLargestAdvance || m.firstStep < 0 || m.firstStep > kLargestStep ||
         m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
@@ -184,6 +185,7 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             out.put(static_cast<std::uint64_t>(m.senderAhead), 8);
             out.put(static_cast<std::uint64_t>(m.firstStep), 8);
             out.put(static_cast<std::uint64_t>(m.inputCount), 1);
+            out.put(m.sequence, 2);
             for (std::int32_t i = 0; i < m.inputCount; ++i) writeInput(out, m.inputs[i]);
             break;
     }

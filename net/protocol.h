@@ -7,7 +7,7 @@
 #include "net/step_input.h"
 
 // Bumped whenever a message's bytes or meaning change; peers of different versions refuse.
-inline constexpr std::uint16_t kProtocolVersion = 2;
+inline constexpr std::uint16_t kProtocolVersion = 3;
 
 // The port a host listens on unless told otherwise.
 inline constexpr std::uint16_t kDefaultPort = 28760;
@@ -17,15 +17,19 @@ inline constexpr std::uint16_t kDefaultPort = 28760;
 inline constexpr std::int32_t kMaxInputsPerPacket = 32;
 
 // The largest message's size in bytes; anything longer is malformed.
-inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
+inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + 2 + kMaxInputsPerPacket * 9;
 
 // The largest step a packet may name (an input's, an acknowledgement, a final state's): some 290
 // years of steps, and far enough from the end of the numbers that a step plus a packet's count
 // cannot overflow.
 inline constexpr std::int64_t kLargestStep = std::int64_t{1} << 40;
 
-// Steps a machine can be ahead of (or behind) the other's inputs; a larger report is malformed.
-inline constexpr std::int64_t kLargestAdvance = 1000;
+// A step's time in the finer units the two machines compare their clocks in.
+inline constexpr std::int64_t kClockUnitsPerStep = 256;
+
+// Clock units a machine can be ahead of (or behind) the other's inputs, 1000 steps; a larger
+// report is malformed.
+inline constexpr std::int64_t kLargestAdvance = 1000 * kClockUnitsPerStep;
 
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
@@ -60,9 +64,11 @@ struct Message {
     std::int64_t step;          // StateHash: the step whose final state is hashed
     std::uint64_t hash;         // StateHash
     std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
-    std::int64_t senderAhead;   // Inputs: steps the sender runs past its last input of the receiver
+    std::int64_t senderAhead;   // Inputs: clock units the sender runs past its last input of the
+                                //   receiver, averaged over time
     std::int64_t firstStep;     // Inputs: the step of inputs[0]
     std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
+    std::uint16_t sequence;     // Inputs: the sender's count of Inputs packets before it, wrapping
     StepInput inputs[kMaxInputsPerPacket];
 };
 

@@ -20,6 +20,7 @@
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
 #include "online/host_router.h"
+#include "online/network_indicator.h"
 #include "online/online_commands.h"
 #include "platform/counter.h"
 #include "platform/window.h"
@@ -59,11 +60,12 @@ struct OnlinePlay {
     bool crashedBefore;         // this machine's player had crashed by the last drawn frame
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
-    bool matchHasRun;          // the match has run unpaused since its start
-    bool joining;              // this machine joins (rather than hosts)
-    std::int64_t joinCounter;  // the counter when it began to join
-    std::string notice;        // the menu bar's notice as last shown
-    std::string messageLine;   // the shown message's text (the dialog keeps a pointer to it)
+    bool matchHasRun;              // the match has run unpaused since its start
+    bool joining;                  // this machine joins (rather than hosts)
+    std::int64_t joinCounter;      // the counter when it began to join
+    std::string notice;            // the menu bar's notice as last shown
+    std::int64_t indicatorSecond;  // the link's measured seconds when the notice was made
+    std::string messageLine;       // the shown message's text (the dialog keeps a pointer to it)
     platform::DialogLine lines[2];
 };
 
@@ -93,12 +95,10 @@ void beginOnlineGame(int player) {
     setOfflineCommands(true, player);
 }
 
+// The playing line, made again once a second when the indicator's figures change.
 void showPlayingNotice() {
-    char notice[96];
-    std::snprintf(notice, sizeof notice, "Online: you ride %s, first to %d",
-                  onlineSession.localPlayer == 0 ? "red" : "blue",
-                  onlineSession.settings.pointsToWin);
-    showOnlineNotice(notice);
+    showOnlineNotice(playingLine(onlineSession));
+    play.indicatorSecond = onlineSession.linkQuality.seconds;
 }
 
 void startMatch() {
@@ -161,10 +161,12 @@ StepInput localInput() {
     return input;
 }
 
-// Steps since the match began by this machine's performance counter.
-std::int64_t clockStep() {
+// Clock units since the match began by this machine's performance counter.
+std::int64_t clockUnits() {
     const std::int64_t ticks = platform::readCounter() - play.startCounter;
-    return ticks * kStepsPerSecond / gameState.counterFrequency;
+    const double seconds =
+        static_cast<double>(ticks) / static_cast<double>(gameState.counterFrequency);
+    return static_cast<std::int64_t>(seconds * kStepsPerSecond * kClockUnitsPerStep);
 }
 
 // One line on stderr for whoever looks into how a match went.
@@ -177,8 +179,10 @@ void reportMatch() {
                  static_cast<long long>(onlineSession.rollback.nextStep),
                  static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
                  static_cast<long long>(r.waitingFrames),
-                 static_cast<long long>(onlineSession.clockHeld),
+                 static_cast<long long>(onlineSession.clockHeld / kClockUnitsPerStep),
                  static_cast<long long>(onlineSession.stats.hashesCompared));
+    std::fprintf(stderr, "cycle-arena: %s\n",
+                 networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
 }
 
 void returnToLocalGame() {
@@ -311,7 +315,7 @@ void runOnlineFrame() {
     pollKeyboard();
     pollMouse();
     pollJoystick();
-    const OnlineFrame frame = advanceOnlineSteps(clockStep(), localInput);
+    const OnlineFrame frame = advanceOnlineSteps(clockUnits(), localInput);
     const RollbackSession& r = onlineSession.rollback;
     playStepSounds(r.nextStep);
     // Either player's pad may drive this machine's player: both shake when it crashes.
@@ -326,7 +330,8 @@ void runOnlineFrame() {
         showOnlineNotice(kWaitingNotice);
     } else if (!play.matchHasRun) {
         showOnlineNotice(kStartNotice);
-    } else if (play.notice == kWaitingNotice || play.notice == kStartNotice) {
+    } else if (play.notice == kWaitingNotice || play.notice == kStartNotice ||
+               play.indicatorSecond != onlineSession.linkQuality.seconds) {
         showPlayingNotice();
     }
     matchCursorToPause();
@@ -339,10 +344,12 @@ OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
     const RollbackSession& r = onlineSession.rollback;
     OnlineFrame frame{};
     for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
-        const std::int64_t next = r.nextStep + onlineSession.clockHeld;
-        if (i > 0 && next >= due) break;
-        frame = playOnlineFrame(readInput(), std::min(due, next + 1), runStep);
-        if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
+        // The clock from which step `next` may run: one step more at a time.
+        const std::int64_t next = r.nextStep;
+        const std::int64_t oneMore = (next + 1) * kClockUnitsPerStep + onlineSession.clockHeld;
+        if (i > 0 && oneMore > due) break;
+        frame = playOnlineFrame(readInput(), std::min(due, oneMore), runStep);
+        if (frame.waiting || r.nextStep == next) break;
     }
     return frame;
 }

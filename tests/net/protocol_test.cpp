@@ -24,6 +24,7 @@ Message inputsMessage(std::int32_t count) {
     m.senderAhead = -3;
     m.firstStep = 40;
     m.inputCount = count;
+    m.sequence = 0xFFFE;
     for (std::int32_t i = 0; i < count; ++i) {
         m.inputs[i].command = {i % 2 == 0, i % 3 == 0, -3.5f * i, 0.25f, i % 5 == 0};
         m.inputs[i].pause = i == 1;
@@ -80,13 +81,13 @@ struct Damage {
     std::vector<std::uint8_t> (*apply)(std::vector<std::uint8_t>);
 };
 
-// Offsets in an Inputs packet: kind, ack (8), sender's step (8), first step (8), count, then 9
-// bytes per input.
+// Offsets in an Inputs packet: kind, ack (8), sender's lead (8), first step (8), count, packet
+// number (2), then 9 bytes per input.
 constexpr std::size_t kAckAt = 1;
 constexpr std::size_t kSenderAheadAt = 9;
 constexpr std::size_t kFirstStepAt = 17;
 constexpr std::size_t kCountAt = 25;
-constexpr std::size_t kFirstInputAt = 26;
+constexpr std::size_t kFirstInputAt = 28;
 
 std::vector<std::uint8_t> withFloat(std::vector<std::uint8_t> b, float value) {
     std::memcpy(&b[kFirstInputAt + 1], &value, sizeof value);

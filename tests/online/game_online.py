@@ -286,6 +286,8 @@ def main():
             report = [line for line in err.splitlines() if "online match:" in line]
             if not report or " 0 state hashes equal" in report[-1]:
                 failures.append(f"the {who} compared no state hash: {err!r}")
+            if "network: round trip" not in err:
+                failures.append(f"the {who} did not report the network's figures: {err!r}")
         if record:
             failures += check_game_replays(os.path.join(a.assets, "arena-net"), out)
     for failure in failures:

@@ -18,6 +18,7 @@ import heapq
 import json
 import os
 import random
+import re
 import select
 import socket
 import struct
@@ -96,17 +97,31 @@ def free_port():
 CASES = {
     # name: steps, relay (delay ms, jitter ms, loss, repeat) or None, the joiner's damaged
     # packets (the hostile relay loses none, so that every one is counted), the flood, and
-    # whether the match must be played to its end
-    "loopback": dict(steps=2400, relay=None, garbage=0, flood=False, completes=True),
+    # whether the match must be played to its end; `level`: the clocks must stay level enough
+    # that neither machine corrects more than LEVEL_ROLLBACKS times a second; `warns`: each
+    # machine's network indicator must warn of the lost packets in some second
+    "loopback": dict(steps=2400, relay=None, garbage=0, flood=False, completes=True,
+                     level=True),
     "delay-50ms-2pc-loss": dict(steps=2400, relay=(50, 10, 0.02, 0.0), garbage=0, flood=False,
                                 completes=True),
     "delay-150ms-5pc-loss": dict(steps=2400, relay=(150, 0, 0.05, 0.0), garbage=0, flood=False,
-                                 completes=True),
+                                 completes=True, warns=True),
     # One of each of arena-net's hostile packets: damaged bytes, and lies about steps and clocks.
     "hostile": dict(steps=1800, relay=(20, 5, 0.0, 0.05), garbage=10, flood=True,
                     completes=True),
     "damaged": dict(steps=1800, relay=None, garbage=40, flood=False, completes=False),
 }
+
+
+# On loopback a machine whose clock runs a step ahead of the other's gets the other's inputs a
+# step late and corrects at nearly every turn of the script, 15 to 47 times a second; level clocks
+# and the least input delay leave none on a quiet machine (bench/RESULTS.md). A busy one stops a
+# process now and then for longer than a step, and its inputs come late: the bound leaves room
+# for that, and none for clocks apart.
+LEVEL_ROLLBACKS = 8
+# The indicator's line while a match runs: the figures, or a warning with them.
+INDICATOR = re.compile(r"^(Red, to \d+|Blue, to \d+|Lost \d+%|Link stalls): \d+ ms, delay \d+, "
+                       r"[\d.]+ rb/s$")
 
 
 def arena_net(binary, args, out_dir, name, steps):
@@ -368,6 +383,27 @@ def strangers(binary, case):
     return 1 if failures else 0
 
 
+def indicator_failures(case, stats, errors):
+    """The network indicator of each machine: its line and its end report; the warning on a
+    lossy link and not for most of a clean one; the clocks level on loopback."""
+    failures = []
+    for who, s, err in zip(("host", "joiner"), stats, errors):
+        measured, warned = s.get("measuredSeconds", 0), s.get("warnedSeconds", 0)
+        if not INDICATOR.match(s.get("indicator", "")) or len(s["indicator"]) > 39:
+            failures.append(f"the {who}'s indicator reads {s.get('indicator')!r}")
+        if "network: round trip" not in err:
+            failures.append(f"the {who} did not report the network's figures: {err!r}")
+        if measured < s.get("seconds", 0) - 2:
+            failures.append(f"the {who} measured the link {measured} s of {s.get('seconds')}")
+        if case.get("warns") and warned < 1:
+            failures.append(f"the {who}'s indicator never warned of the lost packets")
+        if not case.get("warns") and case["relay"] is None and warned > measured / 2:
+            failures.append(f"the {who}'s indicator warned {warned} of {measured} s on loopback")
+        if case.get("level") and s["rollbacks"] > LEVEL_ROLLBACKS * s["seconds"]:
+            failures.append(f"the {who} corrected {s['rollbacks']} times in {s['seconds']} s")
+    return failures
+
+
 def read_trace(path):
     with open(path) as f:
         return f.read().splitlines()
@@ -481,6 +517,7 @@ def main():
                                 f"{stats[0].get('timeSyncSteps')} steps")
             if case["flood"] and stats[0].get("refused", 0) < 1:
                 failures.append("the host refused no one")
+            failures += indicator_failures(case, stats, errors)
             if not failures:
                 failures += check_replays(a.arena_net, (host_files, join_files), traces, out,
                                           cut=a.case == "loopback")
@@ -499,7 +536,9 @@ def main():
                              sentBytesPerSecond=round(s["bytesSent"] / seconds),
                              receivedBytesPerSecond=round(s["bytesReceived"] / seconds),
                              hashesCompared=s["hashesCompared"], malformed=s["malformed"],
-                             refused=s["refused"]))
+                             refused=s["refused"], roundTrip=s["roundTrip"],
+                             lossPercent=s["lossPercent"], warnedSeconds=s["warnedSeconds"],
+                             indicator=s["indicator"]))
         for row in rows:
             print(json.dumps(row))
         if a.results:

@@ -50,8 +50,9 @@ Message lie(std::int64_t kind) {
     Message m{};
     m.kind = MessageKind::Inputs;
     m.ack = r.knownThrough[1 - me];
-    m.senderAhead = std::clamp<std::int64_t>(r.nextStep - 1 - r.knownThrough[1 - me], -kInputSlots,
-                                             kPredictionWindow);
+    m.senderAhead =
+        std::clamp<std::int64_t>((r.nextStep - 1 - r.knownThrough[1 - me]) * kClockUnitsPerStep,
+                                 kLeastReportedLead, kMostReportedLead);
     m.firstStep = newest;
     m.inputCount = 1;
     m.inputs[0] = r.inputs[me][newest % kInputSlots];

@@ -25,6 +25,7 @@
 #include "net/peer_address.h"
 #include "net/port_mapping.h"
 #include "net/sync_test.h"
+#include "online/network_indicator.h"
 #include "online/online_play.h"
 #include "platform/sim/sim_platform.h"
 #include "replay/online_replay.h"
@@ -189,25 +190,30 @@ void writeStats(const Options& o, bool began, double seconds, double toStart) {
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
     const LinkTraffic traffic = linkTraffic();
+    const LinkQuality& q = s.linkQuality;
+    const std::string indicator =
+        q.seconds > 0 ? networkIndicator(q, s.localPlayer, s.settings.pointsToWin) : "";
     std::fprintf(f,
                  "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
                  "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
                  "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
-                 "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
+                 "\"timeSyncSteps\": %.2f, \"inputDelay\": %d, \"bytesSent\": %llu, "
                  "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld, \"roundTripMs\": %u}\n",
+                 "\"refused\": %lld, \"dropped\": %lld, \"roundTrip\": %u, "
+                 "\"lossPercent\": %d, \"measuredSeconds\": %lld, \"warnedSeconds\": %lld, "
+                 "\"indicator\": \"%s\"}\n",
                  s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
                  seconds, toStart, static_cast<long long>(r.rollbacks),
                  static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
-                 static_cast<long long>(r.waitingFrames),
-                 static_cast<long long>(s.stats.timeSyncSteps), s.inputDelay,
+                 static_cast<long long>(r.waitingFrames), s.clockSync.heldSteps, s.inputDelay,
                  static_cast<unsigned long long>(traffic.sent),
                  static_cast<unsigned long long>(traffic.received),
                  static_cast<long long>(s.stats.hashesCompared),
                  static_cast<long long>(s.stats.malformedPackets),
                  static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers),
-                 s.peer >= 0 ? static_cast<unsigned>(linkRoundTrip(s.peer)) : 0u);
+                 static_cast<long long>(s.stats.droppedStrangers), q.figures.roundTrip,
+                 matchLossPercent(q), static_cast<long long>(q.seconds),
+                 static_cast<long long>(q.degradedSeconds), indicator.c_str());
     std::fclose(f);
 }
 
@@ -323,11 +329,11 @@ int main(int argc, char** argv) {
         if (phase == OnlinePhase::Ended && !played) break;
         if (played) {
             const std::chrono::duration<double> since = Clock::now() - matchStart;
-            // The match's clock stops at its last step; the steps it held back come first.
-            const std::int64_t clockStep =
-                std::min<std::int64_t>(o.steps + onlineSession.clockHeld,
-                                       static_cast<std::int64_t>(since.count() * kStepsPerSecond));
-            advanceOnlineSteps(clockStep, nextScriptedInput);
+            // The match's clock stops at its last step; the time it held back comes first.
+            const std::int64_t clock = std::min<std::int64_t>(
+                o.steps * kClockUnitsPerStep + onlineSession.clockHeld,
+                static_cast<std::int64_t>(since.count() * kStepsPerSecond * kClockUnitsPerStep));
+            advanceOnlineSteps(clock, nextScriptedInput);
             // A machine whose state drifts, for the tests: the state hashes must catch it.
             if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
                 gameState.players[0].wallHeight += kCorruption;
@@ -350,6 +356,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-net: %s\n",
                      onlineSession.endMessage.empty() ? "the match did not finish in time"
                                                       : onlineSession.endMessage.c_str());
+    }
+    if (began) {
+        std::fprintf(stderr, "arena-net: %s\n",
+                     networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
     }
     writeStats(o, began, seconds, toStart);
     stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
