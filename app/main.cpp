@@ -3,10 +3,12 @@
 #include <string>
 
 #include "app/drivers.h"
+#include "app/export_menu.h"
 #include "app/main_loop.h"
 #include "app/replay_session.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "net/relay_link.h"
 #include "online/host_router.h"
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
@@ -19,6 +21,7 @@
 #include "replay/replay_watch.h"
 #include "settings/game_options.h"
 #include "settings/settings.h"
+#include "video/export_launch.h"
 
 namespace {
 
@@ -33,6 +36,8 @@ constexpr int kUsageStatus = 2;
 // trace closed with `exitCode`. The status to exit with: `exitCode`, or kUsageStatus when the
 // trace could not be written whole.
 int endRun(std::int32_t exitCode) {
+    // An export the window started stops with the game: it leaves no file.
+    cancelVideoExport();
     quitOnlineGame();
     stopTracingSounds();
     shutDown();
@@ -66,6 +71,7 @@ int runGame(int argc, char** argv) {
         std::fputs(gameHelpText(), stdout);
         return 0;
     }
+    if (!options.exportArguments.empty()) return runExportCommand(options.exportArguments);
     if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
     const bool watching = !options.replayPath.empty();
     std::string refusal;
@@ -92,6 +98,10 @@ int runGame(int argc, char** argv) {
         platform::recordHeaderField("settings", appliedSettingsText());
     }
     if (!watching) chooseCommandLineDrivers(options);
+    if (!options.relayHost.empty()) {
+        relayConfig = {options.relayHost, options.relayPort, options.relayUser,
+                       options.relayPassword};
+    }
     // A refused start is shown in the window; the game then plays locally.
     askRouterWhenHosting(options.askRouter, options.stunServer);
     if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
@@ -118,6 +128,7 @@ int runGame(int argc, char** argv) {
         }
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) askToWatch(chosen);
+        serviceVideoExport();
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();

@@ -313,7 +313,8 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
     // The joiner's only connection never came up: nobody answered.
     if (session.phase == OnlinePhase::Connecting && !session.hosting) {
-        end("No game answered.", news);
+        const std::string failure = linkFailure();
+        end(failure.empty() ? "No game answered." : failure, news);
         return;
     }
     forgetCaller(session.callers, peer);

@@ -10,7 +10,7 @@
 #include "net/peer_address.h"
 #include "net/router_protocols.h"
 #include "net/stun_link.h"
-#include "net/stun_message.h"
+#include "net/stun_binding.h"
 
 namespace {
 

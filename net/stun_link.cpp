@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "net/stun_message.h"
+#include "net/stun_binding.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "online/host_router.h"
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
+#include "online/relay_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -62,6 +63,7 @@ struct OnlinePlay {
     bool localDarkness;
     bool matchHasRun;              // the match has run unpaused since its start
     bool joining;                  // this machine joins (rather than hosts)
+    bool relayTold;                // the host's relay address or failure was said on stderr
     std::int64_t joinCounter;      // the counter when it began to join
     std::string notice;            // the menu bar's notice as last shown
     std::int64_t indicatorSecond;  // the link's measured seconds when the notice was made
@@ -304,6 +306,9 @@ void serviceOnlineGame() {
     // A host keeps waiting after refusing someone; it says so.
     if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
         showOnlineNotice(onlineSession.notice);
+    } else if (onlineSession.phase == OnlinePhase::Connecting && onlineSession.hosting) {
+        const std::string relay = hostRelayNotice(play.relayTold);
+        if (!relay.empty()) showOnlineNotice(relay);
     }
 }
 

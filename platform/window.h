@@ -111,6 +111,10 @@ void showNotice(const char* text);
 
 // Puts `text` on the desktop's clipboard, for pasting elsewhere. Nothing when it cannot.
 void copyText(const std::string& text);
+// Shows a progress bar filled to `share` (0 to 1) with `label` on it in the menu bar, between
+// the menus and the notice, until replaced; a `share` below 0 shows `label` alone, and "" then
+// nothing.
+void showProgress(const char* label, float share);
 
 // Gives the window the icon a desktop shows for it: `size` x `size` pixels of 8-bit RGBA,
 // straight alpha, rows from the top. Nothing happens when it cannot be set.

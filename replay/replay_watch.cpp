@@ -46,23 +46,6 @@ struct WatchedFile {
 WatchedFile opened;
 WatchedFile watched;
 
-// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
-// replay (where the recording ended).
-bool endsTheRun(const platform::Message& message) {
-    switch (message.kind) {
-        case platform::MessageKind::KeyDown:
-            return message.code == platform::kKeyF1;
-        case platform::MessageKind::Close:
-        case platform::MessageKind::Destroy:
-        case platform::MessageKind::Quit:
-            return true;
-        case platform::MessageKind::Command:
-            return message.code == kCommandExit || message.code == kCommandWatchReplay;
-        default:
-            return false;
-    }
-}
-
 // The replay is over: the platform plays what it has queued, then holds.
 void finish() {
     watched.done = true;
@@ -111,6 +94,21 @@ bool nextLine(WatchedFile& file, std::string& text) {
 
 }  // namespace
 
+bool endsTheRun(const platform::Message& message) {
+    switch (message.kind) {
+        case platform::MessageKind::KeyDown:
+            return message.code == platform::kKeyF1;
+        case platform::MessageKind::Close:
+        case platform::MessageKind::Destroy:
+        case platform::MessageKind::Quit:
+            return true;
+        case platform::MessageKind::Command:
+            return message.code == kCommandExit || message.code == kCommandWatchReplay;
+        default:
+            return false;
+    }
+}
+
 bool openWatchedReplay(const std::string& path, std::string& why) {
     closeFile(opened);
     WatchedFile& file = opened;
@@ -149,8 +147,8 @@ bool openWatchedReplay(const std::string& path, std::string& why) {
     file.seats[1] = header.seats[1];
     file.seed = header.seed;
     file.start = {header.counterFrequency, header.counterStart, header.clientWidth,
-                  header.clientHeight, header.keyboard, header.mouse, header.joystick,
-                  header.soundDevice};
+                  header.clientHeight,     header.keyboard,     header.mouse,
+                  header.joystick,         header.soundDevice};
     return true;
 }
 

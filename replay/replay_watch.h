@@ -4,6 +4,12 @@
 #pragma once
 #include <string>
 
+#include "platform/messages.h"
+
+// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
+// replay (where the recording ended). A replay plays up to the pass that took it.
+bool endsTheRun(const platform::Message& message);
+
 // Opens the replay at `path` and reads its header; nothing else changes. False, with `why`
 // naming the file and line, when there is nothing to watch (no such file, an empty file, a
 // header that is not valid or from a newer version).

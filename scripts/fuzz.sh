@@ -63,9 +63,18 @@ mkdir -p "$beacons"
 printf 'CAGB\x01\x02\x00\x58\x70\x05\x00\x05arena' > "$beacons/beacon"
 run beacon_reader_fuzz 'none'
 
-# The STUN answer reader starts from a Binding success answer with an XOR-MAPPED-ADDRESS
+# The relay's reader starts from a server's 401 asking for credentials, a Data indication from a
+# peer and ChannelData.
+stun="$out/corpus/stun_reader_fuzz"
+mkdir -p "$stun"
+printf '\x01\x13\x00\x18\x21\x12\xa4\x42\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x00\x09\x00\x04\x00\x00\x04\x01\x00\x14\x00\x04test\x00\x15\x00\x04abcd' > "$stun/unauthorized"
+printf '\x00\x17\x00\x14\x21\x12\xa4\x42\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x00\x12\x00\x08\x00\x01\xe1\x1a\x45\x52\xa4\x43\x00\x13\x00\x04ping' > "$stun/data-indication"
+printf '\x40\x00\x00\x04ping' > "$stun/channel-data"
+run stun_reader_fuzz 'none'
+
+# The STUN Binding answer reader starts from a Binding success answer with an XOR-MAPPED-ADDRESS
 # (172.32.0.1:28760) and a SOFTWARE attribute.
-stun="$out/corpus/stun_answer_fuzz"
+stun="$out/corpus/stun_binding_fuzz"
 mkdir -p "$stun"
 printf '\x01\x01\x00\x14\x21\x12\xa4\x42\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x80\x22\x00\x03abc\x00\x00\x20\x00\x08\x00\x01\x51\x4a\x8d\x32\xa4\x43' > "$stun/answer"
-run stun_answer_fuzz 'none'
+run stun_binding_fuzz 'none'

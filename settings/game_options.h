@@ -23,6 +23,15 @@ struct GameOptions {
     std::uint16_t onlinePort = 0;  // the port to host on or to join at
     bool askRouter = true;         // false with --no-router: hosting asks no router to open it
     std::string stunServer;        // --stun HOST[:PORT]: the host asks it for its public address
+    // --export-video REPLAY OUT [--size WxH]: those arguments, handed to the export as they are
+    // (it checks them); empty: no export.
+    std::vector<std::string> exportArguments;
+    // --relay turn:HOST[:PORT], --relay-user NAME, --relay-password WORD: the TURN relay online
+    // games of this run use instead of the settings' one; relayHost empty: the settings' one.
+    std::string relayHost;
+    std::uint16_t relayPort = 0;
+    std::string relayUser;
+    std::string relayPassword;
 };
 
 // A command line the game cannot run with; what() says why, in one line.

@@ -71,6 +71,8 @@ json bindingsJson() {
 
 }  // namespace
 
+RelayConfig settingsRelay = {"", kDefaultRelayPort, "", ""};
+
 json currentSettings() {
     json settings = json::object();
     for (const ChoiceSetting& setting : choiceSettings()) {
@@ -87,5 +89,11 @@ json currentSettings() {
     settings[kOnlineHostPortKey] = online.hostPort;
     settings[kOnlineJoinAddressKey] = online.joinAddress;
     settings[kStunServerKey] = online.stunServer;
+    if (!settingsRelay.host.empty()) {
+        settings[kRelayKey] = {
+            {"server", "turn:" + settingsRelay.host + ":" + std::to_string(settingsRelay.port)},
+            {"user", settingsRelay.user},
+            {"password", settingsRelay.password}};
+    }
     return settings;
 }

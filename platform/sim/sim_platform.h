@@ -74,6 +74,9 @@ ClientImage readClientImage();
 // open (1 for the first) of `name` since the last resetDataFiles fail.
 void resetDataFiles();
 void failDataFileOpen(const std::string& name, std::int32_t occurrence);
+// With `on`, the WAV files too are opened in the current folder from then on (the game's real
+// sounds, for mixing them); off by default.
+void serveSoundFilesFromFolder(bool on);
 
 // The model sound device. `available` false makes openSoundDevice fail. A sound made from a
 // file plays once for `seconds` of counter time (set per file name; unnamed files play for
@@ -84,6 +87,13 @@ void advanceSounds(std::int64_t ticks);
 // Recorded answers: the status reads from now on answer `answers` in order (a replay's); once
 // they run out, the model answers again. Each call replaces what was left.
 void setSoundStatusAnswers(const std::vector<std::uint32_t>& answers);
+// Mixing: with `deviceRate` > 0 every buffer made from then on also plays in the game's own
+// mixer at that rate (frames per second), with every setting the game gives it, and mixSound
+// hands its output on; 0 (the default) mixes nothing. Set it before the sound device opens.
+void setSoundMixing(std::int32_t deviceRate);
+// Mixes the next `frames` stereo frames (left, right interleaved, 16-bit) of the buffers playing
+// now into `out`. Silence while mixing is off.
+void mixSound(std::int16_t* out, std::uint32_t frames);
 
 // Scripted input. resetInput closes every device, makes every reading idle and sets what opens
 // from now on: the input subsystem (`available`) and each device (`keyboard`, `mouse`,

@@ -181,6 +181,7 @@ void showNotice(const char*) {}
 
 // The model window has no desktop: nothing is copied.
 void copyText(const std::string&) {}
+void showProgress(const char*, float) {}
 
 // The model window has no popups: nothing is ever chosen.
 void offerChoice(const char*, const std::vector<std::string>&) {}

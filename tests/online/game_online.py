@@ -48,10 +48,11 @@ EXIT_SECONDS = 15
 START_SECONDS = 20
 
 
-def start_game(game, assets, folder, args, record=False, display=None):
+def start_game(game, assets, folder, args, record=False, display=None, within=()):
     """The game in `folder`, holding links to the built data files, with a settings file of its
     own; its trace and stderr beside it. With `record` its replays go to its data folder. On
-    `display` (an e2e.Display) when given, else in SDL's offscreen window."""
+    `display` (an e2e.Display) when given, else in SDL's offscreen window; run by the command
+    `within` (a network namespace's "ip netns exec NAME") when given."""
     os.makedirs(folder)
     for name in os.listdir(assets):
         if name.endswith((".bmp", ".WAV")):
@@ -69,7 +70,7 @@ def start_game(game, assets, folder, args, record=False, display=None):
     err = open(os.path.join(folder, "stderr"), "w")
     trace = os.path.join(folder, "trace")
     recording = [] if record else ["--no-record"]
-    process = subprocess.Popen([game, *recording, "--trace", trace, *args], cwd=folder,
+    process = subprocess.Popen([*within, game, *recording, "--trace", trace, *args], cwd=folder,
                                env=env, stdout=subprocess.DEVNULL, stderr=err)
     return process, trace, os.path.join(folder, "stderr")
 

@@ -24,6 +24,7 @@
 #include "net/online_session.h"
 #include "net/peer_address.h"
 #include "net/port_mapping.h"
+#include "net/relay_link.h"
 #include "net/sync_test.h"
 #include "online/network_indicator.h"
 #include "online/online_play.h"
@@ -44,7 +45,8 @@ constexpr const char* kUsage =
     "HOST[:PORT]|CODE)\n"
     "                 [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
-    "                 [--points 3|5|10]\n"
+    "                 [--points 3|5|10] [--relay turn:HOST[:PORT] --relay-user NAME\n"
+    "                 --relay-password WORD]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
     "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
     "       arena-net --join HOST[:PORT] --stranger silent|refusal|damage [--timeout SECONDS]\n"
@@ -116,6 +118,12 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             if (!chosen) return false;
         } else if (a == "--stun") {
             o.stunServer = v;
+        } else if (a == "--relay") {
+            if (!readRelayAddress(v, relayConfig)) return false;
+        } else if (a == "--relay-user") {
+            relayConfig.user = v;
+        } else if (a == "--relay-password") {
+            relayConfig.password = v;
         } else if (a == "--bind") {
             o.bind = v;
         } else if (a == "--trace") {
@@ -313,9 +321,21 @@ int main(int argc, char** argv) {
     int status = kExitMatchLost;
     const RollbackSession& r = onlineSession.rollback;
     std::int64_t garbageSent = 0;
+    bool relayTold = false;
     while (Clock::now() < deadline && terminated == 0) {
         reportRouter(routerReported, o.port);
         const OnlineNews news = serviceOnline();
+        // The address the other machine joins, once the relay has one.
+        const RelayStatus relay = relayStatus();
+        if (o.hosting && relay.open && !relayTold && relay.state != TurnState::Allocating) {
+            relayTold = true;
+            if (relay.state == TurnState::Ready) {
+                std::printf("relay %s\n", relayAddressText(relay.relayed).c_str());
+            } else {
+                std::fprintf(stderr, "arena-net: %s\n", relay.error.c_str());
+            }
+            std::fflush(stdout);
+        }
         if (news.started) {
             matchStart = Clock::now();
             began = true;

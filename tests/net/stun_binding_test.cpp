@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/stun_message.h"
+#include "net/stun_binding.h"
 
 namespace {
 
