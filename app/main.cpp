@@ -133,6 +133,7 @@ int runGame(int argc, char** argv) {
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
+        if (platform::takeOverAsked()) takeOverWatchedReplay(options.record);
     }
 }
 

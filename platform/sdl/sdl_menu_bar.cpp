@@ -19,6 +19,7 @@
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_text_entry.h"
+#include "platform/sdl/sdl_timeline.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -335,6 +336,7 @@ void drawMenuBar() {
         }
         ImGui::EndMainMenuBar();
     }
+    drawTimeline();
     drawChoiceList();
     drawPanel();
     drawDialog();

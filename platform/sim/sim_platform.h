@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input_source.h"
+#include "platform/timeline.h"
 #include "platform/window.h"
 
 namespace sim {
@@ -54,6 +55,11 @@ void dropOnWindow(const platform::Drop& drop);
 // posts the Size message that reports it. False, with nothing changed or posted, when render
 // mode's surface cannot be made that large (platform::offscreenContextError() says why).
 bool resizeClient(std::int32_t width, std::int32_t height);
+
+// The model timeline: the one shown last (nullptr while none is), and a request the tests make
+// as a player clicking the bar or pressing its keys would; takeTimelineRequest hands it over once.
+const platform::Timeline* shownTimeline();
+void askTimeline(const platform::TimelineRequest& request);
 
 // Render mode (arena-sim --render), off unless set: the window's rendering context is then a real
 // offscreen GL context of the client size, resized with the client area and presented by

@@ -26,8 +26,8 @@ allowed_app="settings replay online game cycles computer render devices platform
              video/export_launch.h"
 allowed_settings="app/menu.h app/drivers.h app/window_procedure.h online/online_texts.h devices
                   platform net"
-allowed_replay="app/menu.h app/drivers.h app/frame.h app/shell_state.h settings/settings.h computer
-                game devices platform net"
+allowed_replay="app/menu.h app/drivers.h app/frame.h app/seats.h app/shell_state.h
+                settings/settings.h computer game devices platform net"
 allowed_online="app/menu.h app/frame.h app/pause.h app/seats.h settings/settings_file.h replay game
                 render devices platform net"
 allowed_cycles="game devices platform"
