@@ -368,10 +368,6 @@ bool flashOver() {
 
 namespace platform {
 
-void copyText(const std::string& text) {
-    SDL_SetClipboardText(text.c_str());
-}
-
 void showNotice(const char* text) {
     if (notice != text) sdl::wantRedraw();
     notice = text;
