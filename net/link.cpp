@@ -29,9 +29,9 @@ void setPeerTimeout(ENetPeer* peer) {
 constexpr enet_uint32 kHalfOpenMilliseconds = 1500;
 
 // ENet thins a peer's unreliable packets on purpose while its round trips vary (the packet
-// throttle), for traffic that can bear it. Every input packet repeats each unacknowledged input,
-// a few hundred bytes a step: thinning them only makes the other machine wait, and a busy machine
-// has uneven round trips. Deliberate: the throttle stays fully open.
+// throttle), for traffic that can bear it. Every input packet carries inputs the other machine
+// still lacks, a few dozen bytes a step: thinning them only makes the other machine wait, and a
+// busy machine has uneven round trips. Deliberate: the throttle stays fully open.
 constexpr enet_uint32 kThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
 constexpr enet_uint32 kThrottleDeceleration = 0;
 
@@ -196,6 +196,12 @@ void flushLink() {
 
 void dropLinkPeer(std::int32_t peer) {
     if (ENetPeer* p = peerAt(peer)) enet_peer_disconnect_later(p, 0);
+}
+
+void keepLinkPeerThrough(std::int32_t peer, std::uint32_t milliseconds) {
+    if (ENetPeer* p = peerAt(peer)) {
+        enet_peer_timeout(p, ENET_PEER_TIMEOUT_LIMIT, milliseconds, milliseconds);
+    }
 }
 
 void cutLinkPeer(std::int32_t peer) {

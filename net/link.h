@@ -51,6 +51,10 @@ void flushLink();
 // Ends the connection to `peer` once what is queued to it has gone; a Disconnected follows.
 void dropLinkPeer(std::int32_t peer);
 
+// Keeps `peer` connected through a silence of up to `milliseconds`: ENet gives up on it only
+// after that long without an acknowledgement.
+void keepLinkPeerThrough(std::int32_t peer, std::uint32_t milliseconds);
+
 // Forgets `peer` at once, telling it nothing: for a peer that sends garbage.
 void cutLinkPeer(std::int32_t peer);
 

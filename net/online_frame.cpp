@@ -50,21 +50,47 @@ void giveLocalInputs(const StepInput& local, std::int64_t lastStep) {
     }
 }
 
-// The newest inputs, or every other packet the oldest the other player lacks when more are
-// missing than one packet holds. Sent when there is a new input or a new acknowledgement: at most
-// one packet a step, whatever the frame rate.
+// Steps of newest inputs every packet repeats: at a packet a step an input rides in this many,
+// so that a lost packet or a few costs nothing.
+constexpr std::int64_t kRepeatedSteps = 8;
+
+// How long (milliseconds) past a round trip our oldest input the other player lacks may go
+// unacknowledged before packets carry it again: its packets were all lost, or the acknowledgement.
+constexpr std::uint32_t kAcknowledgeGrace = 50;
+
+// Packets go at least this often (milliseconds) while the match runs, with nothing new if need
+// be: after a silence, both machines waiting, the inputs the other lacks go again.
+constexpr std::uint32_t kResendInterval = 100;
+
+// Whether the oldest of our inputs the other player lacks has waited longer for its
+// acknowledgement than a round trip and kAcknowledgeGrace.
+bool oldestOverdue(std::int64_t newest, std::uint32_t now) {
+    const std::int64_t oldest = session.peerAck + 1;
+    if (oldest > newest) return false;
+    const std::uint32_t waited = now - session.firstSentAt[oldest % kInputSlots];
+    return waited > linkRoundTrip(session.peer) + kAcknowledgeGrace;
+}
+
+// The newest inputs the other player lacks, or every other packet the oldest it lacks when they
+// are overdue. Sent when there is a new input or a new acknowledgement (at most one packet a
+// step, whatever the frame rate), and after kResendInterval without one.
 void sendInputs() {
     const RollbackSession& r = session.rollback;
     const int me = session.localPlayer;
     const std::int64_t newest = r.knownThrough[me];
     const std::int64_t ack = r.knownThrough[1 - me];
-    if (newest < 0 || (newest == session.sentNewest && ack == session.sentAck)) return;
+    const std::uint32_t now = linkMilliseconds();
+    const bool news = newest != session.sentNewest || ack != session.sentAck;
+    if (newest < 0 || (!news && now - session.lastSentAt < kResendInterval)) return;
+    for (std::int64_t step = std::max(session.sentNewest + 1, newest - kInputSlots + 1);
+         step <= newest; ++step) {
+        session.firstSentAt[step % kInputSlots] = now;
+    }
     session.sentNewest = newest;
     session.sentAck = ack;
-    std::int64_t first = std::max(session.peerAck + 1, newest - kMaxInputsPerPacket + 1);
-    if (session.sendOldest && newest - session.peerAck > kMaxInputsPerPacket) {
-        first = session.peerAck + 1;
-    }
+    session.lastSentAt = now;
+    std::int64_t first = std::max(session.peerAck + 1, newest - kRepeatedSteps + 1);
+    if (session.sendOldest && oldestOverdue(newest, now)) first = session.peerAck + 1;
     session.sendOldest = !session.sendOldest;
     first = std::clamp(first, newest - kInputSlots + 1, newest);
     Message m{};

@@ -8,6 +8,7 @@
 #include "net/clock_sync.h"
 #include "net/link_quality.h"
 #include "net/online_callers.h"
+#include "net/peer_silence.h"
 #include "net/rollback.h"
 
 // Malformed packets a peer may send before it is cut off: the other player, or a connection to the
@@ -66,12 +67,15 @@ struct OnlineSession {
     bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
     std::int64_t sentNewest;    // the newest local step of the last packet sent
     std::int64_t sentAck;       // the acknowledgement of the last packet sent
-    std::uint16_t sequence;     // Inputs packets sent, wrapping: the next one's number
+    std::uint32_t lastSentAt;   // linkMilliseconds when the last packet went
+    std::uint32_t firstSentAt[kInputSlots];  // linkMilliseconds each local input first went
+    std::uint16_t sequence;                  // Inputs packets sent, wrapping: the next one's number
     std::int64_t ownHashSteps[kHashSlots];
     std::uint64_t ownHashes[kHashSlots];
     std::int64_t peerHashSteps[kHashSlots];
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
+    PeerSilence silence;             // how long the other player has said nothing
     Callers callers;                 // the host's connections still to greet, while it waits
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
@@ -103,8 +107,11 @@ bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& so
 
 // What serviceOnline saw happen.
 struct OnlineNews {
-    bool started;  // the match began: step 0 is next, from the match's start state
-    bool ended;    // the match ended: endMessage says why
+    bool started;   // the match began: step 0 is next, from the match's start state
+    bool ended;     // the match ended: endMessage says why
+    bool silenced;  // the other player has said nothing for kSilenceNoticeMilliseconds
+    bool resumed;   // its packets come again after such a silence
+    std::uint32_t silenceLength;  // resumed: the silence's length, milliseconds
 };
 
 // Takes in everything that arrived: connections, the handshake, the other player's inputs and

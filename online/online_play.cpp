@@ -23,6 +23,7 @@
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
 #include "online/relay_notice.h"
+#include "online/silence_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -34,7 +35,6 @@ namespace {
 // The window's title for the online messages.
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
-constexpr const char* kWaitingNotice = "Waiting for the other player";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
 
@@ -292,6 +292,8 @@ void serviceOnlineGame() {
     const OnlineNews news = serviceOnline();
     if (onlineSession.hosting) watchHostRouter(onlineSession.phase == OnlinePhase::Connecting);
     if (news.started) startMatch();
+    if (news.silenced || news.resumed)
+        std::fprintf(stderr, "cycle-arena: %s\n", silenceLine(news).c_str());
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.
         if (!news.started && !matchClock.fixedStep) {
@@ -331,7 +333,7 @@ void runOnlineFrame() {
     }
     play.crashedBefore = crashed;
     if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
-    if (frame.waiting) {
+    if (frame.waiting || onlineSession.silence.silent) {
         showOnlineNotice(kWaitingNotice);
     } else if (!play.matchHasRun) {
         showOnlineNotice(kStartNotice);

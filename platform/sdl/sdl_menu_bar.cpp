@@ -2,6 +2,7 @@
 // top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_choice_list.h"
+#include "platform/sdl/sdl_menu_font.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 
 #include <SDL.h>
@@ -202,6 +203,7 @@ bool openMenuBar(SDL_Window* window, const MenuEntry* menu, std::int32_t count) 
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
+    buildMenuFont();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, nullptr)) {
         ImGui::DestroyContext();
         return false;

@@ -28,6 +28,7 @@
 #include "net/sync_test.h"
 #include "online/network_indicator.h"
 #include "online/online_play.h"
+#include "online/silence_notice.h"
 #include "platform/sim/sim_platform.h"
 #include "replay/online_replay.h"
 #include "replay_play.h"
@@ -190,38 +191,38 @@ void startGame() {
 }
 
 // `began`: a match began, `toStart` seconds after the link opened, and lasted `seconds` (both 0
-// when none began).
-void writeStats(const Options& o, bool began, double seconds, double toStart) {
+// when none began), the link carrying `traffic` by its end.
+void writeStats(const Options& o, bool began, double seconds, double toStart,
+                const LinkTraffic& traffic) {
     if (o.statsPath.empty()) return;
     std::FILE* f = std::fopen(o.statsPath.c_str(), "wb");
     if (f == nullptr) return;
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
-    const LinkTraffic traffic = linkTraffic();
     const LinkQuality& q = s.linkQuality;
     const std::string indicator =
         q.seconds > 0 ? networkIndicator(q, s.localPlayer, s.settings.pointsToWin) : "";
-    std::fprintf(f,
-                 "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
-                 "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
-                 "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
-                 "\"timeSyncSteps\": %.2f, \"inputDelay\": %d, \"bytesSent\": %llu, "
-                 "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld, \"roundTrip\": %u, "
-                 "\"lossPercent\": %d, \"measuredSeconds\": %lld, \"warnedSeconds\": %lld, "
-                 "\"indicator\": \"%s\"}\n",
-                 s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
-                 seconds, toStart, static_cast<long long>(r.rollbacks),
-                 static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
-                 static_cast<long long>(r.waitingFrames), s.clockSync.heldSteps, s.inputDelay,
-                 static_cast<unsigned long long>(traffic.sent),
-                 static_cast<unsigned long long>(traffic.received),
-                 static_cast<long long>(s.stats.hashesCompared),
-                 static_cast<long long>(s.stats.malformedPackets),
-                 static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers), q.figures.roundTrip,
-                 matchLossPercent(q), static_cast<long long>(q.seconds),
-                 static_cast<long long>(q.degradedSeconds), indicator.c_str());
+    std::fprintf(
+        f,
+        "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
+        "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
+        "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
+        "\"timeSyncSteps\": %.2f, \"inputDelay\": %d, \"bytesSent\": %llu, "
+        "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
+        "\"refused\": %lld, \"dropped\": %lld, \"roundTrip\": %u, "
+        "\"lossPercent\": %d, \"measuredSeconds\": %lld, \"warnedSeconds\": %lld, "
+        "\"indicator\": \"%s\", \"silences\": %lld, \"longestSilence\": %.3f}\n",
+        s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false", seconds,
+        toStart, static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
+        static_cast<long long>(r.rerunSteps), static_cast<long long>(r.waitingFrames),
+        s.clockSync.heldSteps, s.inputDelay, static_cast<unsigned long long>(traffic.sent),
+        static_cast<unsigned long long>(traffic.received),
+        static_cast<long long>(s.stats.hashesCompared),
+        static_cast<long long>(s.stats.malformedPackets),
+        static_cast<long long>(s.stats.refusedPeers),
+        static_cast<long long>(s.stats.droppedStrangers), q.figures.roundTrip, matchLossPercent(q),
+        static_cast<long long>(q.seconds), static_cast<long long>(q.degradedSeconds),
+        indicator.c_str(), static_cast<long long>(s.silence.silences), s.silence.longest / 1000.0);
     std::fclose(f);
 }
 
@@ -232,6 +233,10 @@ constexpr std::int64_t kGarbageEvery = 10;
 
 // How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
 constexpr float kCorruption = 0.001f;
+
+// How long (seconds) a machine that has played every step stays for the other to learn it has
+// all of its inputs (the packet saying so may be lost) and leave first.
+constexpr double kLingerSeconds = 2.0;
 
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
@@ -321,10 +326,17 @@ int main(int argc, char** argv) {
     int status = kExitMatchLost;
     const RollbackSession& r = onlineSession.rollback;
     std::int64_t garbageSent = 0;
+    Clock::time_point lingerEnd = deadline;
+    // When the last step was played and what the link had carried by then: the match's figures.
+    Clock::time_point playedAt{};
+    LinkTraffic playedTraffic{};
     bool relayTold = false;
     while (Clock::now() < deadline && terminated == 0) {
         reportRouter(routerReported, o.port);
         const OnlineNews news = serviceOnline();
+        // The other player's silences, on stderr as the window says them.
+        if (news.silenced || news.resumed)
+            std::fprintf(stderr, "arena-net: %s\n", silenceLine(news).c_str());
         // The address the other machine joins, once the relay has one.
         const RelayStatus relay = relayStatus();
         if (o.hosting && relay.open && !relayTold && relay.state != TurnState::Allocating) {
@@ -347,6 +359,10 @@ int main(int argc, char** argv) {
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
         if (phase == OnlinePhase::Ended && !played) break;
+        if (status == kExitMatchPlayed &&
+            (phase != OnlinePhase::Playing || Clock::now() > lingerEnd)) {
+            break;
+        }
         if (played) {
             const std::chrono::duration<double> since = Clock::now() - matchStart;
             // The match's clock stops at its last step; the time it held back comes first.
@@ -362,15 +378,20 @@ int main(int argc, char** argv) {
             while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
                 sendHostilePacket(garbageSent++);
             }
-            if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
+            if (status != kExitMatchPlayed && confirmedStep(r) >= o.steps - 1 &&
+                allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
-                break;
+                playedAt = Clock::now();
+                playedTraffic = linkTraffic();
+                lingerEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(kLingerSeconds));
             }
         }
         std::this_thread::sleep_for(kPassPause);
     }
     using Seconds = std::chrono::duration<double>;
-    const double seconds = began ? Seconds(Clock::now() - matchStart).count() : 0.0;
+    const Clock::time_point matchEnd = status == kExitMatchPlayed ? playedAt : Clock::now();
+    const double seconds = began ? Seconds(matchEnd - matchStart).count() : 0.0;
     const double toStart = began ? Seconds(matchStart - opening).count() : 0.0;
     if (status != kExitMatchPlayed) {
         std::fprintf(stderr, "arena-net: %s\n",
@@ -381,7 +402,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-net: %s\n",
                      networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
     }
-    writeStats(o, began, seconds, toStart);
+    writeStats(o, began, seconds, toStart,
+               status == kExitMatchPlayed ? playedTraffic : linkTraffic());
     stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
                                                    : onlineSession.endMessage);
     leaveOnline();
