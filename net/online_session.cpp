@@ -5,12 +5,12 @@
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/host_presence.h"
 #include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
 #include "net/online_callers.h"
 #include "net/plausible_message.h"
-#include "net/port_mapping.h"
 #include "net/protocol.h"
 #include "net/send_message.h"
 #include "net/step_sounds.h"
@@ -383,8 +383,7 @@ OnlineNews serviceOnline() {
 }
 
 void leaveOnline() {
-    stopAnnouncing();
-    stopPortMapping();
+    stopHostPresence();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.peer >= 0) {
         sendControl(session.peer, MessageKind::Quit);

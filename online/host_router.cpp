@@ -6,6 +6,7 @@
 
 #include "app/menu.h"
 #include "net/host_invite.h"
+#include "net/online_session.h"
 #include "net/port_mapping.h"
 #include "online/online_texts.h"
 #include "platform/window.h"
@@ -70,8 +71,9 @@ void startHostRouter(std::uint16_t port) {
     showHostDialog(portMapping());
 }
 
-void watchHostRouter(bool waiting) {
+void watchHostRouter() {
     if (!router.shown) return;
+    const bool waiting = onlineSession.hosting && onlineSession.phase == OnlinePhase::Connecting;
     if (!waiting) {
         // The match began: its view takes the window.
         if (platform::dialogShown()) platform::closeDialog();

@@ -15,9 +15,9 @@ void askRouterWhenHosting(bool ask, const std::string& stunServer);
 // dialog with what is known yet.
 void startHostRouter(std::uint16_t port);
 
-// Once per pass while the host waits or plays: the dialog tells the router's answer when it
-// comes, and closes when the match begins.
-void watchHostRouter(bool waiting);
+// Once per pass: while the host waits, the dialog tells the router's answer when it comes; it
+// closes when the match begins or hosting ends.
+void watchHostRouter();
 
 // The dialog's copy line: the invite onto the clipboard.
 void copyHostInvite();

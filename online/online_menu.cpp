@@ -164,6 +164,7 @@ OnlineRequest takeOnlineRequest() {
 
 void watchOnlineDialog() {
     listLanGames();
+    watchHostRouter();
     const OnlineRequest request = takeOnlineRequest();
     switch (request.kind) {
         case OnlineRequestKind::Host:

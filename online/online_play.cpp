@@ -290,7 +290,6 @@ void serviceOnlineGame() {
         return;
     }
     const OnlineNews news = serviceOnline();
-    if (onlineSession.hosting) watchHostRouter(onlineSession.phase == OnlinePhase::Connecting);
     if (news.started) startMatch();
     if (news.silenced || news.resumed)
         std::fprintf(stderr, "cycle-arena: %s\n", silenceLine(news).c_str());
