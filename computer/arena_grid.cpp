@@ -1,4 +1,4 @@
-// The coarse map: drawing the trails in, and a breadth-first count of each cycle's room.
+// The map: drawing the trails in, and a breadth-first count of each cycle's room.
 #include "computer/arena_grid.h"
 
 #include "computer/sight.h"
@@ -103,7 +103,7 @@ RoomCount countRoom(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScrat
     };
     seed(ownCell, kOwn);
     if (rivalCell >= 0) seed(rivalCell, kRival);
-    RoomCount count = {0, 0};
+    RoomCount count = {0, 0, 0};
     constexpr int kSteps[4] = {1, -1, kGridSide, -kGridSide};
     while (head < tail) {
         const int cell = scratch.queue[head++];
@@ -127,6 +127,7 @@ RoomCount countRoom(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScrat
             }
         }
     }
+    count.visited = tail;
     return count;
 }
 
