@@ -91,15 +91,18 @@ int blockLead(PlanSpace& space, int player, float lead, int* changed, int& count
     const float x = headX(player), z = headZ(player);
     const float reach = std::clamp(freeDistance(player, x, z, d) - kCellSize, 0.0f, lead);
     const float endX = x + stepX(d) * reach, endZ = z + stepZ(d) * reach;
-    count += blockStretch(space.grid, x, z, endX, endZ, changed + count,
-                          kMaxTemporaryCells - count);
+    count +=
+        blockStretch(space.grid, x, z, endX, endZ, changed + count, kMaxTemporaryCells - count);
     return cellAt(endX, endZ);
 }
 
-// Plies the seat rides on after a turn before its next press can land: the press is held, then
-// the next one comes after a reaction.
+// Plies the seat rides on after a turn before its next press can land: the next press is
+// decided a frame after the last at the soonest, and comes after a reaction and no sooner than
+// the least time between presses.
 std::int32_t straightPliesOf(const SkillRules& rules) {
-    const float ride = kCycleSpeed * (rules.holdSeconds + rules.reactionSeconds);
+    const float soonest =
+        std::max(rules.pressIntervalSeconds, rules.reactionSeconds + kLongestFrameSeconds);
+    const float ride = kCycleSpeed * soonest;
     return std::max(0, static_cast<std::int32_t>(std::ceil(ride / kCellSize)) - 1);
 }
 
@@ -111,8 +114,8 @@ void searchOptions(int player, const SkillRules& rules, float lead, bool apart, 
     int changed[kMaxTemporaryCells];
     int count = 0;
     const int ownCell = blockLead(space, player, lead, changed, count);
-    const int rivalCell = apart ? cellAt(headX(rival), headZ(rival))
-                                : blockLead(space, rival, lead, changed, count);
+    const int rivalCell =
+        apart ? cellAt(headX(rival), headZ(rival)) : blockLead(space, rival, lead, changed, count);
     SearchTask task = {{ownCell, me(player).direction},
                        {rivalCell, me(rival).direction},
                        {},
@@ -130,6 +133,24 @@ void searchOptions(int player, const SkillRules& rules, float lead, bool apart, 
     const SearchResult result = searchMoves(space.grid, task, space.scratch, space.search);
     unblockCells(space.grid, changed, count);
     for (int k = 0; k < task.firstMoveCount; ++k) options[searched[k]].room = result.values[k];
+}
+
+// Rules out the viable options that leave no ride out, unless none leaves one.
+void keepRideOuts(int player, const SkillRules& rules, float lead, Option* options,
+                  PlanSpace& space) {
+    int changed[kMaxTemporaryCells];
+    int count = 0;
+    const Rider turnPoint = {blockLead(space, player, lead, changed, count), me(player).direction};
+    bool out[3] = {};
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!options[i].viable) continue;
+        out[i] = hasRideOut(space.grid, turnPoint, options[i].direction, straightPliesOf(rules));
+        any = any || out[i];
+    }
+    unblockCells(space.grid, changed, count);
+    if (!any) return;
+    for (int i = 0; i < 3; ++i) options[i].viable = options[i].viable && out[i];
 }
 
 }  // namespace
@@ -163,6 +184,7 @@ Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLea
     const int rival = 1 - player;
     const bool apart = cutApart(space.grid, cellAt(headX(player), headZ(player)),
                                 cellAt(headX(rival), headZ(rival)), space.scratch);
+    if (rules.measure == RoomMeasure::OwnRoom) keepRideOuts(player, rules, lead, options, space);
     const bool searching = apart || rules.measure == RoomMeasure::Search;
     if (searching) {
         searchOptions(player, rules, lead, apart, options, space);

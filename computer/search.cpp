@@ -29,7 +29,7 @@ struct Search {
     bool apart;
     std::int32_t straightPlies;
     std::int64_t work;  // cells still to visit
-    bool limited;       // the work bounds this depth
+    bool limited;       // the work bounds this depth (depth 1 is always finished)
     bool exhausted;     // it ran out: this depth's values mean nothing
 };
 
@@ -82,20 +82,19 @@ float evaluate(Search& s, int ownCell, int rivalCell) {
     return static_cast<float>(count.own - count.rival);
 }
 
-float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float beta,
-               int ridesOn, int ply);
+float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float beta, int ridesOn,
+               int ply);
 
 // The opponent's reply to the seat's move into `own`: the worst for the seat.
-float rivalMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float beta,
-                 int ridesOn, int ply) {
+float rivalMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float beta, int ridesOn,
+                 int ply) {
     if (s.apart) {
         if (depth <= 1) return evaluate(s, own.cell, rival.cell);
         return ownMoves(s, own, rival, depth - 1, alpha, beta, ridesOn, ply + 1);
     }
     float worst = kUnbounded;
     for (int i = 0; i < 3 && !s.exhausted; ++i) {
-        const Direction d =
-            i == 0 ? rival.direction : turnedDirection(rival.direction, i == 1);
+        const Direction d = i == 0 ? rival.direction : turnedDirection(rival.direction, i == 1);
         const int next = cellBeside(rival.cell, d);
         float value = 0.0f;
         if (next == own.cell) {
@@ -108,9 +107,8 @@ float rivalMoves(Search& s, Rider own, Rider rival, int depth, float alpha, floa
         } else {
             s.grid.blocked[next] = kBlocked;
             const Rider moved = {next, d};
-            value = depth <= 1
-                        ? evaluate(s, own.cell, next)
-                        : ownMoves(s, own, moved, depth - 1, alpha, beta, ridesOn, ply + 1);
+            value = depth <= 1 ? evaluate(s, own.cell, next)
+                               : ownMoves(s, own, moved, depth - 1, alpha, beta, ridesOn, ply + 1);
             s.grid.blocked[next] = kFree;
         }
         worst = std::min(worst, value);
@@ -127,14 +125,13 @@ float ownMove(Search& s, Rider own, Direction d, Rider rival, int depth, float a
     if (!open(s.grid, next)) return kLost + static_cast<float>(ply);
     s.grid.blocked[next] = kBlocked;
     const int nextRidesOn = d == own.direction ? std::max(0, ridesOn - 1) : s.straightPlies;
-    const float value =
-        rivalMoves(s, {next, d}, rival, depth, alpha, beta, nextRidesOn, ply);
+    const float value = rivalMoves(s, {next, d}, rival, depth, alpha, beta, nextRidesOn, ply);
     s.grid.blocked[next] = kFree;
     return value;
 }
 
-float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float beta,
-               int ridesOn, int ply) {
+float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float beta, int ridesOn,
+               int ply) {
     float best = -kUnbounded;
     // Deliberate: a turn soon after the last is left out; the seat's press timing could not
     // follow it, and a line it cannot ride would only mislead the search.
@@ -149,7 +146,40 @@ float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float 
     return best;
 }
 
+// Whether the seat, having just ridden into `at`, can ride `length` more cells; `nodes` counts
+// down the cells tried, and a search that runs out of them counts as a way out.
+bool findRideOut(ArenaGrid& grid, Rider at, int length, int ridesOn, int straightPlies,
+                 int& nodes) {
+    if (length == 0 || nodes <= 0) return true;
+    const int choices = ridesOn > 0 ? 1 : 3;
+    for (int i = 0; i < choices; ++i) {
+        const Direction d = i == 0 ? at.direction : turnedDirection(at.direction, i == 1);
+        const int next = cellBeside(at.cell, d);
+        if (!open(grid, next)) continue;
+        --nodes;
+        grid.blocked[next] = kBlocked;
+        const int nextRidesOn = i == 0 ? std::max(0, ridesOn - 1) : straightPlies;
+        const bool out =
+            findRideOut(grid, {next, d}, length - 1, nextRidesOn, straightPlies, nodes);
+        grid.blocked[next] = kFree;
+        if (out) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool hasRideOut(ArenaGrid& grid, Rider from, Direction first, int straightPlies) {
+    int nodes = kRideOutNodes;
+    const int next = cellBeside(from.cell, first);
+    if (!open(grid, next)) return false;
+    grid.blocked[next] = kBlocked;
+    const int ridesOn = first == from.direction ? 0 : straightPlies;
+    const bool out =
+        findRideOut(grid, {next, first}, kRideOutCells - 1, ridesOn, straightPlies, nodes);
+    grid.blocked[next] = kFree;
+    return out;
+}
 
 int cellBeside(int cell, Direction direction) {
     const int row = cell / kGridSide, column = cell % kGridSide;
@@ -184,16 +214,19 @@ SearchResult searchMoves(ArenaGrid& grid, const SearchTask& task, RoomScratch& r
             // A turn must win more than the straight road's bonus to be taken by choice.
             const float bonus = d == task.own.direction ? task.straightBonus : 0.0f;
             const float value =
-                ownMove(s, task.own, d, task.rival, depth, alpha - bonus, kUnbounded, 0, 0) +
-                bonus;
+                ownMove(s, task.own, d, task.rival, depth, alpha - bonus, kUnbounded, 0, 0) + bonus;
             values[i] = value;
             alpha = std::max(alpha, value);
         }
         if (s.exhausted) break;
         std::copy(std::begin(values), std::end(values), std::begin(result.values));
         result.depth = depth;
-        std::stable_sort(order, order + task.firstMoveCount,
-                         [&](int a, int b) { return values[a] > values[b]; });
+        // An insertion sort, stable and without the heap: equal values keep their order.
+        for (int k = 1; k < task.firstMoveCount; ++k) {
+            for (int j = k; j > 0 && values[order[j]] > values[order[j - 1]]; --j) {
+                std::swap(order[j], order[j - 1]);
+            }
+        }
         // A line decided by crashes on every side gains nothing from looking deeper.
         const float best = values[order[0]];
         if (best >= kWon / 2 || best <= kLost / 2) break;

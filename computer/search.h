@@ -17,7 +17,7 @@ inline constexpr int kDeepestSearch = 12;
 struct SearchScratch {
     std::int32_t label[kGridCells];  // which flood reached a cell in the usable-room count
     std::int32_t queue[kGridCells];
-    std::int32_t floods;             // the last label given out
+    std::int32_t floods;  // the last label given out
 };
 
 // One rider on the map as a search starts: its cell and the way it rides into the next.
@@ -33,10 +33,11 @@ struct SearchTask {
     Rider rival;
     Direction firstMoves[kMostFirstMoves];
     std::int32_t firstMoveCount;
-    bool apart;                 // the opponent cannot reach the seat's room: it stands still
-    std::int32_t straightPlies; // after a turn the seat rides on at least this many plies
-    std::int64_t work;          // cells the search may visit in all; depth 1 is always finished
-    float straightBonus;        // cells added to the value of riding on
+    bool apart;                  // the opponent cannot reach the seat's room: it stands still
+    std::int32_t straightPlies;  // after a turn the seat rides on at least this many plies
+    std::int64_t work;           // cells the search may visit in all, depth 1's among them; depth
+                                 // 1 is finished even past it
+    float straightBonus;         // cells added to the value of riding on
 };
 
 // What a search found: the value of each first move (cells; the larger the better for the seat)
@@ -49,6 +50,16 @@ struct SearchResult {
 // Searches `task` on `grid`, which it changes while it searches and leaves as it found it.
 SearchResult searchMoves(ArenaGrid& grid, const SearchTask& task, RoomScratch& rooms,
                          SearchScratch& scratch);
+
+// The ride out a choice must leave: this many cells of ride, world units 40 each; a search for
+// it tries at most this many cells.
+inline constexpr int kRideOutCells = 60;
+inline constexpr int kRideOutNodes = 4000;
+
+// Whether a rider at `from` that rides into the next cell along `first` can ride on for
+// kRideOutCells cells with its turns at least `straightPlies` cells apart. A search that tries
+// kRideOutNodes cells without an answer counts as a way out. Leaves `grid` as it found it.
+bool hasRideOut(ArenaGrid& grid, Rider from, Direction first, int straightPlies);
 
 // Whether the room reached from `ownCell` holds no cell beside `rivalCell`: the two can no
 // longer meet. Visits the room once.
