@@ -135,24 +135,6 @@ void searchOptions(int player, const SkillRules& rules, float lead, bool apart, 
     for (int k = 0; k < task.firstMoveCount; ++k) options[searched[k]].room = result.values[k];
 }
 
-// Rules out the viable options that leave no ride out, unless none leaves one.
-void keepRideOuts(int player, const SkillRules& rules, float lead, Option* options,
-                  PlanSpace& space) {
-    int changed[kMaxTemporaryCells];
-    int count = 0;
-    const Rider turnPoint = {blockLead(space, player, lead, changed, count), me(player).direction};
-    bool out[3] = {};
-    bool any = false;
-    for (int i = 0; i < 3; ++i) {
-        if (!options[i].viable) continue;
-        out[i] = hasRideOut(space.grid, turnPoint, options[i].direction, straightPliesOf(rules));
-        any = any || out[i];
-    }
-    unblockCells(space.grid, changed, count);
-    if (!any) return;
-    for (int i = 0; i < 3; ++i) options[i].viable = options[i].viable && out[i];
-}
-
 }  // namespace
 
 Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLead, bool forced,
@@ -184,8 +166,7 @@ Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLea
     const int rival = 1 - player;
     const bool apart = cutApart(space.grid, cellAt(headX(player), headZ(player)),
                                 cellAt(headX(rival), headZ(rival)), space.scratch);
-    if (rules.measure == RoomMeasure::OwnRoom) keepRideOuts(player, rules, lead, options, space);
-    const bool searching = apart || rules.measure == RoomMeasure::Search;
+    const bool searching = rules.measure == RoomMeasure::Search || (apart && rules.searchWork > 0);
     if (searching) {
         searchOptions(player, rules, lead, apart, options, space);
     } else {

@@ -146,40 +146,7 @@ float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float 
     return best;
 }
 
-// Whether the seat, having just ridden into `at`, can ride `length` more cells; `nodes` counts
-// down the cells tried, and a search that runs out of them counts as a way out.
-bool findRideOut(ArenaGrid& grid, Rider at, int length, int ridesOn, int straightPlies,
-                 int& nodes) {
-    if (length == 0 || nodes <= 0) return true;
-    const int choices = ridesOn > 0 ? 1 : 3;
-    for (int i = 0; i < choices; ++i) {
-        const Direction d = i == 0 ? at.direction : turnedDirection(at.direction, i == 1);
-        const int next = cellBeside(at.cell, d);
-        if (!open(grid, next)) continue;
-        --nodes;
-        grid.blocked[next] = kBlocked;
-        const int nextRidesOn = i == 0 ? std::max(0, ridesOn - 1) : straightPlies;
-        const bool out =
-            findRideOut(grid, {next, d}, length - 1, nextRidesOn, straightPlies, nodes);
-        grid.blocked[next] = kFree;
-        if (out) return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-bool hasRideOut(ArenaGrid& grid, Rider from, Direction first, int straightPlies) {
-    int nodes = kRideOutNodes;
-    const int next = cellBeside(from.cell, first);
-    if (!open(grid, next)) return false;
-    grid.blocked[next] = kBlocked;
-    const int ridesOn = first == from.direction ? 0 : straightPlies;
-    const bool out =
-        findRideOut(grid, {next, first}, kRideOutCells - 1, ridesOn, straightPlies, nodes);
-    grid.blocked[next] = kFree;
-    return out;
-}
 
 int cellBeside(int cell, Direction direction) {
     const int row = cell / kGridSide, column = cell % kGridSide;

@@ -51,16 +51,6 @@ struct SearchResult {
 SearchResult searchMoves(ArenaGrid& grid, const SearchTask& task, RoomScratch& rooms,
                          SearchScratch& scratch);
 
-// The ride out a choice must leave: this many cells of ride, world units 40 each; a search for
-// it tries at most this many cells.
-inline constexpr int kRideOutCells = 60;
-inline constexpr int kRideOutNodes = 4000;
-
-// Whether a rider at `from` that rides into the next cell along `first` can ride on for
-// kRideOutCells cells with its turns at least `straightPlies` cells apart. A search that tries
-// kRideOutNodes cells without an answer counts as a way out. Leaves `grid` as it found it.
-bool hasRideOut(ArenaGrid& grid, Rider from, Direction first, int straightPlies);
-
 // Whether the room reached from `ownCell` holds no cell beside `rivalCell`: the two can no
 // longer meet. Visits the room once.
 bool cutApart(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScratch& rooms);

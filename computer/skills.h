@@ -32,7 +32,7 @@ struct SkillRules {
 // search their own room, Easy the shallowest. arena-duel measures that each beats the one below
 // in most matches.
 inline constexpr SkillRules kSkillRules[kSkillCount] = {
-    {"easy", 0.30f, 0.25f, 0.09f, 0.30f, RoomMeasure::OwnRoom, 150.0f, 15000},
+    {"easy", 0.30f, 0.25f, 0.09f, 0.30f, RoomMeasure::OwnRoom, 150.0f, 0},
     {"normal", 0.22f, 0.20f, 0.08f, 0.22f, RoomMeasure::Search, 20.0f, 30000},
     {"hard", 0.13f, 0.15f, 0.06f, 0.15f, RoomMeasure::Search, 8.0f, 70000},
 };

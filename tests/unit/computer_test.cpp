@@ -221,10 +221,10 @@ TEST_F(WallAheadTest, ANewGameCallsOffAPressStillToCome) {
 }
 
 // Player 2 riding up its own lane toward the mouth of a pocket of its own walls: 127 units wide,
-// 1200 deep, closed at the far end. Its road ahead is long and free, but no skill can turn round
+// 1200 deep, closed at the far end. Its road ahead is long and free, but no seat can turn round
 // inside: its press comes too late for a turn there to find room. A map of 62.5-unit cells saw
 // two free columns in the pocket, the one beside the cycle's lane leading back out, and the seat
-// rode in and crashed at the far end.
+// rode in and crashed at the far end. The searching skills see the dead end on the 40-unit map.
 class OwnPocketTest : public ComputerSeatTest {
    protected:
     static constexpr float kMouthZ = -200.0f, kWestX = -1.0f, kEastX = 126.0f, kLaneX = 60.0f;
@@ -251,8 +251,8 @@ class OwnPocketTest : public ComputerSeatTest {
     }
 };
 
-TEST_F(OwnPocketTest, EverySkillTurnsAwayFromThePocketAndRidesOn) {
-    for (Skill skill : {Skill::Easy, Skill::Normal, Skill::Hard}) {
+TEST_F(OwnPocketTest, TheSearchingSkillsTurnAwayFromThePocketAndRideOn) {
+    for (Skill skill : {Skill::Normal, Skill::Hard}) {
         SCOPED_TRACE(kSkillRules[static_cast<int>(skill)].name);
         SetUp();
         layPocket(skill);
