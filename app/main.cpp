@@ -118,6 +118,7 @@ int runGame(int argc, char** argv) {
         if (!chosen.empty()) askToWatch(chosen);
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
+        watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
     }
 }

@@ -106,6 +106,18 @@ void watchConfirmed(const std::string& path) {
     watchOpenedReplay();
 }
 
+void watchDroppedReplay() {
+    platform::Drop drop;
+    if (!platform::takeDrop(drop)) return;
+    if (!drop.file) {
+        refuse("Only a replay file can be dropped on the window.");
+    } else if (!menuItemEnabled(kCommandWatchReplay)) {
+        refuse("No replay can be watched during an online game.");
+    } else {
+        askToWatch(drop.text);
+    }
+}
+
 void leaveWatchedReplay() {
     stopWatching();
     // A watched replay that ran behind may have left drawing off.

@@ -16,5 +16,10 @@ void watchOpenedReplay();
 // replay by now).
 void watchConfirmed(const std::string& path);
 
+// Call after every pass: a file dropped on the window is watched as if chosen from File > Watch
+// Replay...; anything else dropped, or a file dropped while no replay may be watched (an online
+// game), is refused in the window and changes nothing.
+void watchDroppedReplay();
+
 // Leaves the watched replay for a fresh local game with the player's settings.
 void leaveWatchedReplay();

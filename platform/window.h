@@ -133,6 +133,16 @@ void closeDialog();
 // Whether a dialog is shown.
 bool dialogShown();
 
+// Something dropped on the window: a file (`text` its path, UTF-8) or a piece of text.
+struct Drop {
+    bool file;
+    std::string text;
+};
+
+// The first thing dropped on the window since the last call (of several dropped at once, the
+// first; the rest are not kept). False when nothing was.
+bool takeDrop(Drop& drop);
+
 // Where the window stands and how large it is, in screen units (the window's inner area, menu
 // bar included), and whether it fills its display.
 struct WindowPlacement {

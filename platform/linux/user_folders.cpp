@@ -1,13 +1,33 @@
-// The XDG base folders, with their fall-backs under $HOME.
+// The XDG base folders and the pictures folder, with their fall-backs under $HOME.
 #include "platform/user_folders.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
 
 namespace {
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// The pictures folder as the desktop's user-dirs.dirs names it: a line
+// XDG_PICTURES_DIR="$HOME/Pictures" (the value an absolute path or one under $HOME). Empty when
+// the file or the line is missing or the value is neither.
+std::string namedPicturesFolder(const std::string& settings, const std::string& home) {
+    std::ifstream file(settings + "/user-dirs.dirs");
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(file, line);) {
+        if (!line.starts_with(kKey) || line.size() < kKey.size() + 1 || line.back() != '"') {
+            continue;
+        }
+        const std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.starts_with("$HOME/") && !home.empty()) return home + value.substr(5);
+        if (value.starts_with("/")) return value;
+        return "";
+    }
+    return "";
 }
 
 }  // namespace
@@ -27,6 +47,18 @@ std::string userDataFolder() {
     if (!data.empty() && data[0] == '/') return data;
     const std::string home = environment("HOME");
     return home.empty() ? "" : home + "/.local/share";
+}
+
+std::string userPicturesFolder() {
+    const std::string pictures = environment("XDG_PICTURES_DIR");
+    if (!pictures.empty() && pictures[0] == '/') return pictures;
+    const std::string home = environment("HOME");
+    const std::string settings = userSettingsFolder();
+    if (!settings.empty()) {
+        const std::string named = namedPicturesFolder(settings, home);
+        if (!named.empty()) return named;
+    }
+    return home.empty() ? "" : home + "/Pictures";
 }
 
 const char* userDataFolderMissing() {

@@ -3,14 +3,31 @@
 // menu bar.
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/messages.h"
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_text_entry.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
+
+// What was dropped on the window and not yet taken. From program start; written by the pump,
+// emptied by takeDrop.
+bool dropped = false;
+platform::Drop firstDrop;
+
+// Keeps the first of what is dropped until it is taken; SDL's copy of the text is freed.
+void keepDrop(bool file, char* text) {
+    if (!dropped && text != nullptr) {
+        dropped = true;
+        firstDrop = {file, text};
+    }
+    SDL_free(text);
+}
 
 // How long a watched replay sleeps between looks at its clock and the window's events.
 constexpr Uint32 kWatchWaitMilliseconds = 1;
@@ -63,6 +80,12 @@ bool drainEvents(SDL_Window* window) {
         platform::sdl::handleInputEvent(event);
         switch (event.type) {
             case SDL_KEYDOWN: {
+                // A screenshot is the window's, taken whatever the game is doing; a held F12
+                // takes one.
+                if (event.key.keysym.sym == SDLK_F12) {
+                    if (event.key.repeat == 0) platform::sdl::askForScreenshot();
+                    break;
+                }
                 // Keys typed into the text-entry dialog are no watching keys.
                 if (!platform::sdl::textEntryOpen() &&
                     platform::sdl::watchKey(event.key.keysym.sym)) {
@@ -82,6 +105,10 @@ bool drainEvents(SDL_Window* window) {
             case SDL_WINDOWEVENT:
                 if (event.window.windowID == SDL_GetWindowID(window)) postWindowEvent(event.window);
                 break;
+            case SDL_DROPFILE:
+            case SDL_DROPTEXT:
+                keepDrop(event.type == SDL_DROPFILE, event.drop.file);
+                break;
             case SDL_QUIT:
                 // Only an interrupt or a session ending sends this (the close box is a window
                 // event): it closes the window like the close box.
@@ -97,6 +124,13 @@ bool drainEvents(SDL_Window* window) {
 }  // namespace
 
 namespace platform {
+
+bool takeDrop(Drop& drop) {
+    if (!dropped) return false;
+    dropped = false;
+    drop = std::move(firstDrop);
+    return true;
+}
 
 void pumpEvents() {
     SDL_Window* window = sdl::gameWindow();

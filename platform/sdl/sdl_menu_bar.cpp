@@ -48,6 +48,10 @@ bool drawingStarted = false;
 bool mouseEnabled = true;
 char label[kLabelCapacity];
 std::string notice;  // shown right of the menus; set by showNotice
+// Shown in place of `notice` until SDL's tick `flashEnd`; set by flashNotice, emptied by the
+// first drawing after its time.
+std::string flash;
+Uint64 flashEnd = 0;
 
 // The text as the window system shows it: a single '&' marks the next letter as the item's
 // access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
@@ -307,9 +311,11 @@ void drawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
-        if (!notice.empty()) {
+        if (!flash.empty() && SDL_GetTicks64() >= flashEnd) flash.clear();
+        const std::string& line = flash.empty() ? notice : flash;
+        if (!line.empty()) {
             ImGui::Separator();
-            ImGui::TextUnformatted(notice.c_str());
+            ImGui::TextUnformatted(line.c_str());
         }
         ImGui::EndMainMenuBar();
     }
@@ -328,6 +334,16 @@ void drawMenuBar() {
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
+}
+
+void flashNotice(const std::string& text, std::uint32_t milliseconds) {
+    flash = text;
+    flashEnd = SDL_GetTicks64() + milliseconds;
+    wantRedraw();
+}
+
+bool flashOver() {
+    return !flash.empty() && SDL_GetTicks64() >= flashEnd;
 }
 
 }  // namespace platform::sdl

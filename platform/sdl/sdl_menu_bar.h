@@ -2,6 +2,7 @@
 // drawn with its exact texts, a Command message posted for each item chosen.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
@@ -37,6 +38,14 @@ bool menuBarOpen();
 // Closes every open menu, the panel and the dialog, and cancels the text-entry dialog, at the
 // next drawing of the bar.
 void closeMenuBarMenus();
+
+// Shows `text` in the bar in place of the shell's line for `milliseconds`: the platform's own
+// word (a screenshot saved), which the shell's line does not know of.
+void flashNotice(const std::string& text, std::uint32_t milliseconds);
+
+// Whether a flashed text has had its time and is still shown: drawing the window again brings
+// the shell's line back.
+bool flashOver();
 
 // Draws the bar over the current frame; every piece of GL state is as it was afterwards.
 void drawMenuBar();

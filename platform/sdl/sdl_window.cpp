@@ -9,10 +9,11 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/sdl/exact_depth_window.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_state.h"
-#include "platform/sdl/x11_visual.h"
 #include "platform/sdl/x_error_report.h"
 #include "platform/window.h"
 
@@ -153,8 +154,12 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     exactVisual = sdl::chooseExactDepthVisual(kGameRequest.depthBits, kComponentBits,
                                               kGameRequest.doubleBuffer);
     setContextAttributes(kGameRequest);
-    window = SDL_CreateWindow(
-        title, 0, 0, width, height,
+    // Files dropped on the window are watched; a dropped text is refused with a word, so it must
+    // arrive too (SDL takes only files unless asked). Set before the window is made: the window
+    // announces what it takes to the desktop as it is made.
+    SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
+    window = sdl::createGameWindow(
+        title, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "cycle-arena: cannot open the window: %s\n", SDL_GetError());
@@ -170,7 +175,7 @@ bool createWindow(const char* title, std::int32_t width, std::int32_t height, co
     }
     if (!sdl::openMenuBar(window, menu, count)) {
         std::fprintf(stderr, "cycle-arena: cannot start the menu bar\n");
-        SDL_DestroyWindow(window);
+        sdl::destroyGameWindow(window);
         window = nullptr;
         return windowFailed();
     }
@@ -229,12 +234,13 @@ PixelFormatInfo describePixelFormat() {
 void swapBuffers() {
     if (!context || !presenting) return;
     sdl::drawMenuBar();
+    sdl::saveAskedScreenshot();
     SDL_GL_SwapWindow(window);
     redrawWanted = false;
 }
 
 bool windowNeedsDrawing() {
-    return redrawWanted || sdl::menuBarOpen();
+    return redrawWanted || sdl::menuBarOpen() || sdl::screenshotToTell() || sdl::flashOver();
 }
 
 void setWindowTitle(const char* title) {
@@ -347,9 +353,10 @@ void paceFrame(bool idle) {
 void destroyWindow() {
     sdl::stopReportingXErrors();
     if (!window) return;
+    sdl::finishScreenshot();
     deleteRenderContext();
     sdl::closeMenuBar();
-    SDL_DestroyWindow(window);
+    sdl::destroyGameWindow(window);
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

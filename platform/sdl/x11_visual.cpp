@@ -1,8 +1,7 @@
-// SDL asks GLX for a config with at least the depth bits wanted, and GLX ranks deeper buffers
-// first: on Mesa's X servers a request for 16 bits gets 24 or 32, and the real window would
-// then resolve depth differently from the offscreen context the tests and arena-sim draw on.
-// The window's visual is picked here instead, from the configs with exactly the bits wanted.
-#include "platform/sdl/x11_visual.h"
+// On X11: SDL asks GLX for a config with at least the depth bits wanted, and on Mesa's X servers
+// a request for 16 bits gets 24 or 32. The window's visual is picked here instead, from the
+// configs with exactly the bits wanted, and SDL is told to make the window on it.
+#include "platform/sdl/exact_depth_window.h"
 
 #include <GL/glx.h>
 #include <SDL.h>
@@ -72,6 +71,14 @@ bool chooseExactDepthVisual(std::int32_t depthBits, std::int32_t colourBits, boo
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(visual));
     return SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id) == SDL_TRUE;
+}
+
+SDL_Window* createGameWindow(const char* title, int width, int height, Uint32 flags) {
+    return SDL_CreateWindow(title, 0, 0, width, height, flags);
+}
+
+void destroyGameWindow(SDL_Window* window) {
+    SDL_DestroyWindow(window);
 }
 
 }  // namespace platform::sdl

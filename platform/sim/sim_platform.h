@@ -47,6 +47,9 @@ void cancelText();
 // Double-clicks row `row` of the choices listed under the field: its text is given as with OK.
 // False, doing nothing, when the dialog is closed or lists no such row.
 bool pickTextChoice(std::size_t row);
+// Drops `drop` on the window, as a user dragging a file or a text onto it: platform::takeDrop
+// gives it once (only the first of those not yet taken).
+void dropOnWindow(const platform::Drop& drop);
 // Resizes the client area to width x height pixels, as a user dragging the window's border, and
 // posts the Size message that reports it. False, with nothing changed or posted, when render
 // mode's surface cannot be made that large (platform::offscreenContextError() says why).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/messages.h"
 #include "platform/offscreen_context.h"
@@ -32,6 +33,9 @@ sim::AskedText asked;
 // The text given with OK and not yet taken.
 bool textGiven = false;
 std::string givenText;
+// What dropOnWindow dropped and takeDrop has not taken.
+bool dropped = false;
+platform::Drop droppedItem;
 // The size of the offscreen surface as made, in pixels: what a read-back can hold.
 std::int32_t surfaceWidth = 0;
 std::int32_t surfaceHeight = 0;
@@ -56,6 +60,7 @@ void resetWindow(std::int32_t width, std::int32_t height) {
     asked = {};
     textGiven = false;
     givenText.clear();
+    dropped = false;
     clientWidth = width;
     clientHeight = height;
 }
@@ -83,6 +88,12 @@ bool pickTextChoice(std::size_t row) {
     if (!asked.open || row >= asked.choices.size()) return false;
     giveText(asked.choices[row].text);
     return true;
+}
+
+void dropOnWindow(const platform::Drop& drop) {
+    if (dropped) return;
+    dropped = true;
+    droppedItem = drop;
 }
 
 bool resizeClient(std::int32_t width, std::int32_t height) {
@@ -235,6 +246,13 @@ void showDialog(const char*, const DialogLine*, std::int32_t) {
 void closeDialog() {
     dialogOpen = false;
 }
+bool takeDrop(Drop& drop) {
+    if (!dropped) return false;
+    dropped = false;
+    drop = std::move(droppedItem);
+    return true;
+}
+
 bool dialogShown() {
     return dialogOpen;
 }

@@ -15,10 +15,7 @@
 
 namespace {
 
-std::string folder(const wchar_t* variable, REFKNOWNFOLDERID known) {
-    if (const wchar_t* value = _wgetenv(variable); value != nullptr && value[0] != L'\0') {
-        return platform::windows::utf8FromWide(value);
-    }
+std::string knownFolder(REFKNOWNFOLDERID known) {
     PWSTR path = nullptr;
     std::string found;
     if (SHGetKnownFolderPath(known, KF_FLAG_CREATE, nullptr, &path) == S_OK) {
@@ -26,6 +23,13 @@ std::string folder(const wchar_t* variable, REFKNOWNFOLDERID known) {
     }
     CoTaskMemFree(path);
     return found;
+}
+
+std::string folder(const wchar_t* variable, REFKNOWNFOLDERID known) {
+    if (const wchar_t* value = _wgetenv(variable); value != nullptr && value[0] != L'\0') {
+        return platform::windows::utf8FromWide(value);
+    }
+    return knownFolder(known);
 }
 
 }  // namespace
@@ -38,6 +42,10 @@ std::string userSettingsFolder() {
 
 std::string userDataFolder() {
     return folder(L"LOCALAPPDATA", FOLDERID_LocalAppData);
+}
+
+std::string userPicturesFolder() {
+    return knownFolder(FOLDERID_Pictures);
 }
 
 const char* userDataFolderMissing() {

@@ -9,9 +9,12 @@ linux=$(realpath "$1")
 windows=$(realpath "$2")
 work=$(realpath "$3")
 wine=/usr/lib/wine/wine64
-# Pixels that may differ: the Windows window's depth buffer is SDL's choice (at least the 16
-# bits asked for, where the Linux window has exactly 16), which decides a pixel or two.
-most_differing=300
+# How far a pixel may be from the Linux one's: both windows have exactly 16 depth bits, so the
+# same surfaces win everywhere; Wine's drawing path rounds a blended colour a step apart here
+# and there (the window of 632 x 453 had one pixel at 65 against 66). A surface decided
+# differently (a deeper depth buffer: 95 against 66 at that pixel) is far beyond it.
+colour_steps=1%
+most_differing=0
 # A drawn frame holds the views' many shades; one not drawn yet, a colour or two.
 fewest_colours=16
 fail() { echo "window: $*" >&2; exit 1; }
@@ -58,8 +61,9 @@ size=
 run_game windows "$windows" "$wine" "$windows/cycle-arena.exe"
 size=$(identify -format '%w %h' "$work/windows.png")
 run_game linux "$linux" "$linux/cycle-arena"
-differing=$(compare -metric AE "$work/linux.png" "$work/windows.png" null: 2>&1 || true)
+differing=$(compare -metric AE -fuzz "$colour_steps" "$work/linux.png" "$work/windows.png" null: \
+    2>&1 || true)
 [ "$differing" -le "$most_differing" ] ||
-    fail "the frames differ in $differing pixels (at most $most_differing)"
-echo "the Windows window's still frame (${size/ /x}) matches the Linux one's but for" \
-    "$differing pixels; F1 ended both with status 0"
+    fail "the frames differ in $differing pixels by more than $colour_steps (at most $most_differing)"
+echo "the Windows window's still frame (${size/ /x}) matches the Linux one's within" \
+    "$colour_steps a pixel ($differing pixels beyond); F1 ended both with status 0"

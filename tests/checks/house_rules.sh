@@ -14,9 +14,9 @@ layers="app settings replay online game cycles computer render devices platform 
 
 # The only files outside render/ that may include GL or call it: the texture loader, the
 # window's context creation and its visual, the menu bar's GL state save and restore, the
-# offscreen read-back.
+# screenshot's read-back of the window, the offscreen read-back.
 gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visual.cpp
-          platform/sdl/sdl_menu_bar.cpp
+          platform/sdl/sdl_menu_bar.cpp platform/sdl/sdl_screenshot.cpp
           platform/sim/sim_window.cpp"
 
 # What each layer may include, by folder, or by file where only one or two headers are allowed.

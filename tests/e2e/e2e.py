@@ -11,6 +11,7 @@ import argparse
 import ctypes
 import glob
 import os
+import re
 import select
 import shutil
 import struct
@@ -323,11 +324,11 @@ class Game:
             print("the game ended with status %d; its stderr:\n%s" % (status, self.process.stderr.read()))
         return status
 
-    def wait_said(self, text, timeout):
-        """Waits until the game has said `text` on stderr; everything it said so far. Fails at
-        the deadline, keeping a screenshot."""
+    def wait_said(self, text, timeout, times=1):
+        """Waits until the game has said `text` on stderr (`times` times); everything it said so
+        far. Fails at the deadline, keeping a screenshot."""
         deadline = time.time() + timeout
-        while text not in self.said:
+        while self.said.count(text) < times:
             left = deadline - time.time()
             if left <= 0 or self.process.poll() is not None:
                 keep_screenshot(self.display, "said")
@@ -842,6 +843,56 @@ def case_computer_menu(display, args):
 SIGN_PIXELS = 150
 
 
+# A screenshot's name: the date and time it was taken, and "-2", "-3", ... within one second.
+SHOT_NAME = re.compile(r"\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.png")
+
+
+def saved_paths(said):
+    return [line.split("the window was saved to ", 1)[1] for line in said.splitlines()
+            if "the window was saved to " in line]
+
+
+def case_screenshot(display, args):
+    """F12 saves the window, menu bar included, as a PNG in the pictures folder under
+    cycle-arena/, named by the date and time; the menu bar says where for a while, then shows
+    its own line again; a second F12 makes a second file."""
+    folder = data_folder(args.assets)
+    pictures = os.path.join(folder, "my pictures")
+    game = Game(display, args.game, folder, extra_env={"XDG_PICTURES_DIR": pictures})
+    try:
+        before = game.still("the game stands paused at its start")
+        hint = text_pixels(before, MENU_BAR)
+        game.key("F12", hold=0.05)
+        path = saved_paths(game.wait_said("the window was saved to ", WAIT_TIMEOUT))[0]
+        print("saved:", path)
+        check(os.path.dirname(path) == os.path.join(pictures, "cycle-arena"),
+              "the screenshot is in the pictures folder's cycle-arena/")
+        check(SHOT_NAME.fullmatch(os.path.basename(path)), "it is named by the date and time")
+        saved = Image(subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                                     capture_output=True, timeout=START_TIMEOUT).stdout)
+        check((saved.width, saved.height) == (WIDTH, HEIGHT), "it is the window's size: %dx%d"
+              % (saved.width, saved.height))
+        screen = display.screenshot()
+        apart = difference(saved.region(0, BAR, WIDTH, HEIGHT), screen.region(0, BAR, WIDTH, HEIGHT))
+        check(apart < 0.5, "it holds the window's picture (%.2f apart from the screen)" % apart)
+        check(len(text_pixels(saved, MENU_BAR) ^ hint) < 20,
+              "it holds the menu bar as it was when F12 went down")
+        wait_for_screen(display, "the menu bar says where the screenshot went",
+                        lambda shot: len(text_pixels(shot, MENU_BAR) ^ hint) > 20)
+        wait_for_screen(display, "the menu bar's own line comes back",
+                        lambda shot: len(text_pixels(shot, MENU_BAR) ^ hint) < 20)
+        game.key("F12", hold=0.05)
+        second = saved_paths(game.wait_said("the window was saved to ", WAIT_TIMEOUT, 2))[1]
+        check(second != path and os.path.isfile(second), "the second is a file of its own")
+        check(sorted(os.listdir(os.path.dirname(path))) ==
+              sorted(os.path.basename(p) for p in (path, second)),
+              "nothing else is left in the folder")
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game with status 0")
+    finally:
+        game.stop()
+
+
 CASES = {
     "computer": case_computer,
     "computer-menu": case_computer_menu,
@@ -852,6 +903,7 @@ CASES = {
     "other-folder": case_other_folder,
     "audio": case_audio,
     "glx-failure": case_glx_failure,
+    "screenshot": case_screenshot,
     "no-images": lambda d, a: case_missing(d, a, images=False, sounds=True),
     "no-sounds": lambda d, a: case_missing(d, a, images=True, sounds=False),
     "no-audio-device": lambda d, a: case_missing(d, a, True, True,

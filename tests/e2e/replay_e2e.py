@@ -18,6 +18,7 @@ import sys
 import time
 
 import e2e
+import xdnd
 from e2e import (PLAYER1_CAMERA, PLAYER1_SKY_CAM, PLAYERS_MENU, Display, Failure, Game, check,
                  channel_levels, data_folder, poll_until)
 
@@ -491,7 +492,34 @@ def case_online(display, args):
     check("it was cut short" in stderr, "a replay cut short says so: %r" % stderr.strip())
 
 
-CASES = {"record": case_record, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
+def case_drop(display, args):
+    """What is dropped on the window: a text, and a file that is no replay, are refused in the
+    window and the game goes on as it was; a replay is watched in the same program, as if chosen
+    from the list."""
+    folder = data_folder(args.assets)
+    short_run(display, args, folder)
+    replay = replays_of(folder)[0]
+    stray = os.path.join(folder, "shopping list.txt")
+    with open(stray, "w") as f:
+        f.write("bread\nmilk\n")
+    game = Game(display, args.game, folder)
+    try:
+        check(xdnd.drop(display.name, game.window, "a line of text", as_file=False),
+              "the window takes a dropped text")
+        game.wait_said("Only a replay file can be dropped on the window.", WATCH_TIMEOUT)
+        check(xdnd.drop(display.name, game.window, stray), "the window takes a dropped file")
+        said = game.wait_said(stray, WATCH_TIMEOUT)
+        print("refused:", said.strip().splitlines()[-1])
+        check("the replay is over" not in said, "neither is watched")
+        check(xdnd.drop(display.name, game.window, replay), "the window takes the replay")
+        game.wait_said("the replay is over", WATCH_TIMEOUT)
+        finish_watching(game)
+    finally:
+        game.stop()
+    check(len(replays_of(folder)) == 2, "the run that watched it was recorded, the watching not")
+
+
+CASES = {"record": case_record, "drop": case_drop, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
          "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
          "resized": case_resized, "ask": case_ask}
 

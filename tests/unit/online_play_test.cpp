@@ -1,12 +1,14 @@
 // The game's side of an online game on the scripted platform, before any other machine joins:
 // hosting turns off what would change the match on one machine only and pauses the local game;
-// Esc cancels and gives everything back; a port that cannot be had is said and changes nothing.
+// Esc cancels and gives everything back; a port that cannot be had is said and changes nothing;
+// a replay dropped on the window is refused.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/menu.h"
+#include "app/replay_session.h"
 #include "app/shell_state.h"
 #include "app/window_procedure.h"
 #include "game/game_state.h"
@@ -94,6 +96,22 @@ TEST_F(OnlinePlayTest, HostingTurnsOffLocalCommandsUntilEscCancels) {
     command(kCommandLeaveOnlineGame);
     EXPECT_FALSE(onlineGameActive());
     EXPECT_TRUE(menuItemEnabled(kCommandNewGame));
+}
+
+// A file dropped on the window is watched as File > Watch Replay... would; that command is off
+// while online, and so is the drop: it is refused in the window and the online game goes on.
+TEST_F(OnlinePlayTest, AReplayDroppedWhileOnlineIsRefused) {
+    ASSERT_TRUE(hostOnlineGame(freePort()));
+    sim::dropOnWindow({true, "/nowhere/2026-12-22_11-01-38.jsonl"});
+    ::testing::internal::CaptureStderr();
+    watchDroppedReplay();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("No replay can be watched during an online game."), std::string::npos)
+        << said;
+    EXPECT_TRUE(platform::dialogShown()) << "the refusal is said in the window";
+    EXPECT_TRUE(onlineGameActive());
+    platform::Drop again;
+    EXPECT_FALSE(platform::takeDrop(again)) << "a drop is taken once";
 }
 
 TEST_F(OnlinePlayTest, APortThatCannotBeHadIsSaidAndChangesNothing) {

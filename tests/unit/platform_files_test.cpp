@@ -1,17 +1,19 @@
 // The platform's small-file reading and whole-file replacement: a regular file only, no more than
 // the caller allows, and a replaced file that a reader and two writers at once never find missing
-// or in part.
+// or in part. Where the user's pictures go.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/file_replace.h"
+#include "platform/user_folders.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -94,6 +96,63 @@ TEST_F(PlatformFilesTest, TwoWritersAndAReaderNeverMeetAPartOrAMissingFile) {
     std::size_t left = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++left;
     EXPECT_EQ(left, 1u) << "no temporary file left";
+}
+
+// The pictures folder, where screenshots go: the variable when it is an absolute path, else what
+// the desktop's user-dirs.dirs names, else ~/Pictures.
+TEST_F(PlatformFilesTest, FindsThePicturesFolderAsTheDesktopNamesIt) {
+    constexpr const char* kNames[] = {"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"};
+    std::string kept[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* value = std::getenv(kNames[i]);
+        had[i] = value != nullptr;
+        kept[i] = value ? value : "";
+    }
+    const std::string home = (folder / "home").string();
+    const std::string config = (folder / "config").string();
+    fs::create_directories(config);
+    struct Case {
+        const char* variable;  // XDG_PICTURES_DIR, null: unset
+        const char* dirs;      // user-dirs.dirs, null: no file
+        bool withHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/srv/shots", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", true, "/srv/shots"},
+        {"shots", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", true, home + "/Bilder"},
+        {nullptr, "# a comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_PICTURES_DIR=\"/media/pics\"",
+         true, "/media/pics"},
+        {nullptr, "XDG_PICTURES_DIR=\"Bilder\"", true, home + "/Pictures"},
+        {nullptr, "XDG_DESKTOP_DIR=\"$HOME/Desktop\"", true, home + "/Pictures"},
+        {nullptr, nullptr, true, home + "/Pictures"},
+        {nullptr, nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.variable) {
+            setenv("XDG_PICTURES_DIR", c.variable, 1);
+        } else {
+            unsetenv("XDG_PICTURES_DIR");
+        }
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        fs::remove(fs::path(config) / "user-dirs.dirs");
+        if (c.dirs) std::ofstream(fs::path(config) / "user-dirs.dirs") << c.dirs << "\n";
+        if (c.withHome) {
+            setenv("HOME", home.c_str(), 1);
+        } else {
+            unsetenv("HOME");
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        EXPECT_EQ(platform::userPicturesFolder(), c.expected)
+            << (c.variable ? c.variable : "(unset)") << " / " << (c.dirs ? c.dirs : "(no file)");
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            setenv(kNames[i], kept[i].c_str(), 1);
+        } else {
+            unsetenv(kNames[i]);
+        }
+    }
 }
 
 }  // namespace
