@@ -89,6 +89,14 @@ int cellAt(float x, float z) {
     return column(z) * kGridSide + column(x);
 }
 
+int cellBeside(int cell, Direction direction) {
+    const int row = cell / kGridSide, column = cell % kGridSide;
+    const int r = row + (direction == 2 ? 1 : direction == 0 ? -1 : 0);
+    const int c = column + (direction == 1 ? 1 : direction == 3 ? -1 : 0);
+    if (r < 0 || r >= kGridSide || c < 0 || c >= kGridSide) return -1;
+    return r * kGridSide + c;
+}
+
 RoomCount countRoom(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScratch& scratch) {
     std::fill(std::begin(scratch.distance), std::end(scratch.distance), std::int16_t{-1});
     int head = 0, tail = 0;

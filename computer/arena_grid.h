@@ -46,6 +46,9 @@ bool syncGrid(ArenaGrid& grid);
 // The cell holding (x, z), clamped into the map.
 int cellAt(float x, float z);
 
+// The map cell next to `cell` along `direction`, or -1 off the map.
+int cellBeside(int cell, Direction direction);
+
 // The cells reached from `ownCell` before `rivalCell` reaches them, and the other way round;
 // cells both reach at once count for neither. `rivalCell` -1 counts the own room alone. The
 // start cells are taken as free whatever the map says.

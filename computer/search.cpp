@@ -148,14 +148,6 @@ float ownMoves(Search& s, Rider own, Rider rival, int depth, float alpha, float 
 
 }  // namespace
 
-int cellBeside(int cell, Direction direction) {
-    const int row = cell / kGridSide, column = cell % kGridSide;
-    const int r = row + (direction == 2 ? 1 : direction == 0 ? -1 : 0);
-    const int c = column + (direction == 1 ? 1 : direction == 3 ? -1 : 0);
-    if (r < 0 || r >= kGridSide || c < 0 || c >= kGridSide) return -1;
-    return r * kGridSide + c;
-}
-
 bool cutApart(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScratch& rooms) {
     countRoom(grid, ownCell, -1, rooms);
     for (Direction d = 0; d < 4; ++d) {

@@ -54,6 +54,3 @@ SearchResult searchMoves(ArenaGrid& grid, const SearchTask& task, RoomScratch& r
 // Whether the room reached from `ownCell` holds no cell beside `rivalCell`: the two can no
 // longer meet. Visits the room once.
 bool cutApart(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScratch& rooms);
-
-// The map cell next to `cell` along `direction`, or -1 off the map.
-int cellBeside(int cell, Direction direction);

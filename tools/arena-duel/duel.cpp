@@ -15,7 +15,6 @@
 #include "baseline_seat.h"
 #include "computer/arena_grid.h"
 #include "computer/computer_seat.h"
-#include "computer/search.h"
 #include "computer/sight.h"
 #include "computer/skills.h"
 #include "duel_workers.h"
