@@ -43,10 +43,26 @@ int blockRide(PlanSpace& space, int player, float lead, Direction after, int* ch
     return cellAt(nextX, nextZ);
 }
 
-// The room a choice leaves the cycle alone: the cells it can still reach.
+// The ride of `player` to `lead` ahead, stopped a cell short of the wall ahead, blocked on the
+// map as the cycle will have blocked it, the cells changed added to `changed`; the cell it ends
+// in.
+int blockLead(PlanSpace& space, int player, float lead, int* changed, int& count) {
+    const Direction d = me(player).direction;
+    const float x = headX(player), z = headZ(player);
+    const float reach = std::clamp(freeDistance(player, x, z, d) - kCellSize, 0.0f, lead);
+    const float endX = x + stepX(d) * reach, endZ = z + stepZ(d) * reach;
+    count +=
+        blockStretch(space.grid, x, z, endX, endZ, changed + count, kMaxTemporaryCells - count);
+    return cellAt(endX, endZ);
+}
+
+// The room a choice leaves the cycle alone: the cells it can still reach. The opponent's road
+// ahead, as far as it rides while the press comes, is no room: a lane across it closes before the
+// cycle gets there.
 float ownRoomOf(int player, float lead, Direction after, PlanSpace& space) {
     int changed[kMaxTemporaryCells];
     int count = 0;
+    blockLead(space, 1 - player, lead, changed, count);
     const int ownCell = blockRide(space, player, lead, after, changed, count);
     const float room = static_cast<float>(countRoom(space.grid, ownCell, -1, space.scratch).own);
     unblockCells(space.grid, changed, count);
@@ -82,19 +98,6 @@ bool mustTurn(int player, float lead) {
 }
 
 namespace {
-
-// The ride of `player` to `lead` ahead, stopped a cell short of the wall ahead, blocked on the
-// map as the cycle will have blocked it, the cells changed added to `changed`; the cell it ends
-// in.
-int blockLead(PlanSpace& space, int player, float lead, int* changed, int& count) {
-    const Direction d = me(player).direction;
-    const float x = headX(player), z = headZ(player);
-    const float reach = std::clamp(freeDistance(player, x, z, d) - kCellSize, 0.0f, lead);
-    const float endX = x + stepX(d) * reach, endZ = z + stepZ(d) * reach;
-    count +=
-        blockStretch(space.grid, x, z, endX, endZ, changed + count, kMaxTemporaryCells - count);
-    return cellAt(endX, endZ);
-}
 
 // Plies the seat rides on after a turn before its next press can land: the next press is
 // decided a frame after the last at the soonest, and comes after a reaction and no sooner than
