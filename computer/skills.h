@@ -9,7 +9,7 @@ inline constexpr int kSkillCount = 3;
 
 // How a room is weighed when choosing between straight, left and right.
 enum class RoomMeasure : std::uint8_t {
-    OwnRoom,  // the cells the cycle can still reach
+    OwnRoom,  // the cells the cycle can still reach, less the opponent's road ahead
     Search,   // a search over both players' moves, weighing the cells each reaches first
 };
 
@@ -24,13 +24,13 @@ struct SkillRules {
     float pressIntervalSeconds;  // least time from one press to the next
     RoomMeasure measure;         // how the room of each choice is weighed
     float choiceMargin;          // a turn by choice must win this many cells over straight on
-    std::int64_t searchWork;     // cells a search may visit per decision (cut apart, for all)
+    std::int64_t searchWork;     // cells a search may visit per decision, cut apart too; 0: none
 };
 
 // Deliberate: Easy weighs only its own room, Normal and Hard search both players' moves, Hard
-// with more work and so deeper; each reacts quicker than the one below. Cut apart, all three
-// search their own room, Easy the shallowest. arena-duel measures that each beats the one below
-// in most matches.
+// with more work and so deeper; each reacts quicker than the one below. Cut apart, Normal and
+// Hard search their own room, Easy keeps counting it. arena-duel measures that each beats the one
+// below in most matches.
 inline constexpr SkillRules kSkillRules[kSkillCount] = {
     {"easy", 0.30f, 0.25f, 0.09f, 0.30f, RoomMeasure::OwnRoom, 150.0f, 0},
     {"normal", 0.22f, 0.20f, 0.08f, 0.22f, RoomMeasure::Search, 20.0f, 30000},
