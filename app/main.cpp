@@ -3,10 +3,12 @@
 #include <string>
 
 #include "app/drivers.h"
+#include "app/export_menu.h"
 #include "app/main_loop.h"
 #include "app/replay_session.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "net/relay_link.h"
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
@@ -18,6 +20,7 @@
 #include "replay/replay_watch.h"
 #include "settings/game_options.h"
 #include "settings/settings.h"
+#include "video/export_launch.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ constexpr int kUsageStatus = 2;
 // trace closed with `exitCode`. The status to exit with: `exitCode`, or kUsageStatus when the
 // trace could not be written whole.
 int endRun(std::int32_t exitCode) {
+    // An export the window started stops with the game: it leaves no file.
+    cancelVideoExport();
     quitOnlineGame();
     stopTracingSounds();
     shutDown();
@@ -65,6 +70,7 @@ int runGame(int argc, char** argv) {
         std::fputs(gameHelpText(), stdout);
         return 0;
     }
+    if (!options.exportArguments.empty()) return runExportCommand(options.exportArguments);
     if (!options.tracePath.empty() && !openGameTrace(options.tracePath)) return kUsageStatus;
     const bool watching = !options.replayPath.empty();
     std::string refusal;
@@ -91,6 +97,10 @@ int runGame(int argc, char** argv) {
         platform::recordHeaderField("settings", appliedSettingsText());
     }
     if (!watching) chooseCommandLineDrivers(options);
+    if (!options.relayHost.empty()) {
+        relayConfig = {options.relayHost, options.relayPort, options.relayUser,
+                       options.relayPassword};
+    }
     // A refused start is shown in the window; the game then plays locally.
     if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
     if (options.online == GameOptions::Online::Join) {
@@ -116,10 +126,12 @@ int runGame(int argc, char** argv) {
         }
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) askToWatch(chosen);
+        serviceVideoExport();
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
+        if (platform::takeOverAsked()) takeOverWatchedReplay(options.record);
     }
 }
 

@@ -40,6 +40,7 @@ constexpr MenuEntry popup(const char* text, const MenuEntry (&entries)[N]) {
 // checkMenuItem.
 MenuEntry fileMenu[] = {
     item("Watch Replay...", kCommandWatchReplay),
+    item("Export Video...", kCommandExportVideo),
     item("E&xit", kCommandExit),
 };
 

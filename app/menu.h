@@ -34,6 +34,8 @@ inline constexpr std::int32_t kCommandPlayerTwoComputerHard = 40107;
 inline constexpr std::int32_t kCommandSplitScreen = 40108;
 inline constexpr std::int32_t kCommandMyViewOnly = 40109;
 inline constexpr std::int32_t kCommandWatchReplay = 40120;
+// File > Export Video...: a replay chosen from the list made into a video file.
+inline constexpr std::int32_t kCommandExportVideo = 40125;
 // The answers to Watch Replay's question while a match is in progress.
 inline constexpr std::int32_t kCommandWatchConfirm = 40121;
 inline constexpr std::int32_t kCommandWatchCancel = 40122;

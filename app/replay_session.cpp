@@ -8,13 +8,16 @@
 #include "app/menu.h"
 #include "app/pause.h"
 #include "app/shell_state.h"
+#include "app/viewport.h"
 #include "app/window_procedure.h"
 #include "devices/controls.h"
 #include "game/game_state.h"
 #include "platform/counter.h"
 #include "platform/messages.h"
+#include "platform/replay_playback.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
+#include "replay/online_replay_watch.h"
 #include "replay/replay_folder.h"
 #include "replay/replay_menu.h"
 #include "replay/replay_watch.h"
@@ -41,6 +44,11 @@ void restartGame(bool watching) {
     platform::closeDialog();
     closeSettings();
     shutdownGame();
+    // The views' size as the window has it now. Deliberate: it stays when no size message
+    // comes, as when an online replay is watched or left (no recorded passes post one), where
+    // the views would otherwise have no pixels and draw nothing until the window is resized.
+    const std::int32_t width = gameState.viewportWidth;
+    const std::int32_t height = 2 * gameState.viewportHalfHeight;
     gameState = initialGameState();
     shellState.fpsFrameCount = 0;
     shellState.playStarted = false;
@@ -60,6 +68,7 @@ void restartGame(bool watching) {
     // The client size (the recorded one when watching) is the start-up's first message.
     platform::Message message;
     while (platform::takeMessage(message)) windowProcedure(message);
+    if (gameState.viewportHalfHeight == 0 && height > 0) resizeViews(width, height);
     initGame();
 }
 
@@ -125,4 +134,23 @@ void leaveWatchedReplay() {
     platform::setPresenting(true);
     restartGame(false);
     if (session.keptSettings) openSettings();
+}
+
+void takeOverWatchedReplay(bool record) {
+    if (!watchingReplay() || watchingOnline()) return;
+    const std::int64_t passes = platform::playbackPassesBegun();
+    std::int64_t ticks = 0;
+    std::int64_t frequency = 0;
+    std::string why;
+    const std::string prefix = record ? watchedReplayPrefix(passes, ticks, frequency, why) : "";
+    if (record && prefix.empty()) {
+        std::fprintf(stderr, "cycle-arena: the replay is not taken over: %s\n", why.c_str());
+        return;
+    }
+    leaveWatchingForPlay();
+    shellState.watchedReplayOver = false;
+    if (record && continueRunRecording(prefix, passes, ticks, frequency)) {
+        std::fprintf(stderr, "cycle-arena: taken over after pass %lld, recorded into %s\n",
+                     static_cast<long long>(passes), runRecordingPath().c_str());
+    }
 }

@@ -23,3 +23,9 @@ void watchDroppedReplay();
 
 // Leaves the watched replay for a fresh local game with the player's settings.
 void leaveWatchedReplay();
+
+// The take-over key while watching a run's replay: the moment becomes live play, the seats as
+// the watched run chose them playing on from exactly its state; when `record`, the run's
+// recording begins with the watched part, so that it plays back as the watched run followed by
+// the new play. Nothing while no run's replay is watched.
+void takeOverWatchedReplay(bool record);

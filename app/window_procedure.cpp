@@ -3,6 +3,7 @@
 #include "app/window_procedure.h"
 
 #include "app/drivers.h"
+#include "app/export_menu.h"
 #include "app/menu.h"
 #include "app/pause.h"
 #include "app/pixel_format.h"
@@ -79,7 +80,9 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
+    if (code == platform::kKeyEscape && cancelVideoExport()) {
+        // Esc stops a running video export before it does anything else.
+    } else if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
         // The main loop leaves the replay after this pass: it restarts the game.
         shellState.localGameWanted = true;
     } else if (code == platform::kKeyEscape && !takeOnlineEscape()) {
@@ -187,6 +190,9 @@ void command(std::int32_t id) {
             break;
         case kCommandWatchReplay:
             askForReplayList();
+            break;
+        case kCommandExportVideo:
+            askForReplayList(ReplayListUse::Export);
             break;
         case kCommandLeaveOnlineGame:
             leaveOnlineGame();

@@ -15,6 +15,7 @@
 #include "bench/mixer_bench.h"
 #include "bench/recording_bench.h"
 #include "bench/rollback_bench.h"
+#include "bench/seek_bench.h"
 #include "bench/sim_game.h"
 #include "bench/trig_bench.h"
 #include "platform/offscreen_context.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     registerRecordingBenchmarks();
     registerRollbackBenchmarks();
     registerTrigBenchmarks();
+    registerSeekBenchmarks();
     MedianCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
 
@@ -100,6 +102,10 @@ int main(int argc, char** argv) {
     page.line("### Sines and cosines of the logic");
     page.line("");
     summariseTrig(results, page);
+    page.line("");
+    page.line("### Seeking in a replay");
+    page.line("");
+    summariseSeeking(results, page);
     stopSimGame();
     platform::destroyOffscreenContext();
     if (!page.write(path)) {

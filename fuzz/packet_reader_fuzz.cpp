@@ -1,6 +1,8 @@
 // Fuzz target: readMessage over any bytes, as a peer could send them. Besides the sanitizers'
-// checks, a packet it accepts must be exactly the bytes its message writes back, and name no step
-// past kLargestStep nor a clock report past kLargestAdvance: the session adds to them.
+// checks, a packet it accepts must be exactly the bytes its message writes back (the inputs' runs
+// and numbers have one coding each), name no step past kLargestStep nor a clock report past
+// kLargestAdvance (the session adds to them), and hold 1 to kMaxInputsPerPacket inputs a player
+// can give.
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (message.ack > kLargestStep || message.firstStep > kLargestStep ||
          message.senderAhead < -kLargestAdvance || message.senderAhead > kLargestAdvance)) {
         std::abort();
+    }
+    if (message.kind == MessageKind::Inputs) {
+        if (message.inputCount < 1 || message.inputCount > kMaxInputsPerPacket) std::abort();
+        for (std::int32_t i = 0; i < message.inputCount; ++i) {
+            if (!validStepInput(message.inputs[i])) std::abort();
+        }
     }
     if (message.kind == MessageKind::StateHash && message.step > kLargestStep) std::abort();
     return 0;

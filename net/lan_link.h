@@ -1,6 +1,6 @@
 // The sockets of the games on the local network, over ENet's portable socket calls: a host's
 // beacons broadcast to every local network, and a joiner's listening for them on kBeaconPort.
-// With net/link.cpp, the only code that touches ENet.
+// With net/link.cpp and net/relay_link.cpp, the only code that touches ENet.
 #pragma once
 #include <cstdint>
 

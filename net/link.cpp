@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/relay_link.h"
+
 namespace {
 
 constexpr std::size_t kChannels = 2;
@@ -27,9 +29,9 @@ void setPeerTimeout(ENetPeer* peer) {
 constexpr enet_uint32 kHalfOpenMilliseconds = 1500;
 
 // ENet thins a peer's unreliable packets on purpose while its round trips vary (the packet
-// throttle), for traffic that can bear it. Every input packet repeats each unacknowledged input,
-// a few hundred bytes a step: thinning them only makes the other machine wait, and a busy machine
-// has uneven round trips. Deliberate: the throttle stays fully open.
+// throttle), for traffic that can bear it. Every input packet carries inputs the other machine
+// still lacks, a few dozen bytes a step: thinning them only makes the other machine wait, and a
+// busy machine has uneven round trips. Deliberate: the throttle stays fully open.
 constexpr enet_uint32 kThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
 constexpr enet_uint32 kThrottleDeceleration = 0;
 
@@ -45,6 +47,15 @@ void configureConnectedPeer(ENetPeer* peer) {
 // this file touches it.
 ENetHost* host = nullptr;
 bool enetReady = false;
+
+// Whether the link is a joiner's through the relay, and whether the relay failed and its
+// connection was ended for it: set when a link opens and by nextLinkEvent.
+bool joiningByRelay = false;
+bool relayLossTold = false;
+
+bool relayConfigured() {
+    return !relayConfig.host.empty();
+}
 
 // Every peer the last service left half open gets the short deadline. ENet makes such a peer
 // inside its service and tells nothing of it, so each service is followed by a look at them all.
@@ -92,6 +103,12 @@ bool openHostLink(const char* bindAddress, std::uint16_t port, std::string& erro
         error = "Port " + std::to_string(port) + " is in use or cannot be opened.";
         return false;
     }
+    relayLossTold = false;
+    joiningByRelay = false;
+    if (relayConfigured() && !openHostRelay(bindAddress, port, error)) {
+        closeLink();
+        return false;
+    }
     return true;
 }
 
@@ -100,7 +117,13 @@ bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) 
     if (!startNetworking(error)) return false;
     ENetAddress address{};
     address.port = port;
-    if (enet_address_set_host(&address, hostName) != 0) {
+    relayLossTold = false;
+    joiningByRelay = relayCarries(hostName);
+    if (joiningByRelay) {
+        // ENet calls the relay's forwarder on this machine; the relay carries it to the host.
+        if (!openJoinRelay(hostName, port, address.port, error)) return false;
+        enet_address_set_host_ip(&address, "127.0.0.1");
+    } else if (enet_address_set_host(&address, hostName) != 0) {
         error = std::string("\"") + hostName + "\" was not found.";
         return false;
     }
@@ -117,6 +140,15 @@ bool openJoinLink(const char* hostName, std::uint16_t port, std::string& error) 
 
 bool nextLinkEvent(LinkEvent& event) {
     if (host == nullptr) return false;
+    pumpRelay();
+    // A joiner whose relay failed has no way to the host: its connection ends at once.
+    if (joiningByRelay && !relayLossTold && relayStatus().state == TurnState::Failed) {
+        relayLossTold = true;
+        enet_peer_reset(&host->peers[0]);
+        event.kind = LinkEvent::Kind::Disconnected;
+        event.peer = 0;
+        return true;
+    }
     ENetEvent e;
     for (;;) {
         const int serviced = enet_host_service(host, &e, 0);
@@ -157,11 +189,19 @@ void sendOnLink(std::int32_t peer, LinkChannel channel, const std::uint8_t* byte
 }
 
 void flushLink() {
-    if (host != nullptr) enet_host_flush(host);
+    if (host == nullptr) return;
+    enet_host_flush(host);
+    pumpRelay();
 }
 
 void dropLinkPeer(std::int32_t peer) {
     if (ENetPeer* p = peerAt(peer)) enet_peer_disconnect_later(p, 0);
+}
+
+void keepLinkPeerThrough(std::int32_t peer, std::uint32_t milliseconds) {
+    if (ENetPeer* p = peerAt(peer)) {
+        enet_peer_timeout(p, ENET_PEER_TIMEOUT_LIMIT, milliseconds, milliseconds);
+    }
 }
 
 void cutLinkPeer(std::int32_t peer) {
@@ -182,7 +222,13 @@ LinkTraffic linkTraffic() {
     return {host->totalSentData, host->totalReceivedData};
 }
 
+std::string linkFailure() {
+    const RelayStatus relay = relayStatus();
+    return relay.open && relay.state == TurnState::Failed ? relay.error : std::string();
+}
+
 void closeLink() {
+    closeRelay();
     if (host == nullptr) return;
     for (std::size_t i = 0; i < host->peerCount; ++i) {
         if (host->peers[i].state == ENET_PEER_STATE_CONNECTED) {

@@ -1,5 +1,6 @@
 // The connection between the two machines, over ENet: channel 0 reliable and ordered for the
-// control messages, channel 1 unsequenced for the inputs. The only code that touches ENet.
+// control messages, channel 1 unsequenced for the inputs. With lan_link and relay_link, the only
+// code that touches ENet.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,10 @@ void flushLink();
 // Ends the connection to `peer` once what is queued to it has gone; a Disconnected follows.
 void dropLinkPeer(std::int32_t peer);
 
+// Keeps `peer` connected through a silence of up to `milliseconds`: ENet gives up on it only
+// after that long without an acknowledgement.
+void keepLinkPeerThrough(std::int32_t peer, std::uint32_t milliseconds);
+
 // Forgets `peer` at once, telling it nothing: for a peer that sends garbage.
 void cutLinkPeer(std::int32_t peer);
 
@@ -66,6 +71,10 @@ struct LinkTraffic {
     std::uint64_t received;
 };
 LinkTraffic linkTraffic();
+
+// Why the link lost its way to the other machine when the relay failed (in the window's
+// words); empty otherwise.
+std::string linkFailure();
 
 // Closes the link, telling connected peers. Safe without one.
 void closeLink();

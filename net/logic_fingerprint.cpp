@@ -19,3 +19,11 @@ std::uint64_t logicFingerprint() {
     for (unsigned char c : text) hash = (hash ^ c) * kHashPrime;
     return hash;
 }
+
+std::uint64_t matchFingerprint(const std::int32_t (&lengthSteps)[kSoundRoleCount]) {
+    // FNV-1a over the lengths, on from the logic's fingerprint.
+    std::uint64_t h = logicFingerprint();
+    for (std::int32_t length : lengthSteps)
+        h = (h ^ static_cast<std::uint32_t>(length)) * kHashPrime;
+    return h;
+}

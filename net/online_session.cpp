@@ -57,18 +57,6 @@ void end(const std::string& message, OnlineNews& news) {
     news.ended = true;
 }
 
-// The logic's fingerprint with the sounds' lengths mixed in (FNV-1a): a sound's length decides
-// the steps at which the logic sees it stop, so machines whose files differ would compute
-// different matches too.
-std::uint64_t matchFingerprint(const OnlineSounds& sounds) {
-    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-    std::uint64_t h = logicFingerprint();
-    for (std::int32_t length : sounds.lengthSteps) {
-        h = (h ^ static_cast<std::uint32_t>(length)) * kFnvPrime;
-    }
-    return h;
-}
-
 void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.phase = OnlinePhase::Connecting;
     session.hosting = hosting;
@@ -80,12 +68,14 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.peerAck = -1;
     session.peerAhead = 0;
     session.peerAheadAt = -1;
-    session.nextTimeSync = 0;
+    startClockSync(session.clockSync);
     session.clockHeld = 0;
+    session.lastClock = 0;
     session.lastTarget = 0;
     session.sendOldest = false;
     session.sentNewest = -1;
     session.sentAck = -1;
+    session.sequence = 0;
     std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
     std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
     session.malformedFromPeer = 0;
@@ -93,8 +83,9 @@ void resetSession(bool hosting, const OnlineSounds& sounds) {
     session.endMessage.clear();
     session.statesDiffer = false;
     session.notice.clear();
-    session.fingerprint = matchFingerprint(sounds);
+    session.fingerprint = matchFingerprint(sounds.lengthSteps);
     session.stats = {};
+    session.linkQuality = {};
 }
 
 std::int32_t hashSlot(std::int64_t step) {
@@ -135,6 +126,8 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
 }
 
 void beginMatch(OnlineNews& news) {
+    keepLinkPeerThrough(session.peer, kLinkPatienceMilliseconds);
+    startSilenceWatch(session.silence, linkMilliseconds());
     setMatchStart(session.settings, session.sounds);
     startRollback(session.rollback, session.localPlayer, onFinalState);
     session.phase = OnlinePhase::Playing;
@@ -232,6 +225,7 @@ void onInputs(const Message& m) {
         session.peerAheadAt = newest;
         session.peerAhead = m.senderAhead;
     }
+    notePeerPacket(session.linkQuality, m.sequence);
     // Inputs already known (a repeat, a replayed packet) are passed over; a gap waits for a
     // packet that carries the missing ones.
     for (std::int32_t i = 0; i < m.inputCount; ++i) {
@@ -279,6 +273,9 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
     // unread.
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
+    if (player && session.phase == OnlinePhase::Playing) {
+        news.resumed |= heardPeer(session.silence, linkMilliseconds(), news.silenceLength);
+    }
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.
     if (readMessage(event.bytes, event.size, m) &&
@@ -308,13 +305,23 @@ void onReceived(const LinkEvent& event, OnlineNews& news) {
 void onDisconnected(std::int32_t peer, OnlineNews& news) {
     // The joiner's only connection never came up: nobody answered.
     if (session.phase == OnlinePhase::Connecting && !session.hosting) {
-        end("No game answered.", news);
+        const std::string failure = linkFailure();
+        end(failure.empty() ? "No game answered." : failure, news);
         return;
     }
     forgetCaller(session.callers, peer);
     if (peer != session.peer) return;
     session.peer = -1;
     end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
+}
+
+// A silent other player is waited for up to kSilenceLimitMilliseconds: then it is lost.
+void watchSilence(OnlineNews& news) {
+    const SilenceChange change = checkSilence(session.silence, linkMilliseconds());
+    if (change == SilenceChange::Began) news.silenced = true;
+    if (change != SilenceChange::TooLong) return;
+    cutLinkPeer(session.peer);
+    onDisconnected(session.peer, news);
 }
 
 }  // namespace
@@ -365,6 +372,7 @@ OnlineNews serviceOnline() {
     if (session.hosting && session.phase == OnlinePhase::Connecting) {
         session.stats.droppedStrangers += dropSilentCallers(session.callers);
     }
+    if (session.phase == OnlinePhase::Playing) watchSilence(news);
     flushLink();
     const OnlinePhase phase = session.phase;
     if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {

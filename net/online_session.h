@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "net/clock_sync.h"
+#include "net/link_quality.h"
 #include "net/online_callers.h"
+#include "net/peer_silence.h"
 #include "net/rollback.h"
 
 // Malformed packets a peer may send before it is cut off: the other player, or a connection to the
@@ -42,7 +45,6 @@ struct OnlineStats {
     std::int64_t droppedStrangers;  // connections the host dropped before their Hello: silent for
                                     // too long, damaging, refusing or quitting
     std::int64_t hashesCompared;    // state hashes both machines sent and found equal
-    std::int64_t timeSyncSteps;     // steps this machine held back for the other to catch up
 };
 
 struct OnlineSession {
@@ -56,24 +58,30 @@ struct OnlineSession {
     std::uint64_t fingerprint;  // announced and required of the peer: the logic's own
     std::int32_t inputDelay;    // steps the local input is applied after it was read
     std::int64_t peerAck;       // the last of our steps the other player has, -1 none
-    std::int64_t peerAhead;     // steps the other machine last said it runs past our inputs
-    std::int64_t peerAheadAt;   // the newest input step of the packet that said it
-    std::int64_t nextTimeSync;  // the first step at which this machine may hold back again
-    std::int64_t clockHeld;     // steps given up in all: waits and holds for the other
+    std::int64_t peerAhead;     // clock units the other machine last said it runs past our inputs
+    std::int64_t peerAheadAt;   // the newest input step of the packet that said it, -1 none yet
+    ClockSync clockSync;        // keeping this machine's clock level with the other's
+    std::int64_t clockHeld;     // clock units given up in all: waits and holds for the other
+    std::int64_t lastClock;     // the clock (units) the last frame was given
     std::int64_t lastTarget;    // the step the last frame ran up to
     bool sendOldest;            // the next packet carries the oldest unacknowledged inputs
     std::int64_t sentNewest;    // the newest local step of the last packet sent
     std::int64_t sentAck;       // the acknowledgement of the last packet sent
+    std::uint32_t lastSentAt;   // linkMilliseconds when the last packet went
+    std::uint32_t firstSentAt[kInputSlots];  // linkMilliseconds each local input first went
+    std::uint16_t sequence;                  // Inputs packets sent, wrapping: the next one's number
     std::int64_t ownHashSteps[kHashSlots];
     std::uint64_t ownHashes[kHashSlots];
     std::int64_t peerHashSteps[kHashSlots];
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
+    PeerSilence silence;             // how long the other player has said nothing
     Callers callers;                 // the host's connections still to greet, while it waits
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
     std::string notice;              // the last refused connection (the host keeps waiting)
     OnlineStats stats;
+    LinkQuality linkQuality;   // how the link stands, for the player's indicator
     FinalStateSink traceSink;  // told each final state after the hashes (the tools' trace)
     RollbackSession rollback;
 };
@@ -99,8 +107,11 @@ bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& so
 
 // What serviceOnline saw happen.
 struct OnlineNews {
-    bool started;  // the match began: step 0 is next, from the match's start state
-    bool ended;    // the match ended: endMessage says why
+    bool started;   // the match began: step 0 is next, from the match's start state
+    bool ended;     // the match ended: endMessage says why
+    bool silenced;  // the other player has said nothing for kSilenceNoticeMilliseconds
+    bool resumed;   // its packets come again after such a silence
+    std::uint32_t silenceLength;  // resumed: the silence's length, milliseconds
 };
 
 // Takes in everything that arrived: connections, the handshake, the other player's inputs and
@@ -113,10 +124,11 @@ struct OnlineFrame {
     bool waiting;  // the other player's inputs are too far behind: show the waiting sign
 };
 
-// One drawn frame of the match: this machine's `local` input for the steps up to `clockStep`
-// (steps since the match began by this machine's clock), a correction if one is due, the new
-// steps, and the inputs sent. Only while Playing.
-OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockStep, StepRunner run);
+// One drawn frame of the match: this machine's `local` input for the steps up to `clockUnits`
+// (time since the match began by this machine's clock, kClockUnitsPerStep a step), a hold of
+// the clock if it is ahead, a correction if one is due, the new steps, and the inputs sent. Only
+// while Playing.
+OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockUnits, StepRunner run);
 
 // Whether the other player has every one of our inputs up to `step`.
 bool peerHasInputs(std::int64_t step);

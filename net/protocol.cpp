@@ -16,6 +16,27 @@ constexpr int kCameraShift = 4;
 constexpr std::uint8_t kKnownInputBits =
     kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit | (kCameraChoiceBits << kCameraShift);
 
+// The variable-length numbers: seven bits of value a byte and a bit saying more follow; nine
+// bytes hold 63 bits, more than any field may name.
+constexpr std::uint64_t kVarintValueBits = 0x7F;
+constexpr std::uint64_t kVarintMore = 0x80;
+constexpr std::size_t kMaxVarintBytes = 9;
+
+// An Inputs message's run header: the run's length less one in the low five bits, and whether
+// each look input follows (a look input left out is +0.0). The top bit is never set.
+constexpr std::uint8_t kRunLengthBits = 0x1F;
+constexpr std::uint8_t kRunYawBit = 0x20;
+constexpr std::uint8_t kRunPitchBit = 0x40;
+static_assert(kMaxInputsPerPacket <= kRunLengthBits + 1, "a run's length fits its header");
+
+// The clock report, signed, as an unsigned number: 0, -1, 1, -2, 2... as 0, 1, 2, 3, 4...
+std::uint64_t zigzag(std::int64_t value) {
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+std::int64_t unzigzag(std::uint64_t value) {
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
 // The points a match may be played to, as the menu offers them.
 constexpr std::int32_t kPointChoices[] = {3, 5, 10};
 
@@ -36,6 +57,22 @@ class Reader {
     std::uint8_t byte() { return static_cast<std::uint8_t>(take(1)); }
     std::int64_t int64() { return static_cast<std::int64_t>(take(8)); }
     float real() { return std::bit_cast<float>(static_cast<std::uint32_t>(take(4))); }
+    // A variable-length number, seven bits a byte, low bits first; a number written longer than
+    // it needs (a last byte of zero) or longer than kMaxVarintBytes fails the packet.
+    std::uint64_t varint() {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < kMaxVarintBytes; ++i) {
+            const std::uint64_t b = byte();
+            value |= (b & kVarintValueBits) << (7 * i);
+            if ((b & kVarintMore) == 0) {
+                if (b == 0 && i > 0) failed_ = true;
+                return failed_ ? 0 : value;
+            }
+        }
+        failed_ = true;
+        return 0;
+    }
+    bool atEnd() const { return failed_ || at_ == size_; }
     // Every byte read and none left over.
     bool whole() const { return !failed_ && at_ == size_; }
 
@@ -54,6 +91,13 @@ class Writer {
             bytes_[at_++] = static_cast<std::uint8_t>(value >> (8 * i));
     }
     void real(float value) { put(std::bit_cast<std::uint32_t>(value), 4); }
+    void varint(std::uint64_t value) {
+        while (value > kVarintValueBits) {
+            bytes_[at_++] = static_cast<std::uint8_t>((value & kVarintValueBits) | kVarintMore);
+            value >>= 7;
+        }
+        bytes_[at_++] = static_cast<std::uint8_t>(value);
+    }
     std::size_t size() const { return at_; }
 
    private:
@@ -77,43 +121,86 @@ bool validPoints(std::int32_t points) {
     return false;
 }
 
-bool readInput(Reader& in, StepInput& input) {
+std::uint8_t flagsOf(const StepInput& input) {
+    const PlayerCommand& c = input.command;
+    return static_cast<std::uint8_t>((c.turnLeft ? kTurnLeftBit : 0) |
+                                     (c.turnRight ? kTurnRightBit : 0) | (c.zoom ? kZoomBit : 0) |
+                                     (input.pause ? kPauseBit : 0) |
+                                     ((input.camera & kCameraChoiceBits) << kCameraShift));
+}
+
+bool given(float look) {
+    return std::bit_cast<std::uint32_t>(look) != 0;
+}
+
+// One run of equal inputs into `input`, its length into `length`. A look input that is there
+// must not be +0.0: the writer leaves that out, and a packet reads only as it is written.
+bool readRun(Reader& in, StepInput& input, std::int32_t& length) {
+    const std::uint8_t header = in.byte();
     const std::uint8_t flags = in.byte();
-    input.command.lookYaw = in.real();
-    input.command.lookPitch = in.real();
+    length = (header & kRunLengthBits) + 1;
+    const bool yaw = (header & kRunYawBit) != 0;
+    const bool pitch = (header & kRunPitchBit) != 0;
+    input.command.lookYaw = yaw ? in.real() : 0.0f;
+    input.command.lookPitch = pitch ? in.real() : 0.0f;
     input.command.turnLeft = (flags & kTurnLeftBit) != 0;
     input.command.turnRight = (flags & kTurnRightBit) != 0;
     input.command.zoom = (flags & kZoomBit) != 0;
     input.pause = (flags & kPauseBit) != 0;
     input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
-    return (flags & ~kKnownInputBits) == 0 && validStepInput(input);
+    return (header & ~(kRunLengthBits | kRunYawBit | kRunPitchBit)) == 0 &&
+           (flags & ~kKnownInputBits) == 0 && (!yaw || given(input.command.lookYaw)) &&
+           (!pitch || given(input.command.lookPitch)) && validStepInput(input);
 }
 
-void writeInput(Writer& out, const StepInput& input) {
-    const PlayerCommand& c = input.command;
-    const std::uint8_t flags = static_cast<std::uint8_t>(
-        (c.turnLeft ? kTurnLeftBit : 0) | (c.turnRight ? kTurnRightBit : 0) |
-        (c.zoom ? kZoomBit : 0) | (input.pause ? kPauseBit : 0) |
-        ((input.camera & kCameraChoiceBits) << kCameraShift));
-    out.put(flags, 1);
-    out.real(c.lookYaw);
-    out.real(c.lookPitch);
+void writeRun(Writer& out, const StepInput& input, std::int32_t length) {
+    const bool yaw = given(input.command.lookYaw);
+    const bool pitch = given(input.command.lookPitch);
+    out.put(static_cast<std::uint8_t>((length - 1) | (yaw ? kRunYawBit : 0) |
+                                      (pitch ? kRunPitchBit : 0)),
+            1);
+    out.put(flagsOf(input), 1);
+    if (yaw) out.real(input.command.lookYaw);
+    if (pitch) out.real(input.command.lookPitch);
 }
 
+// The runs fill the packet to its end. Two runs in a row are never of equal inputs: the writer
+// makes them one.
 bool readInputs(Reader& in, Message& m) {
-    m.ack = in.int64();
-    m.senderAhead = in.int64();
-    m.firstStep = in.int64();
-    m.inputCount = in.byte();
-    if (m.ack < -1 || m.ack > kLargestStep || m.senderAhead < -kLargestAdvance ||
-        m.senderAhead > kLargestAdvance || m.firstStep < 0 || m.firstStep > kLargestStep ||
-        m.inputCount < 1 || m.inputCount > kMaxInputsPerPacket) {
+    m.ack = static_cast<std::int64_t>(in.varint()) - 1;
+    m.senderAhead = unzigzag(in.varint());
+    const std::uint64_t firstStep = in.varint();
+    m.sequence = static_cast<std::uint16_t>(in.take(2));
+    if (firstStep > static_cast<std::uint64_t>(kLargestStep) || m.ack > kLargestStep ||
+        m.senderAhead < -kLargestAdvance || m.senderAhead > kLargestAdvance) {
         return false;
     }
-    for (std::int32_t i = 0; i < m.inputCount; ++i) {
-        if (!readInput(in, m.inputs[i])) return false;
+    m.firstStep = static_cast<std::int64_t>(firstStep);
+    m.inputCount = 0;
+    while (!in.atEnd()) {
+        StepInput input{};
+        std::int32_t length = 0;
+        if (!readRun(in, input, length) || m.inputCount + length > kMaxInputsPerPacket) {
+            return false;
+        }
+        if (m.inputCount > 0 && sameInput(input, m.inputs[m.inputCount - 1])) return false;
+        for (std::int32_t i = 0; i < length; ++i) m.inputs[m.inputCount++] = input;
     }
-    return true;
+    return m.inputCount >= 1;
+}
+
+void writeInputs(Writer& out, const Message& m) {
+    out.varint(static_cast<std::uint64_t>(m.ack + 1));
+    out.varint(zigzag(m.senderAhead));
+    out.varint(static_cast<std::uint64_t>(m.firstStep));
+    out.put(m.sequence, 2);
+    std::int32_t start = 0;
+    while (start < m.inputCount) {
+        std::int32_t end = start + 1;
+        while (end < m.inputCount && sameInput(m.inputs[end], m.inputs[start])) ++end;
+        writeRun(out, m.inputs[start], end - start);
+        start = end;
+    }
 }
 
 }  // namespace
@@ -180,11 +267,7 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
         case MessageKind::Quit:
             break;
         case MessageKind::Inputs:
-            out.put(static_cast<std::uint64_t>(m.ack), 8);
-            out.put(static_cast<std::uint64_t>(m.senderAhead), 8);
-            out.put(static_cast<std::uint64_t>(m.firstStep), 8);
-            out.put(static_cast<std::uint64_t>(m.inputCount), 1);
-            for (std::int32_t i = 0; i < m.inputCount; ++i) writeInput(out, m.inputs[i]);
+            writeInputs(out, m);
             break;
     }
     return out.size();

@@ -1,5 +1,6 @@
 // The online protocol's messages and their bytes. Every packet is one message: a kind byte and
-// fixed little-endian fields. The reader checks size and content before anything is used.
+// its fields, fixed little-endian ones for the control messages and compact ones for the inputs
+// (see writeMessage). The reader checks size and content before anything is used.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,25 +8,39 @@
 #include "net/step_input.h"
 
 // Bumped whenever a message's bytes or meaning change; peers of different versions refuse.
-inline constexpr std::uint16_t kProtocolVersion = 2;
+inline constexpr std::uint16_t kProtocolVersion = 4;
 
 // The port a host listens on unless told otherwise.
 inline constexpr std::uint16_t kDefaultPort = 28760;
 
-// Inputs carried by one packet: the newest and those before it the peer has not acknowledged,
-// so a lost packet costs nothing while fewer than this many are lost in a row.
+// Inputs carried by one packet at most: a run of steps the peer has not acknowledged.
 inline constexpr std::int32_t kMaxInputsPerPacket = 32;
 
-// The largest message's size in bytes; anything longer is malformed.
-inline constexpr std::size_t kMaxMessageBytes = 1 + 8 + 8 + 8 + 1 + kMaxInputsPerPacket * 9;
+// Bytes of `value` in the inputs' variable-length coding: seven bits a byte.
+constexpr std::size_t varintBytes(std::uint64_t value) {
+    std::size_t bytes = 1;
+    while ((value >>= 7) != 0) ++bytes;
+    return bytes;
+}
 
 // The largest step a packet may name (an input's, an acknowledgement, a final state's): some 290
 // years of steps, and far enough from the end of the numbers that a step plus a packet's count
 // cannot overflow.
 inline constexpr std::int64_t kLargestStep = std::int64_t{1} << 40;
 
-// Steps a machine can be ahead of (or behind) the other's inputs; a larger report is malformed.
-inline constexpr std::int64_t kLargestAdvance = 1000;
+// A step's time in the finer units the two machines compare their clocks in.
+inline constexpr std::int64_t kClockUnitsPerStep = 256;
+
+// Clock units a machine can be ahead of (or behind) the other's inputs, 1000 steps; a larger
+// report is malformed.
+inline constexpr std::int64_t kLargestAdvance = 1000 * kClockUnitsPerStep;
+
+// The largest message's size in bytes, an Inputs message whose inputs all differ; anything longer
+// is malformed. Its steps and clock report at their largest, its two bytes of sequence, then
+// each input's run: a header byte, the flags and both look inputs.
+inline constexpr std::size_t kMaxMessageBytes =
+    1 + varintBytes(kLargestStep + 1) + varintBytes(2 * kLargestAdvance) +
+    varintBytes(kLargestStep) + 2 + kMaxInputsPerPacket * 10;
 
 // A look input of a larger magnitude is no one's mouse or stick: the packet is malformed.
 inline constexpr float kLargestLookInput = 1.0e6f;
@@ -60,9 +75,11 @@ struct Message {
     std::int64_t step;          // StateHash: the step whose final state is hashed
     std::uint64_t hash;         // StateHash
     std::int64_t ack;           // Inputs: the last step of the receiver's inputs the sender has
-    std::int64_t senderAhead;   // Inputs: steps the sender runs past its last input of the receiver
+    std::int64_t senderAhead;   // Inputs: clock units the sender runs past its last input of the
+                                //   receiver, averaged over time
     std::int64_t firstStep;     // Inputs: the step of inputs[0]
     std::int32_t inputCount;    // Inputs: 1..kMaxInputsPerPacket
+    std::uint16_t sequence;     // Inputs: the sender's count of Inputs packets before it, wrapping
     StepInput inputs[kMaxInputsPerPacket];
 };
 
@@ -70,5 +87,9 @@ struct Message {
 // is too short, too long, of an unknown kind or with a field outside its range.
 bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& out);
 
-// Writes `message` into `bytes` (kMaxMessageBytes long); the number of bytes written.
+// Writes `message` into `bytes` (kMaxMessageBytes long); the number of bytes written. An Inputs
+// message is its acknowledgement plus one, its clock report zigzagged (0, -1, 1... as 0, 1, 2...)
+// and its first step as numbers of seven bits a byte, its sequence in two bytes, then each run of
+// equal inputs as a header byte (length less one, which look inputs follow), the flag byte and
+// the look inputs not +0.0.
 std::size_t writeMessage(const Message& message, std::uint8_t* bytes);

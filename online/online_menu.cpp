@@ -135,7 +135,8 @@ bool chooseOnlineCommand(std::int32_t id) {
 
 OnlineRequest takeOnlineRequest() {
     std::string text;
-    if (!platform::takeText(text)) return {};
+    // An answer to a question the online menu did not ask is another's (File > Export Video).
+    if (online.asking == OnlineRequestKind::None || !platform::takeText(text)) return {};
     const OnlineRequestKind asked = online.asking;
     online.asking = OnlineRequestKind::None;
     if (onlineGameActive()) return {};

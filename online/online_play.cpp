@@ -19,7 +19,10 @@
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
+#include "online/network_indicator.h"
 #include "online/online_commands.h"
+#include "online/relay_notice.h"
+#include "online/silence_notice.h"
 #include "platform/counter.h"
 #include "platform/window.h"
 #include "render/view_layout.h"
@@ -31,7 +34,6 @@ namespace {
 // The window's title for the online messages.
 constexpr const char* kMessageTitle = "Online Game";
 constexpr const char* kBackToLocal = "Press Esc to return to a local game.";
-constexpr const char* kWaitingNotice = "Waiting for the other player";
 // The match starts paused until either player's Esc.
 constexpr const char* kStartNotice = "Either player's Esc starts the match";
 
@@ -58,11 +60,13 @@ struct OnlinePlay {
     bool crashedBefore;         // this machine's player had crashed by the last drawn frame
     std::int32_t localPoints;   // the local game's choices, back when the match is over
     bool localDarkness;
-    bool matchHasRun;          // the match has run unpaused since its start
-    bool joining;              // this machine joins (rather than hosts)
-    std::int64_t joinCounter;  // the counter when it began to join
-    std::string notice;        // the menu bar's notice as last shown
-    std::string messageLine;   // the shown message's text (the dialog keeps a pointer to it)
+    bool matchHasRun;              // the match has run unpaused since its start
+    bool joining;                  // this machine joins (rather than hosts)
+    bool relayTold;                // the host's relay address or failure was said on stderr
+    std::int64_t joinCounter;      // the counter when it began to join
+    std::string notice;            // the menu bar's notice as last shown
+    std::int64_t indicatorSecond;  // the link's measured seconds when the notice was made
+    std::string messageLine;       // the shown message's text (the dialog keeps a pointer to it)
     platform::DialogLine lines[2];
 };
 
@@ -92,12 +96,10 @@ void beginOnlineGame(int player) {
     setOfflineCommands(true, player);
 }
 
+// The playing line, made again once a second when the indicator's figures change.
 void showPlayingNotice() {
-    char notice[96];
-    std::snprintf(notice, sizeof notice, "Online: you ride %s, first to %d",
-                  onlineSession.localPlayer == 0 ? "red" : "blue",
-                  onlineSession.settings.pointsToWin);
-    showOnlineNotice(notice);
+    showOnlineNotice(playingLine(onlineSession));
+    play.indicatorSecond = onlineSession.linkQuality.seconds;
 }
 
 void startMatch() {
@@ -160,10 +162,12 @@ StepInput localInput() {
     return input;
 }
 
-// Steps since the match began by this machine's performance counter.
-std::int64_t clockStep() {
+// Clock units since the match began by this machine's performance counter.
+std::int64_t clockUnits() {
     const std::int64_t ticks = platform::readCounter() - play.startCounter;
-    return ticks * kStepsPerSecond / gameState.counterFrequency;
+    const double seconds =
+        static_cast<double>(ticks) / static_cast<double>(gameState.counterFrequency);
+    return static_cast<std::int64_t>(seconds * kStepsPerSecond * kClockUnitsPerStep);
 }
 
 // One line on stderr for whoever looks into how a match went.
@@ -176,8 +180,10 @@ void reportMatch() {
                  static_cast<long long>(onlineSession.rollback.nextStep),
                  static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
                  static_cast<long long>(r.waitingFrames),
-                 static_cast<long long>(onlineSession.clockHeld),
+                 static_cast<long long>(onlineSession.clockHeld / kClockUnitsPerStep),
                  static_cast<long long>(onlineSession.stats.hashesCompared));
+    std::fprintf(stderr, "cycle-arena: %s\n",
+                 networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
 }
 
 void returnToLocalGame() {
@@ -283,6 +289,8 @@ void serviceOnlineGame() {
     }
     const OnlineNews news = serviceOnline();
     if (news.started) startMatch();
+    if (news.silenced || news.resumed)
+        std::fprintf(stderr, "cycle-arena: %s\n", silenceLine(news).c_str());
     if (news.ended) {
         // Refused or unanswered before the match began: nothing of the local game was touched.
         if (!news.started && !matchClock.fixedStep) {
@@ -297,6 +305,9 @@ void serviceOnlineGame() {
     // A host keeps waiting after refusing someone; it says so.
     if (onlineSession.phase == OnlinePhase::Connecting && !onlineSession.notice.empty()) {
         showOnlineNotice(onlineSession.notice);
+    } else if (onlineSession.phase == OnlinePhase::Connecting && onlineSession.hosting) {
+        const std::string relay = hostRelayNotice(play.relayTold);
+        if (!relay.empty()) showOnlineNotice(relay);
     }
 }
 
@@ -308,7 +319,7 @@ void runOnlineFrame() {
     pollKeyboard();
     pollMouse();
     pollJoystick();
-    const OnlineFrame frame = advanceOnlineSteps(clockStep(), localInput);
+    const OnlineFrame frame = advanceOnlineSteps(clockUnits(), localInput);
     const RollbackSession& r = onlineSession.rollback;
     playStepSounds(r.nextStep);
     // Either player's pad may drive this machine's player: both shake when it crashes.
@@ -319,11 +330,12 @@ void runOnlineFrame() {
     }
     play.crashedBefore = crashed;
     if (!gameState.paused && r.nextStep > 1) play.matchHasRun = true;
-    if (frame.waiting) {
+    if (frame.waiting || onlineSession.silence.silent) {
         showOnlineNotice(kWaitingNotice);
     } else if (!play.matchHasRun) {
         showOnlineNotice(kStartNotice);
-    } else if (play.notice == kWaitingNotice || play.notice == kStartNotice) {
+    } else if (play.notice == kWaitingNotice || play.notice == kStartNotice ||
+               play.indicatorSecond != onlineSession.linkQuality.seconds) {
         showPlayingNotice();
     }
     matchCursorToPause();
@@ -336,10 +348,12 @@ OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
     const RollbackSession& r = onlineSession.rollback;
     OnlineFrame frame{};
     for (std::int32_t i = 0; i < kMostStepsPerFrame; ++i) {
-        const std::int64_t next = r.nextStep + onlineSession.clockHeld;
-        if (i > 0 && next >= due) break;
-        frame = playOnlineFrame(readInput(), std::min(due, next + 1), runStep);
-        if (frame.waiting || r.nextStep + onlineSession.clockHeld == next) break;
+        // The clock from which step `next` may run: one step more at a time.
+        const std::int64_t next = r.nextStep;
+        const std::int64_t oneMore = (next + 1) * kClockUnitsPerStep + onlineSession.clockHeld;
+        if (i > 0 && oneMore > due) break;
+        frame = playOnlineFrame(readInput(), std::min(due, oneMore), runStep);
+        if (frame.waiting || r.nextStep == next) break;
     }
     return frame;
 }

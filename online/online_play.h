@@ -40,10 +40,10 @@ void serviceOnlineGame();
 // that player's view across the client area with both scores.
 void runOnlineFrame();
 
-// Runs the match's steps due by `due` (steps since the match began by this machine's clock), one
-// at a time, each with the input `readInput` gives for it, a few dozen at most; the first call
-// also makes a due correction and sends the inputs when no step is due. The online frame's steps,
-// and the headless machine's.
+// Runs the match's steps due by `due` (time since the match began by this machine's clock, in
+// clock units: kClockUnitsPerStep a step), one at a time, each with the input `readInput` gives for
+// it, a few dozen at most; the first call also makes a due correction and sends the inputs when no
+// step is due. The online frame's steps, and the headless machine's.
 OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)());
 
 // Esc while online: pauses or resumes the match at its next step on both machines, cancels the

@@ -3,9 +3,9 @@
 // recorded counter. The game reads the file and queues its passes; the platform plays them.
 //
 // While a replay plays, the live keyboard drives only the watching: Esc pauses and resumes, the
-// right arrow steps one pass while paused, 1, 2 and 4 set the speed; F1, the close box and the
-// menu reach the game as always, and once the replay is over Esc does too. Live mouse, joystick
-// and size changes are not passed on; the recorded sizes size the window.
+// right arrow steps one pass while paused, 1, 2 and 4 set the speed, T takes over; F1, the close
+// box and the menu reach the game as always, and once the replay is over Esc does too. Live mouse,
+// joystick and size changes are not passed on; the recorded sizes size the window.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -61,6 +61,18 @@ void queuePlaybackPass(PlaybackPass pass);
 // next pass may go undrawn and unpresented so that it catches up. A frame is let be drawn every
 // so often all the same. False when not watching.
 bool playbackLagging();
+
+// Replay passes begun since the watching started; held passes are none.
+std::int64_t playbackPassesBegun();
+
+// Whether the take-over key (T) was pressed while watching since the last call.
+bool takeOverAsked();
+
+// Ends the watching where it stands, for the game to play on from its state: from the next pass
+// on, input, messages and the sound device's answers are live (and recorded, while a recording
+// runs) and the counter goes on from the replay's reading at the live pace. The window keeps
+// its size; nothing is posted. Nothing when not watching.
+void takeOverPlayback();
 
 // Recorded lines queued and not yet begun. When the queue runs dry the game holds still (no
 // pass runs while no message waits) until it is quit.

@@ -253,6 +253,18 @@ bool startRecording(const std::string& path) {
     return true;
 }
 
+bool continueRecording(const std::string& path, const std::string& prefix, std::int64_t passes,
+                       std::int64_t ticks, std::int64_t counterFrequency) {
+    if (!startRecording(path)) return false;
+    recording.headerWritten = true;
+    recording.header.counterKnown = true;
+    recording.header.counterFrequency = counterFrequency;
+    recording.lines = prefix;
+    recording.passes = passes;
+    recording.ticks = ticks;
+    return true;
+}
+
 std::int64_t stopRecording(const std::string& fields) {
     if (!recording.active) return 0;
     finishPass();

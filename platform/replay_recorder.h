@@ -25,6 +25,12 @@ inline constexpr std::int64_t kReplayFormatVersion = 2;
 // stderr, when the file cannot be made; the game then plays on unrecorded.
 bool startRecording(const std::string& path);
 
+// Starts recording into the file at `path` as startRecording does, the file beginning with
+// `prefix`: a replay's header and its first `passes` passes, `ticks` of counter in all, which
+// the passes recorded from now on follow. False as for startRecording.
+bool continueRecording(const std::string& path, const std::string& prefix, std::int64_t passes,
+                       std::int64_t ticks, std::int64_t counterFrequency);
+
 // Ends the recording: the last pass is written, then the closing line
 // {"summary": {"passes": N, "seconds": S, FIELDS}} (`fields`: more members of the summary,
 // JSON text, may be empty), the file flushed and closed. Returns the number of passes the file

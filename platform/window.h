@@ -109,6 +109,11 @@ void offerTextChoices(const std::vector<TextChoice>& choices, const std::string&
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);
 
+// Shows a progress bar filled to `share` (0 to 1) with `label` on it in the menu bar, between
+// the menus and the notice, until replaced; a `share` below 0 shows `label` alone, and "" then
+// nothing.
+void showProgress(const char* label, float share);
+
 // Gives the window the icon a desktop shows for it: `size` x `size` pixels of 8-bit RGBA,
 // straight alpha, rows from the top. Nothing happens when it cannot be set.
 void setWindowIcon(const std::uint8_t* rgba, std::int32_t size);

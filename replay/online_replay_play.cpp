@@ -18,13 +18,9 @@ namespace {
 struct PlayedReplay {
     std::FILE* in = nullptr;
     std::string path;
-    std::int64_t lineNumber = 0;
     OnlineReplayHeader header{};
-    OnlineStepLine line{};
-    std::int64_t left = 0;  // steps of `line` still to run
-    std::int64_t played = 0;
-    ReplayStep over = ReplayStep::Ran;  // Ended or Damaged once the replay is over
-    std::string message;                // why it is over
+    // Where the reading stands; its file place is taken only when it is saved.
+    OnlineReplayPosition at{};
     bool matchStarted = false;
 };
 
@@ -32,48 +28,48 @@ PlayedReplay played;
 
 // The next line that is not blank; false at the end of the file.
 bool nextLine(std::string& text) {
-    return nextTextLine(played.in, played.lineNumber, text);
+    return nextTextLine(played.in, played.at.lineNumber, text);
 }
 
 std::string where() {
-    return played.path + ": line " + std::to_string(played.lineNumber) + ": ";
+    return played.path + ": line " + std::to_string(played.at.lineNumber) + ": ";
 }
 
 void finish(ReplayStep how, const std::string& message) {
-    played.over = how;
-    played.message = message;
+    played.at.over = how;
+    played.at.message = message;
 }
 
 // Reads lines until one holds steps to run or the replay is over.
 void readOn() {
     std::string text;
-    while (played.left == 0 && played.over == ReplayStep::Ran) {
+    while (played.at.left == 0 && played.at.over == ReplayStep::Ran) {
         try {
             if (!nextLine(text)) {
                 finish(ReplayStep::Damaged, played.path + ": the replay ends after step " +
-                                                std::to_string(played.played) +
+                                                std::to_string(played.at.played) +
                                                 " without its summary: it was cut short");
                 return;
             }
             if (looksLikeSummary(text)) {
                 const ReplaySummary summary = readSummary(text);
-                if (summary.steps != played.played) {
+                if (summary.steps != played.at.played) {
                     finish(ReplayStep::Damaged,
                            where() + "the summary says " + std::to_string(summary.steps) +
-                               " steps, the replay holds " + std::to_string(played.played));
+                               " steps, the replay holds " + std::to_string(played.at.played));
                 } else {
                     finish(ReplayStep::Ended, summary.end);
                 }
                 return;
             }
-            played.line = readOnlineStepLine(text);
-            if (played.line.repeat > kMostReplaySteps - played.played) {
+            played.at.line = readOnlineStepLine(text);
+            if (played.at.line.repeat > kMostReplaySteps - played.at.played) {
                 finish(ReplayStep::Damaged, where() + "the replay holds more than " +
                                                 std::to_string(kMostReplaySteps) +
                                                 " steps, a week of play");
                 return;
             }
-            played.left = played.line.repeat;
+            played.at.left = played.at.line.repeat;
         } catch (const ScenarioError& error) {
             finish(ReplayStep::Damaged, where() + error.what());
         }
@@ -85,11 +81,11 @@ void readOn() {
 bool openOnlineReplay(const std::string& path, std::string& said) {
     closeOnlineReplay();
     played.path = path;
-    played.lineNumber = 0;
-    played.left = 0;
-    played.played = 0;
-    played.over = ReplayStep::Ran;
-    played.message.clear();
+    played.at.lineNumber = 0;
+    played.at.left = 0;
+    played.at.played = 0;
+    played.at.over = ReplayStep::Ran;
+    played.at.message.clear();
     std::string why;
     played.in = platform::openRegularFile(path.c_str(), &why);
     if (played.in == nullptr) {
@@ -133,18 +129,37 @@ void startOnlineReplayMatch() {
 
 ReplayStep playOnlineReplayStep(StepRunner run, std::string& message) {
     readOn();
-    if (played.over != ReplayStep::Ran) {
-        message = played.message;
-        return played.over;
+    if (played.at.over != ReplayStep::Ran) {
+        message = played.at.message;
+        return played.at.over;
     }
-    runMatchStep(played.played, played.line.inputs, run);
-    played.left -= 1;
-    played.played += 1;
+    runMatchStep(played.at.played, played.at.line.inputs, run);
+    played.at.left -= 1;
+    played.at.played += 1;
     return ReplayStep::Ran;
 }
 
+const StepInput (&lastOnlineReplayInputs())[2] {
+    return played.at.line.inputs;
+}
+
 std::int64_t onlineReplayStepsPlayed() {
-    return played.played;
+    return played.at.played;
+}
+
+void saveOnlineReplayPosition(OnlineReplayPosition& into) {
+    into = played.at;
+    if (played.in != nullptr) std::fgetpos(played.in, &into.place);
+}
+
+bool restoreOnlineReplayPosition(const OnlineReplayPosition& from) {
+    if (played.in == nullptr || std::fsetpos(played.in, &from.place) != 0) {
+        finish(ReplayStep::Damaged, played.path + ": the replay cannot be read again from step " +
+                                        std::to_string(from.played));
+        return false;
+    }
+    played.at = from;
+    return true;
 }
 
 void closeOnlineReplay() {

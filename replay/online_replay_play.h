@@ -3,6 +3,7 @@
 // the state it ended in on the recording machine. The game's watching and arena-net use it.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "net/rollback.h"
@@ -32,8 +33,31 @@ enum class ReplayStep {
 // reason, or what is wrong, naming the file and line) and repeat on every later call.
 ReplayStep playOnlineReplayStep(StepRunner run, std::string& message);
 
+// Both players' inputs of the step played last (as the replay holds them).
+const StepInput (&lastOnlineReplayInputs())[2];
+
 // The steps played so far.
 std::int64_t onlineReplayStepsPlayed();
+
+// Where the reading of the opened replay stands: the file's place and the line being played.
+// Saved with the match state, it lets the replay play on from that state as if it had never
+// left it.
+struct OnlineReplayPosition {
+    std::fpos_t place;  // the file's reading place
+    std::int64_t lineNumber;
+    OnlineStepLine line;
+    std::int64_t left;    // steps of `line` still to run
+    std::int64_t played;  // steps played
+    ReplayStep over;      // Ran, or how the replay ended
+    std::string message;  // why it is over
+};
+
+// The reading position now. Allocates only the message's copy.
+void saveOnlineReplayPosition(OnlineReplayPosition& into);
+
+// Reads on from `from`, a position saved from the replay opened now. False (and the replay
+// damaged, saying so) when the file cannot be set back there.
+bool restoreOnlineReplayPosition(const OnlineReplayPosition& from);
 
 // Closes the replay and gives the logic its measured clock and its mixer back.
 void closeOnlineReplay();

@@ -126,15 +126,35 @@ bool runRecordsReplays() {
     return recordsReplays;
 }
 
-bool beginRunRecording() {
-    recordsReplays = true;
-    const std::string path = newReplayPath();
-    if (path.empty() || !platform::startRecording(path)) return false;
+namespace {
+
+// Makes `path` the run's recording file (started): its end comes with the run's.
+void recordInto(const std::string& path) {
     recordingPath = path;
     // A run can also end by exit() from deep inside a library (the display's error handler):
     // the recording still ends properly then, before the writer is torn down.
     static const bool endsAtExit = std::atexit(endRunRecording) == 0;
     (void)endsAtExit;
+}
+
+}  // namespace
+
+bool beginRunRecording() {
+    recordsReplays = true;
+    const std::string path = newReplayPath();
+    if (path.empty() || !platform::startRecording(path)) return false;
+    recordInto(path);
+    return true;
+}
+
+bool continueRunRecording(const std::string& prefix, std::int64_t passes, std::int64_t ticks,
+                          std::int64_t frequency) {
+    recordsReplays = true;
+    const std::string path = newReplayPath();
+    if (path.empty() || !platform::continueRecording(path, prefix, passes, ticks, frequency)) {
+        return false;
+    }
+    recordInto(path);
     return true;
 }
 

@@ -32,6 +32,13 @@ bool runRecordsReplays();
 // False, with one warning line on stderr, when it cannot be: the game plays on unrecorded.
 bool beginRunRecording();
 
+// Starts recording this run into a new file of the replay folder that begins with `prefix` (a
+// watched replay's header and first `passes` passes, `ticks` of counter at `frequency`), the
+// run's passes from now on following them. False, with one warning line on stderr, when it
+// cannot be.
+bool continueRunRecording(const std::string& prefix, std::int64_t passes, std::int64_t ticks,
+                          std::int64_t frequency);
+
 // The file this run records into; empty when it records none.
 const std::string& runRecordingPath();
 

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr const char* kListTitle = "Watch Replay";
+constexpr const char* kExportTitle = "Export Video";
 
 // A summary line is short: the last this many bytes of a file hold it whole.
 constexpr std::streamoff kTailBytes = 512;
@@ -30,7 +31,9 @@ constexpr double kLongestShownSeconds = 99 * kSecondsPerMinute + 59;
 // the next request.
 struct ReplayList {
     bool wanted = false;
+    ReplayListUse use = ReplayListUse::Watch;
     std::vector<std::string> paths;  // in the rows' order
+    std::string toExport;            // chosen to export, not yet taken
 };
 
 ReplayList replayList;
@@ -81,8 +84,9 @@ std::string recordingKind(const std::string& path) {
 
 }  // namespace
 
-void askForReplayList() {
+void askForReplayList(ReplayListUse use) {
     replayList.wanted = true;
+    replayList.use = use;
 }
 
 std::string replayRow(const std::string& path) {
@@ -138,14 +142,24 @@ std::string chosenReplay() {
             replayList.paths.push_back(path);
             rows.push_back(std::move(row));
         }
-        platform::offerChoice(kListTitle, rows);
+        platform::offerChoice(replayList.use == ReplayListUse::Watch ? kListTitle : kExportTitle,
+                              rows);
     }
     std::int32_t row = 0;
     if (!platform::takeChoice(row) || row < 0 ||
         static_cast<std::size_t>(row) >= replayList.paths.size()) {
         return "";
     }
-    return replayList.paths[static_cast<std::size_t>(row)];
+    const std::string& chosen = replayList.paths[static_cast<std::size_t>(row)];
+    if (replayList.use == ReplayListUse::Watch) return chosen;
+    replayList.toExport = chosen;
+    return "";
+}
+
+std::string replayChosenToExport() {
+    std::string path = std::move(replayList.toExport);
+    replayList.toExport.clear();
+    return path;
 }
 
 void askBeforeWatching(const std::string& path) {

@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <string>
 
+// What the list is asked for: the replay chosen is watched, or made into a video.
+enum class ReplayListUse { Watch, Export };
+
 // The menu command: the list is shown after the pass (only the game shows it).
-void askForReplayList();
+void askForReplayList(ReplayListUse use = ReplayListUse::Watch);
 
 // Call after every pass: shows the list when it was asked for. Returns the path of the replay
-// chosen from it since the last call; empty when none was.
+// chosen from it to watch since the last call; empty when none was.
 std::string chosenReplay();
+
+// The replay chosen from the list asked for to export, since the last call; empty when none
+// was. Call after chosenReplay.
+std::string replayChosenToExport();
 
 // One row of the list for the replay file at `path`: its start, length, last score and kind,
 // "2026-12-22 11:01:38   0:35   2 : 5   local, matches won 1 : 0" or "...   online, as player

@@ -1,9 +1,11 @@
 // Reading a watched replay line by line into the platform's playback queue.
 #include "replay/replay_watch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "app/drivers.h"
 #include "app/menu.h"
@@ -45,23 +47,6 @@ struct WatchedFile {
 // recorded quit or its first line that is not valid; cleared by stopWatching.
 WatchedFile opened;
 WatchedFile watched;
-
-// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
-// replay (where the recording ended).
-bool endsTheRun(const platform::Message& message) {
-    switch (message.kind) {
-        case platform::MessageKind::KeyDown:
-            return message.code == platform::kKeyF1;
-        case platform::MessageKind::Close:
-        case platform::MessageKind::Destroy:
-        case platform::MessageKind::Quit:
-            return true;
-        case platform::MessageKind::Command:
-            return message.code == kCommandExit || message.code == kCommandWatchReplay;
-        default:
-            return false;
-    }
-}
 
 // The replay is over: the platform plays what it has queued, then holds.
 void finish() {
@@ -109,7 +94,33 @@ bool nextLine(WatchedFile& file, std::string& text) {
     return nextTextLine(file.in, file.lineNumber, text);
 }
 
+// The pass line `text` standing for its first `repeat` passes alone.
+std::string withRepeat(const std::string& text, std::int64_t repeat) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::parse(text);
+    if (repeat > 1) {
+        line["repeat"] = repeat;
+    } else {
+        line.erase("repeat");
+    }
+    return line.dump();
+}
+
 }  // namespace
+
+bool endsTheRun(const platform::Message& message) {
+    switch (message.kind) {
+        case platform::MessageKind::KeyDown:
+            return message.code == platform::kKeyF1;
+        case platform::MessageKind::Close:
+        case platform::MessageKind::Destroy:
+        case platform::MessageKind::Quit:
+            return true;
+        case platform::MessageKind::Command:
+            return message.code == kCommandExit || message.code == kCommandWatchReplay;
+        default:
+            return false;
+    }
+}
 
 bool openWatchedReplay(const std::string& path, std::string& why) {
     closeFile(opened);
@@ -149,8 +160,8 @@ bool openWatchedReplay(const std::string& path, std::string& why) {
     file.seats[1] = header.seats[1];
     file.seed = header.seed;
     file.start = {header.counterFrequency, header.counterStart, header.clientWidth,
-                  header.clientHeight, header.keyboard, header.mouse, header.joystick,
-                  header.soundDevice};
+                  header.clientHeight,     header.keyboard,     header.mouse,
+                  header.joystick,         header.soundDevice};
     return true;
 }
 
@@ -221,8 +232,46 @@ std::string watchedReplayLine() {
     if (watched.online && !onlineWatchNotice().empty()) return onlineWatchNotice();
     if (watchedReplayOver()) return "Replay over: Esc for a local game";
     if (watched.online) return "Replay: Esc pauses and resumes";
-    if (platform::playbackPaused()) return "Replay paused: Esc resumes";
-    return "Replay: Esc pauses, 1 2 4 speed";
+    if (platform::playbackPaused()) return "Replay paused: Esc resumes, T takes over";
+    return "Replay: Esc pauses, 1 2 4 speed, T takes over";
+}
+
+std::string watchedReplayPrefix(std::int64_t passes, std::int64_t& ticks, std::int64_t& frequency,
+                                std::string& why) {
+    ticks = 0;
+    frequency = watched.counterFrequency;
+    WatchedFile again;
+    again.in = platform::openRegularFile(watched.path.c_str(), &why);
+    if (again.in == nullptr) return "";
+    std::string prefix;
+    std::string text;
+    std::int64_t covered = 0;
+    try {
+        if (!nextLine(again, text)) throw ScenarioError("the file is empty now");
+        prefix = text + "\n";
+        while (covered < passes) {
+            if (!nextLine(again, text))
+                throw ScenarioError("the file ends before the pass watched");
+            if (looksLikeSummary(text)) continue;
+            const PassLine line =
+                readPassLine(text, frequency, std::numeric_limits<std::int64_t>::max() - ticks);
+            const std::int64_t taken = std::min(line.repeat, passes - covered);
+            if (taken < line.repeat) text = withRepeat(text, taken);
+            prefix += text + "\n";
+            covered += taken;
+            ticks += line.ticks * taken;
+        }
+    } catch (const ScenarioError& error) {
+        why = watched.path + ": line " + std::to_string(again.lineNumber) + ": " + error.what();
+        prefix.clear();
+    }
+    closeFile(again);
+    return prefix;
+}
+
+void leaveWatchingForPlay() {
+    platform::takeOverPlayback();
+    closeFile(watched);
 }
 
 void stopWatching() {

@@ -2,7 +2,14 @@
 // plays them, and the platform plays them in place of the live input. A recorded quit (F1, Exit,
 // the close box) is where the replay ends: it is never carried out.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "platform/messages.h"
+
+// Whether `message` ends the recorded run: F1, the close box, Exit, or leaving for another
+// replay (where the recording ended). A replay plays up to the pass that took it.
+bool endsTheRun(const platform::Message& message);
 
 // Opens the replay at `path` and reads its header; nothing else changes. False, with `why`
 // naming the file and line, when there is nothing to watch (no such file, an empty file, a
@@ -29,6 +36,17 @@ bool watchedReplayOver();
 
 // The menu bar's line while watching: that it is a replay, paused or over, and the keys.
 std::string watchedReplayLine();
+
+// The watched replay as far as its first `passes` passes: its header and its lines up to them,
+// the last one cut to the passes of it begun, for a recording to go on from; `ticks` gets the
+// counter's advance over them and `frequency` the replay's counter frequency. Empty, with `why`
+// saying so, when the file cannot be read again so far.
+std::string watchedReplayPrefix(std::int64_t passes, std::int64_t& ticks, std::int64_t& frequency,
+                                std::string& why);
+
+// Ends the watching for play to go on from the state it reached: the file closed, and the
+// platform's input, counter and sound answers live from the next pass on.
+void leaveWatchingForPlay();
 
 // Closes the replay and gives the platform its live input, counter and sizes back.
 void stopWatching();

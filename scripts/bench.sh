@@ -4,7 +4,8 @@
 # (arena-shell-bench), the computer players' decision per frame (arena-computer-bench) and their
 # 200-match tournament (arena-duel), a minute of the real game under Xvfb for its peak memory, the
 # real window's frame rate against GLtron's when it is installed (bench/window_frames.sh), where a
-# frame's CPU goes (bench/frame_breakdown.sh) and the online runs over loopback and a lossy relay.
+# frame's CPU goes (bench/frame_breakdown.sh), the online runs over loopback and a lossy relay and
+# a minute's video export (bench/video_export.sh).
 # Given the build folder of an earlier version (say, of main), its window and breakdown figures
 # are measured too, as "before".
 # Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
@@ -108,6 +109,10 @@ peak_memory() {
 memory=$(peak_memory)
 "$top/bench/window_frames.sh" "$build" > "$build/window.md" || status=1
 "$top/bench/frame_breakdown.sh" "$build" > "$build/breakdown.md"
+video_status=0
+{ echo "## Video export"; echo ""; "$top/bench/video_export.sh" "$build" || video_status=1; echo ""; } \
+  > "$build/video.md"
+[ "$video_status" -eq 0 ] || status=1
 : > "$build/before.md"
 if [ -n "$before" ]; then
   {
@@ -158,7 +163,7 @@ mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
   echo ""
   echo "$online"
   echo ""
-  cat "$build/window.md" "$build/breakdown.md"
+  cat "$build/window.md" "$build/breakdown.md" "$build/video.md"
   if [ "$status" -eq 0 ]; then echo "Every budget was met."; else echo "**A budget was missed.**"; fi
   echo ""
   cat "$build/before.md"

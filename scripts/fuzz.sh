@@ -48,12 +48,14 @@ cp "$top"/fuzz/seeds/*.json "$assets"/
 run settings_reader_fuzz '*.json'
 
 # The packet reader starts from a Hello, an Inputs packet of one input, the same at the largest
-# step a packet may name (2^40), and a state hash.
+# step a packet may name (2^40) and the last packet number, one of three runs (five turns, a look
+# with a camera choice, 26 idle steps) and a state hash.
 packets="$out/corpus/packet_reader_fuzz"
 mkdir -p "$packets"
 printf '\x01\x01\x00\xef\xcd\xab\x89\x67\x45\x23\x01' > "$packets/hello"
-printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\x04\0\0\0\0\0\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs"
-printf '\x10\x05\0\0\0\0\0\0\0\x06\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\x01\x03\0\0\x80\x3f\0\0\0\0' > "$packets/inputs-last-step"
+printf '\x10\x06\x80\x18\x04\x07\x00\x20\x03\x00\x00\x80\x3f' > "$packets/inputs"
+printf '\x10\x06\x80\x18\x80\x80\x80\x80\x80\x20\xff\xff\x20\x03\x00\x00\x80\x3f' > "$packets/inputs-last-step"
+printf '\x10\x06\xff\x0b\x28\x2c\x01\x04\x01\x60\x10\x00\x00\x20\xc0\x00\x00\x80\x3e\x19\x00' > "$packets/input-runs"
 printf '\x04\x77\x04\0\0\0\0\0\0\x10\x32\x54\x76\x98\xba\xdc\xfe' > "$packets/state-hash"
 run packet_reader_fuzz 'none'
 
@@ -62,3 +64,12 @@ beacons="$out/corpus/beacon_reader_fuzz"
 mkdir -p "$beacons"
 printf 'CAGB\x01\x02\x00\x58\x70\x05\x00\x05arena' > "$beacons/beacon"
 run beacon_reader_fuzz 'none'
+
+# The relay's reader starts from a server's 401 asking for credentials, a Data indication from a
+# peer and ChannelData.
+stun="$out/corpus/stun_reader_fuzz"
+mkdir -p "$stun"
+printf '\x01\x13\x00\x18\x21\x12\xa4\x42\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x00\x09\x00\x04\x00\x00\x04\x01\x00\x14\x00\x04test\x00\x15\x00\x04abcd' > "$stun/unauthorized"
+printf '\x00\x17\x00\x14\x21\x12\xa4\x42\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x00\x12\x00\x08\x00\x01\xe1\x1a\x45\x52\xa4\x43\x00\x13\x00\x04ping' > "$stun/data-indication"
+printf '\x40\x00\x00\x04ping' > "$stun/channel-data"
+run stun_reader_fuzz 'none'

@@ -1,8 +1,11 @@
 // Reading the game's command line.
 #include "settings/game_options.h"
 
+#include <algorithm>
+
 #include "net/peer_address.h"
 #include "net/protocol.h"
+#include "net/relay_link.h"
 
 namespace {
 
@@ -50,6 +53,26 @@ void readJoinOption(const std::vector<std::string>& arguments, std::size_t& i,
     }
 }
 
+// --relay's server, or its user or password.
+void readRelayOption(const std::vector<std::string>& arguments, std::size_t& i,
+                     GameOptions& options) {
+    const std::string& option = arguments[i];
+    if (i + 1 == arguments.size()) throw GameOptionsError(option + " needs a value");
+    const std::string& value = arguments[++i];
+    if (option == "--relay-user") {
+        options.relayUser = value;
+    } else if (option == "--relay-password") {
+        options.relayPassword = value;
+    } else {
+        RelayConfig relay = {"", kDefaultRelayPort, "", ""};
+        if (!readRelayAddress(value, relay)) {
+            throw GameOptionsError("--relay wants turn:HOST[:PORT], not \"" + value + "\"");
+        }
+        options.relayHost = relay.host;
+        options.relayPort = relay.port;
+    }
+}
+
 // An online run plays one seat: a computer can drive only that one, and nothing is watched.
 void checkOnlineOptions(const GameOptions& options) {
     if (options.online == GameOptions::Online::None) return;
@@ -65,10 +88,32 @@ void checkOnlineOptions(const GameOptions& options) {
     }
 }
 
+// --export-video REPLAY OUT, then --size WxH wherever it stands, kept for the export to check.
+void readExportOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      GameOptions& options) {
+    if (i + 2 >= arguments.size()) throw GameOptionsError("--export-video needs REPLAY OUT");
+    options.exportArguments.insert(options.exportArguments.begin(),
+                                   {arguments[i + 1], arguments[i + 2]});
+    i += 2;
+}
+
+// The export runs instead of the game: nothing else goes with it.
+void checkExportOptions(const std::vector<std::string>& arguments, const GameOptions& options) {
+    const bool sized = std::find(arguments.begin(), arguments.end(), "--size") != arguments.end();
+    if (std::find(arguments.begin(), arguments.end(), "--export-video") == arguments.end()) {
+        if (sized) throw GameOptionsError("--size is given with --export-video only");
+        return;
+    }
+    if (options.exportArguments.size() + 1 != arguments.size()) {
+        throw GameOptionsError("--export-video takes no other option than --size");
+    }
+}
+
 }  // namespace
 
 GameOptions readGameOptions(const std::vector<std::string>& arguments) {
     GameOptions options;
+    bool exporting = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "-h" || option == "--help") {
@@ -96,9 +141,24 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.replayPath = valueOf(arguments, i);
             continue;
         }
+        if (option == "--export-video") {
+            if (exporting) throw GameOptionsError("--export-video is given only once");
+            exporting = true;
+            readExportOption(arguments, i, options);
+            continue;
+        }
+        if (option == "--size") {
+            if (i + 1 == arguments.size()) throw GameOptionsError("--size needs WIDTHxHEIGHT");
+            options.exportArguments.insert(options.exportArguments.end(), {option, arguments[++i]});
+            continue;
+        }
         if ((option == "--host" || option == "--join") &&
             options.online != GameOptions::Online::None) {
             throw GameOptionsError("--host and --join are given only once, one of them");
+        }
+        if (option == "--relay" || option == "--relay-user" || option == "--relay-password") {
+            readRelayOption(arguments, i, options);
+            continue;
         }
         if (option == "--host") {
             readHostOption(arguments, i, options);
@@ -111,19 +171,29 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
         throw GameOptionsError("unknown option \"" + option + "\"");
     }
     checkOnlineOptions(options);
+    if (options.relayHost.empty() &&
+        (!options.relayUser.empty() || !options.relayPassword.empty())) {
+        throw GameOptionsError("--relay-user and --relay-password go with --relay");
+    }
+    checkExportOptions(arguments, options);
     return options;
 }
 
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n";
+           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password "
+           "WORD]\n"
+           "       cycle-arena --export-video REPLAY OUT [--size WxH]\n";
 }
 
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
            "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD]\n"
+           "       cycle-arena --export-video REPLAY OUT [--size WxH]\n"
            "\n"
            "A two-player split-screen arena game. Player 1 plays with the mouse in the upper\n"
            "view, player 2 with a joystick or the keyboard in the lower view.\n"
@@ -150,6 +220,16 @@ const char* gameHelpText() {
            "                  join the online match hosted at HOST (a name or an address;\n"
            "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
            "                  (blue). With --computer for your own player the game rides it\n"
+           "  --relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD\n"
+           "                  meet the other player through the TURN server at HOST (port 3478\n"
+           "                  unless given) with these credentials, when no direct path exists:\n"
+           "                  the host shows the relay address to join; the joiner gives the same\n"
+           "                  server\n"
+           "  --export-video REPLAY OUT\n"
+           "                  make the replay REPLAY into the video OUT without a window, 60\n"
+           "                  frames a second with its sounds: OUT.webm (VP9 and Opus) or\n"
+           "                  OUT.mp4 (H.264 and AAC); Ctrl+C stops it and writes nothing\n"
+           "  --size WxH      the video's size in pixels (1280x720 unless given)\n"
            "\n"
            "The menu's choices, the window, the volume and the controls are kept in\n"
            "$XDG_CONFIG_HOME/cycle-arena/settings.json (~/.config/... by default); gamepad\n"

@@ -21,6 +21,15 @@ struct GameOptions {
     enum class Online { None, Host, Join } online = Online::None;
     std::string onlineHost;        // --join: the host's name or address
     std::uint16_t onlinePort = 0;  // the port to host on or to join at
+    // --export-video REPLAY OUT [--size WxH]: those arguments, handed to the export as they are
+    // (it checks them); empty: no export.
+    std::vector<std::string> exportArguments;
+    // --relay turn:HOST[:PORT], --relay-user NAME, --relay-password WORD: the TURN relay online
+    // games of this run use instead of the settings' one; relayHost empty: the settings' one.
+    std::string relayHost;
+    std::uint16_t relayPort = 0;
+    std::string relayUser;
+    std::string relayPassword;
 };
 
 // A command line the game cannot run with; what() says why, in one line.

@@ -71,6 +71,8 @@ json bindingsJson() {
 
 }  // namespace
 
+RelayConfig settingsRelay = {"", kDefaultRelayPort, "", ""};
+
 json currentSettings() {
     json settings = json::object();
     for (const ChoiceSetting& setting : choiceSettings()) {
@@ -86,5 +88,11 @@ json currentSettings() {
     const OnlineTexts online = onlineTexts();
     settings[kOnlineHostPortKey] = online.hostPort;
     settings[kOnlineJoinAddressKey] = online.joinAddress;
+    if (!settingsRelay.host.empty()) {
+        settings[kRelayKey] = {
+            {"server", "turn:" + settingsRelay.host + ":" + std::to_string(settingsRelay.port)},
+            {"user", settingsRelay.user},
+            {"password", settingsRelay.password}};
+    }
     return settings;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "net/relay_link.h"
 
 // A choice of the menu: what the file writes for it and the command that makes it.
 struct Choice {
@@ -42,6 +43,12 @@ inline constexpr const char* kWindowKey = "window";
 inline constexpr const char* kBindingsKey = "bindings";
 inline constexpr const char* kOnlineHostPortKey = "onlineHostPort";
 inline constexpr const char* kOnlineJoinAddressKey = "onlineJoinAddress";
+// Written only when the file named a relay: a file without one stays as it was.
+inline constexpr const char* kRelayKey = "relay";
+
+// The relay the settings file named, kept to be written back: set when the file is applied. The
+// command line's relay is for its run only and is never written.
+extern RelayConfig settingsRelay;
 
 // How the file names the controls' actions and devices.
 inline constexpr const char* kActionNames[] = {

@@ -88,6 +88,19 @@ bool applyOnlineJoinAddress(const json& value) {
     return setOnlineTexts(online);
 }
 
+// {"server": "turn:HOST[:PORT]", "user": NAME, "password": WORD}: the relay online games use.
+bool applyRelay(const json& value) {
+    if (!value.is_object() || value.size() != 3) return false;
+    for (const char* field : {"server", "user", "password"}) {
+        if (!value.value(field, json()).is_string()) return false;
+    }
+    RelayConfig relay = {"", kDefaultRelayPort, value["user"], value["password"]};
+    if (!readRelayAddress(value["server"].get<std::string>(), relay)) return false;
+    settingsRelay = relay;
+    relayConfig = relay;
+    return true;
+}
+
 // The index of `name` in `names`, or -1.
 template <std::size_t N>
 int nameIndex(const char* const (&names)[N], const json& name) {
@@ -129,6 +142,7 @@ constexpr ValueSetting kValueSettings[] = {
     {kBindingsKey, applyBindings},
     {kOnlineHostPortKey, applyOnlineHostPort},
     {kOnlineJoinAddressKey, applyOnlineJoinAddress},
+    {kRelayKey, applyRelay},
 };
 
 // Applies every setting it can, the drivers only when `withDrivers` (a driver key is dropped
@@ -190,6 +204,8 @@ void openSettings() {
         // What a replay's header records: a key that did not apply changed nothing, and can be
         // as long as the file.
         for (const std::string& key : rejected) settings.erase(key);
+        // Nor does it record the relay's password.
+        settings.erase(kRelayKey);
         settingsFile.applied = settings;
     }
     settingsFile.open = keep;

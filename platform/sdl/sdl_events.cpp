@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_pass_boundary.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_text_entry.h"
+#include "platform/sdl/sdl_timeline.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -88,7 +89,8 @@ bool drainEvents(SDL_Window* window) {
                 }
                 // Keys typed into the text-entry dialog are no watching keys.
                 if (!platform::sdl::textEntryOpen() &&
-                    platform::sdl::watchKey(event.key.keysym.sym)) {
+                    (platform::sdl::watchKey(event.key.keysym.sym) ||
+                     platform::sdl::timelineKey(event.key.keysym.sym))) {
                     break;
                 }
                 // Key repeats count as key-downs: holding Esc toggles pause at the repeat rate.

@@ -2,6 +2,7 @@
 // top rows of the window, with the bar's GL drawing fenced off from the game's GL state.
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_choice_list.h"
+#include "platform/sdl/sdl_menu_font.h"
 #include "platform/sdl/sdl_pass_boundary.h"
 
 #include <SDL.h>
@@ -19,9 +20,13 @@
 
 #include "platform/messages.h"
 #include "platform/sdl/sdl_text_entry.h"
+#include "platform/sdl/sdl_timeline.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
+
+// The progress bar's width in the menu bar, pixels: room for its label.
+constexpr float kProgressBarWidth = 260.0f;
 
 // ImGui's built-in font, in pixels: the bar is one line of it between two frame paddings.
 constexpr float kFontPixels = 13.0f;
@@ -52,6 +57,10 @@ std::string notice;  // shown right of the menus; set by showNotice
 // first drawing after its time.
 std::string flash;
 Uint64 flashEnd = 0;
+// The progress bar left of the notice (which may run past the window's edge): its label and share
+// (below 0: the label alone). Set by showProgress.
+std::string progressLabel;
+float progressShare = -1.0f;
 
 // The text as the window system shows it: a single '&' marks the next letter as the item's
 // access key and is not shown, "&&" shows one '&'. Blanks stay exactly as written.
@@ -194,6 +203,7 @@ bool openMenuBar(SDL_Window* window, const MenuEntry* menu, std::int32_t count) 
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
+    buildMenuFont();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, nullptr)) {
         ImGui::DestroyContext();
         return false;
@@ -311,6 +321,15 @@ void drawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         noteBarHeight(ImGui::GetWindowSize().y);
         drawEntries(menuEntries, menuCount);
+        if (!progressLabel.empty()) {
+            ImGui::Separator();
+            if (progressShare < 0.0f) {
+                ImGui::TextUnformatted(progressLabel.c_str());
+            } else {
+                ImGui::ProgressBar(progressShare, ImVec2(kProgressBarWidth, 0.0f),
+                                   progressLabel.c_str());
+            }
+        }
         if (!flash.empty() && SDL_GetTicks64() >= flashEnd) flash.clear();
         const std::string& line = flash.empty() ? notice : flash;
         if (!line.empty()) {
@@ -319,6 +338,7 @@ void drawMenuBar() {
         }
         ImGui::EndMainMenuBar();
     }
+    drawTimeline();
     drawChoiceList();
     drawPanel();
     drawDialog();
@@ -369,6 +389,12 @@ void closeDialog() {
 
 bool dialogShown() {
     return dialogTitle != nullptr;
+}
+
+void showProgress(const char* label, float share) {
+    if (progressLabel != label || progressShare != share) sdl::wantRedraw();
+    progressLabel = label;
+    progressShare = share;
 }
 
 }  // namespace platform

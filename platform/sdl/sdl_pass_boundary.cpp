@@ -27,6 +27,9 @@ constexpr double kLongestUndrawn = 1.0 / 30.0;
 struct PassClock {
     bool taken = false;
     std::int64_t reading = 0;
+    // Added to the live counter: after a take-over the counter goes on from the replay's
+    // reading. 0 otherwise.
+    std::int64_t offset = 0;
 };
 
 // The replay being watched. Set by startPlayback, cleared by stopPlayback; its queue is filled
@@ -43,7 +46,9 @@ struct Playback {
     std::size_t nextAnswer = 0;        // the current pass's next sound status answer
     bool paced = false;                // the pace has its first anchor
     bool paused = false;
-    bool stepWanted = false;  // the right arrow was pressed while paused
+    bool stepWanted = false;      // the right arrow was pressed while paused
+    bool takeOverWanted = false;  // T was pressed, not yet asked about
+    std::int64_t begun = 0;       // replay passes begun
     int speed = 1;
     // The pace: counter `counterAnchor` was due at live counter `liveAnchor`.
     std::int64_t counterAnchor = 0;
@@ -65,6 +70,7 @@ void takeFirstReading() {
         passClock.reading = playback.start.counterStart;
         return;
     }
+    passClock.offset = 0;
     passClock.reading = liveCounter();
     platform::recordCounterStart(passClock.reading,
                                  static_cast<std::int64_t>(SDL_GetPerformanceFrequency()));
@@ -105,6 +111,7 @@ void beginReplayPass() {
     playback.nextAnswer = 0;
     playback.playing = havePass();
     if (!playback.playing) return;
+    ++playback.begun;
     if (playback.passesLeft > 0) {
         --playback.passesLeft;
     } else {
@@ -149,6 +156,23 @@ void stopPlayback() {
     Message size{MessageKind::Size, 0, 0, 0};
     sdl::clientSize(size.width, size.height);
     postMessage(size);
+}
+
+std::int64_t playbackPassesBegun() {
+    return playback.begun;
+}
+
+bool takeOverAsked() {
+    const bool asked = playback.takeOverWanted;
+    playback.takeOverWanted = false;
+    return asked;
+}
+
+void takeOverPlayback() {
+    if (!playback.active) return;
+    playback = Playback{};
+    sdl::holdSoundOutput(false);
+    passClock.offset = passClock.reading - liveCounter();
 }
 
 void closePlayback() {
@@ -196,7 +220,7 @@ void beginPass(bool held) {
     }
     // Deliberate: the counter is read once a pass, so every reading in a pass agrees (as in the
     // scenario runner) and a replay needs one number a pass to give the game the same times.
-    const std::int64_t now = liveCounter();
+    const std::int64_t now = liveCounter() + passClock.offset;
     const std::int64_t ticks = now - passClock.reading;
     passClock.reading = now;
     recordPassStart(ticks);
@@ -255,6 +279,9 @@ bool watchKey(std::int32_t sym) {
             return true;
         case SDLK_RIGHT:
             if (playback.paused) playback.stepWanted = true;
+            return true;
+        case SDLK_t:
+            playback.takeOverWanted = true;
             return true;
         case SDLK_1:
         case SDLK_2:

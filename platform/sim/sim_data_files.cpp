@@ -66,6 +66,10 @@ bool isSoundFile(const char* name) {
     return false;
 }
 
+// Whether the five WAV files are read from the current folder like the images (a video export,
+// which mixes the game's real sounds). Set by serveSoundFilesFromFolder, kept across resets.
+bool soundFilesFromFolder = false;
+
 std::map<std::string, std::int32_t> opensSoFar;
 std::map<std::string, std::vector<std::int32_t>> failingOpens;
 
@@ -89,13 +93,16 @@ void resetDataFiles() {
 void failDataFileOpen(const std::string& name, std::int32_t occurrence) {
     failingOpens[name].push_back(occurrence);
 }
+void serveSoundFilesFromFolder(bool on) {
+    soundFilesFromFolder = on;
+}
 }  // namespace sim
 
 namespace platform {
 
 std::FILE* openDataFile(const char* name) {
     if (openShouldFail(name)) return nullptr;
-    if (isSoundFile(name)) {
+    if (isSoundFile(name) && !soundFilesFromFolder) {
         std::vector<std::uint8_t>& bytes = waveBytes();
         return openMemoryFile(bytes);
     }

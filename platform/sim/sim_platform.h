@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input_source.h"
+#include "platform/timeline.h"
 #include "platform/window.h"
 
 namespace sim {
@@ -55,6 +56,11 @@ void dropOnWindow(const platform::Drop& drop);
 // mode's surface cannot be made that large (platform::offscreenContextError() says why).
 bool resizeClient(std::int32_t width, std::int32_t height);
 
+// The model timeline: the one shown last (nullptr while none is), and a request the tests make
+// as a player clicking the bar or pressing its keys would; takeTimelineRequest hands it over once.
+const platform::Timeline* shownTimeline();
+void askTimeline(const platform::TimelineRequest& request);
+
 // Render mode (arena-sim --render), off unless set: the window's rendering context is then a real
 // offscreen GL context of the client size, resized with the client area and presented by
 // swapBuffers. Set it before the window is made.
@@ -74,6 +80,9 @@ ClientImage readClientImage();
 // open (1 for the first) of `name` since the last resetDataFiles fail.
 void resetDataFiles();
 void failDataFileOpen(const std::string& name, std::int32_t occurrence);
+// With `on`, the WAV files too are opened in the current folder from then on (the game's real
+// sounds, for mixing them); off by default.
+void serveSoundFilesFromFolder(bool on);
 
 // The model sound device. `available` false makes openSoundDevice fail. A sound made from a
 // file plays once for `seconds` of counter time (set per file name; unnamed files play for
@@ -84,6 +93,13 @@ void advanceSounds(std::int64_t ticks);
 // Recorded answers: the status reads from now on answer `answers` in order (a replay's); once
 // they run out, the model answers again. Each call replaces what was left.
 void setSoundStatusAnswers(const std::vector<std::uint32_t>& answers);
+// Mixing: with `deviceRate` > 0 every buffer made from then on also plays in the game's own
+// mixer at that rate (frames per second), with every setting the game gives it, and mixSound
+// hands its output on; 0 (the default) mixes nothing. Set it before the sound device opens.
+void setSoundMixing(std::int32_t deviceRate);
+// Mixes the next `frames` stereo frames (left, right interleaved, 16-bit) of the buffers playing
+// now into `out`. Silence while mixing is off.
+void mixSound(std::int16_t* out, std::uint32_t frames);
 
 // Scripted input. resetInput closes every device, makes every reading idle and sets what opens
 // from now on: the input subsystem (`available`) and each device (`keyboard`, `mouse`,

@@ -25,6 +25,16 @@ bool playbackOver() {
     return false;
 }
 
+std::int64_t playbackPassesBegun() {
+    return 0;
+}
+
+bool takeOverAsked() {
+    return false;
+}
+
+void takeOverPlayback() {}
+
 bool passHeld() {
     return false;
 }

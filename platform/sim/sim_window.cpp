@@ -179,6 +179,8 @@ const char* windowTitle() {
 
 void showNotice(const char*) {}
 
+void showProgress(const char*, float) {}
+
 // The model window has no popups: nothing is ever chosen.
 void offerChoice(const char*, const std::vector<std::string>&) {}
 

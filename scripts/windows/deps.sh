@@ -5,6 +5,7 @@
 #   ImGui  imgui's source, static, with its SDL2 and OpenGL2 backends and Debian's stb headers
 #   ENet   love's source, which carries ENet 1.3.13 (Debian's enet source package has no
 #          orig tarball on the mirror), static, with enet_address_set_host_ip added
+#   nettle  nettle's source, static, its hashes and ciphers only (no public-key half, no GMP)
 #   Google Test  Debian's googletest sources in /usr/src/googletest, static
 # nlohmann-json and stb are header-only: Debian's own headers are used as they are.
 # Prints the prefix the libraries are installed in on its last line.
@@ -18,8 +19,9 @@ jobs=${CYCLE_ARENA_JOBS:-6}
 sdl_version=2.26.5+dfsg-1
 imgui_version=1.86+ds-1
 love_version=11.4-1
+nettle_version=3.8.1-2
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-key="sdl2-$sdl_version.imgui-$imgui_version.enet-love-$love_version.gtest-$gtest_version"
+key="sdl2-$sdl_version.imgui-$imgui_version.enet-love-$love_version.nettle-$nettle_version.gtest-$gtest_version"
 cache=${CYCLE_ARENA_WINDOWS_DEPS_CACHE:-$HOME/.cache/cycle-arena/windows-deps}
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then
@@ -54,7 +56,8 @@ mkdir -p "$work" "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/bin"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 # Plain extraction: the Debian packaging of each is not needed, only its patched upstream tree.
-apt-get source -qq "libsdl2=$sdl_version" "imgui=$imgui_version" "love=$love_version" > fetch.log 2>&1 ||
+apt-get source -qq "libsdl2=$sdl_version" "imgui=$imgui_version" "love=$love_version" \
+    "nettle=$nettle_version" > fetch.log 2>&1 ||
     { cat fetch.log >&2; exit 1; }
 
 cc=x86_64-w64-mingw32-gcc-posix
@@ -135,6 +138,29 @@ Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -lenet -lws2_32 -lwinmm
 PC
 
+if ! built nettle; then
+echo "== nettle $nettle_version" >&2
+# Deliberate: only the library is made and its headers copied; nettle's install targets
+# regenerate its configure header with autoheader, which the unpacked tree's times ask for.
+(cd nettle-${nettle_version%-*} &&
+    ./configure --host=x86_64-w64-mingw32 CC="$cc" --prefix="$prefix" --disable-shared \
+        --enable-static --disable-public-key --disable-assembler --disable-documentation \
+        --disable-openssl &&
+    make -j "$jobs" libnettle.a) > nettle.log 2>&1 || { tail -40 nettle.log >&2; exit 1; }
+mkdir -p "$prefix/include/nettle"
+cp nettle-${nettle_version%-*}/*.h "$prefix/include/nettle/"
+cp nettle-${nettle_version%-*}/libnettle.a "$prefix/lib/"
+cat > "$prefix/lib/pkgconfig/nettle.pc" <<PC
+prefix=$prefix
+Name: nettle
+Description: nettle from Debian's source package
+Version: ${nettle_version%-*}
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lnettle
+PC
+mark nettle
+fi
+
 if ! built gtest; then
 echo "== Google Test $gtest_version" >&2
 cmake -S /usr/src/googletest -B gtest-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -149,6 +175,7 @@ cat > "$prefix/VERSIONS" <<TXT
 SDL2 $sdl_version (Debian source package libsdl2)
 Dear ImGui $imgui_version (Debian source package imgui)
 ENet $enet_version (Debian source package love $love_version)
+nettle ${nettle_version%-*} (Debian source package nettle $nettle_version)
 Google Test $gtest_version (Debian package googletest, /usr/src/googletest)
 TXT
 touch "$prefix/.complete"

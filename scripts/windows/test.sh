@@ -4,7 +4,8 @@
 # (build/, made by setup.sh), the game's window against the Linux one's (window_case.sh), the
 # installer with the installed game's window
 # (installed_game.sh), an online match between a Linux and a Windows arena-net
-# (online_match.sh), and the run log of a game started without a console (run_log_case.sh).
+# (online_match.sh) and through a TURN relay (relay_match.sh), and the run log of a game started
+# without a console (run_log_case.sh).
 # Called by scripts/test.sh after the Linux tests.
 #   test.sh
 set -euo pipefail
@@ -91,6 +92,11 @@ echo "== a Linux and a Windows machine online (arena-net, the Windows one under 
 mkdir -p "$work/online"
 end_wine
 "$here/online_match.sh" "$linux/arena-net" "$out/arena-net.exe" "$work/online"
+
+echo "== the same two machines through a TURN relay (coturn on loopback)"
+mkdir -p "$work/relay"
+end_wine
+"$here/relay_match.sh" "$linux/arena-net" "$out/arena-net.exe" "$work/relay"
 
 echo "== the installer and the installed game under Wine"
 end_wine

@@ -22,11 +22,12 @@ gl_files="devices/texture.cpp platform/sdl/sdl_window.cpp platform/sdl/x11_visua
 # What each layer may include, by folder, or by file where only one or two headers are allowed.
 # A layer always includes its own headers. The shell (app/) includes the features (settings/,
 # replay/, online/); a feature includes of app/ only the shell's headers it names here.
-allowed_app="settings replay online game cycles computer render devices platform net"
+allowed_app="settings replay online game cycles computer render devices platform net
+             video/export_launch.h"
 allowed_settings="app/menu.h app/drivers.h app/window_procedure.h online/online_texts.h devices
                   platform net"
-allowed_replay="app/menu.h app/drivers.h app/frame.h app/shell_state.h settings/settings.h computer
-                game devices platform net"
+allowed_replay="app/menu.h app/drivers.h app/frame.h app/seats.h app/shell_state.h
+                settings/settings.h computer game devices platform net"
 allowed_online="app/menu.h app/frame.h app/pause.h app/seats.h settings/settings_file.h replay game
                 render devices platform net"
 allowed_cycles="game devices platform"

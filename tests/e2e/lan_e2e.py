@@ -65,15 +65,13 @@ def case_join_listed(display, args):
             filled = e2e.difference(empty, display.screenshot().region(*FIELD)) > 2
         check(filled, "a click on the game listed puts its address in the field")
         e2e.save_window(display.screenshot(), os.path.join(args.out, "join-lan.ppm"))
-        before = display.screenshot().region(*BELOW_DIALOG)
         game.display.run("xdotool", "key", "Return")
-        # Joined, the window shows the match, one view across it, paused until either player's
-        # Esc; then it moves: a cycle always rides on.
-        joined = False
-        while not joined and time.time() < deadline:
-            joined = e2e.difference(before, display.screenshot().region(*BELOW_DIALOG)) > 10
-        check(joined, "Enter joins it: the window shows the match")
-        # An Esc the window takes before the match has begun is lost: pressed again until the
+        # Joined, the match begins paused until either player's Esc, and the game says so. The
+        # picture is no sign of it: the dialog closing changes the window too, and an Esc while
+        # the game is still joining cancels the join.
+        game.wait_said("the online match starts paused", max(1, deadline - time.time()))
+        print("ok: Enter joins it: the match begins")
+        # An Esc the window takes before the match is drawn is lost: pressed again until the
         # view moves, as a player would.
         moving = False
         while not moving and time.time() < deadline:
@@ -85,7 +83,7 @@ def case_join_listed(display, args):
         check(moving, "Esc starts it: the match runs in the window")
         game.key("F1")
         check(game.wait_exit() == 0, "F1 then ends the game with status 0")
-        steps, _ = played_steps(game.process.stderr.read())
+        steps, _ = played_steps(game.said + game.process.stderr.read())
         check(steps > 0, "the joining game played %d steps of the match" % steps)
     finally:
         game.stop()

@@ -11,6 +11,7 @@ import argparse
 import glob
 import json
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -255,17 +256,53 @@ def case_damaged(display, args):
     check(watched[:18] == expected.splitlines()[:18], "the lines before it played as recorded")
 
 
+def case_takeover(display, args):
+    """T while watching a recorded run makes the moment live: the seats play on from its state,
+    and the new recording is the watched part followed by the new play, arena-sim's trace of it
+    the taking-over game's own."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    short_run(display, args, folder, ["--trace", trace_path], seconds=8)
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    played = watched_part(passes(game_trace))
+
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    try:
+        watcher.moving("the watched run plays")
+        watcher.key("t", hold=0.05)
+        said = watcher.wait_said("taken over after pass", WATCH_TIMEOUT)
+        taken = int(re.search(r"taken over after pass (\d+)", said).group(1))
+        play(watcher, 3)
+        watcher.key("F1")
+        check(watcher.wait_exit() == 0, "F1 ends the game that took over, status 0")
+    finally:
+        watcher.stop()
+    check(0 < taken < len(played), "taken over inside the watched run (pass %d of %d)"
+          % (taken, len(played)))
+    new = [path for path in replays_of(folder) if path != replay]
+    check(len(new) == 1, "the take-over recorded one replay: %s" % new)
+    watched = read(watch_path)
+    check(sim_trace(args.sim, new[0]) == watched,
+          "arena-sim's trace of the new replay is the taking-over game's, byte for byte")
+    states = passes(watched)
+    check(states[:taken] == played[:taken],
+          "up to the take-over the new replay gives the watched run's states (%d passes; differs: "
+          "%s)" % (taken, first_difference(states[:taken], played[:taken])))
+    check(len(states) > taken + 10, "and the new play after it (%d passes)" % (len(states) - taken))
+
+
 # File > Watch Replay... and the list's first row (the newest replay), in the 640 x 480 window.
 FILE_MENU = (15, 9, "click")
 WATCH_REPLAY = (40, 33, "click")
 FIRST_REPLAY = (100, 74, "click")
 
 
-def short_run(display, args, folder, options=()):
+def short_run(display, args, folder, options=(), seconds=1):
     game = Game(display, args.game, folder, args=options)
     try:
         game.key("Escape")
-        play(game, 1)
+        play(game, seconds)
         game.key("F1")
         check(game.wait_exit() == 0, "F1 ends the game with status 0")
         return game.process.stderr.read()
@@ -492,6 +529,76 @@ def case_online(display, args):
     check("it was cut short" in stderr, "a replay cut short says so: %r" % stderr.strip())
 
 
+# The timeline's colours: its track and its played part.
+TRACK = (70, 70, 80)
+PLAYED = (90, 150, 230)
+
+
+def near(colour, want, slack=8):
+    return all(abs(a - b) <= slack for a, b in zip(colour, want))
+
+
+def on_track_at(shot, x, y):
+    return near(shot.pixel(x, y), TRACK) or near(shot.pixel(x, y), PLAYED)
+
+
+def timeline_track(shot):
+    """The timeline's track in a screenshot: its row and its left and right ends, or None."""
+    for y in range(shot.height - 1, 0, -1):
+        if not any(on_track_at(shot, x, y) for x in range(0, shot.width, 16)):
+            continue
+        def on_track(x):
+            return on_track_at(shot, x, y)
+        xs = [x for x in range(3, shot.width - 3) if on_track(x)]
+        # The track stands inside the bar's margin; the bar's border runs the window's width.
+        if len(xs) > shot.width // 3 and not on_track(2):
+            return y, xs[0], xs[-1]
+    return None
+
+
+def played_fraction(shot, track):
+    y, left, right = track
+    played = [x for x in range(left, right + 1) if near(shot.pixel(x, y), PLAYED)]
+    return (played[-1] - left) / (right - left) if played else 0.0
+
+
+def case_timeline(display, args):
+    """Watching an online replay shows the timeline along the window's bottom; a click on it
+    seeks there, End goes to the end and Home back to the start; T takes over, and the timeline
+    goes."""
+    folder = data_folder(args.assets)
+    replay = record_online_match(args.net, folder, 960)
+    game = Game(display, args.game, folder, args=["--replay", replay])
+    try:
+        # The watching starts paused: the pointer is free and the bar takes clicks.
+        track = poll_until("the timeline shows", lambda: timeline_track(display.screenshot()))
+        y, left, right = track
+        game.click(left + (right - left) * 3 // 4, y)
+        poll_until("a click three quarters along seeks there",
+                   lambda: 0.7 < played_fraction(display.screenshot(), track) < 0.8)
+        game.key("End", hold=0.05)
+        poll_until("End goes to the end",
+                   lambda: played_fraction(display.screenshot(), track) > 0.98)
+        game.key("Home", hold=0.05)
+        poll_until("Home goes back to the start",
+                   lambda: played_fraction(display.screenshot(), track) < 0.02)
+        # T takes over: live play, recorded, and no timeline any more.
+        game.key("t", hold=0.05)
+        game.wait_said("the online replay taken over at step", WATCH_TIMEOUT)
+        poll_until("the timeline goes", lambda: timeline_track(display.screenshot()) is None)
+        game.key("Escape")
+        game.moving("Esc sets the taken-over match going")
+        game.key("F1")
+        check(game.wait_exit() == 0, "F1 ends the game that took over")
+    finally:
+        game.stop()
+    taken = replays_of(folder)
+    check(len(taken) == 1, "the take-over recorded an online replay: %s" % taken)
+    done = subprocess.run([args.net, "--play", taken[0]], capture_output=True, text=True,
+                          timeout=WATCH_TIMEOUT)
+    check(done.returncode == 0, "arena-net plays it to its summary: %r" % done.stderr.strip())
+
+
 def case_drop(display, args):
     """What is dropped on the window: a text, and a file that is no replay, are refused in the
     window and the game goes on as it was; a replay is watched in the same program, as if chosen
@@ -521,7 +628,8 @@ def case_drop(display, args):
 
 CASES = {"record": case_record, "drop": case_drop, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
          "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
-         "resized": case_resized, "ask": case_ask}
+         "resized": case_resized, "ask": case_ask, "takeover": case_takeover,
+         "timeline": case_timeline}
 
 
 def main():

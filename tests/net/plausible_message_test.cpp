@@ -2,6 +2,7 @@
 // machine of the match can have are refused, and the limits themselves are taken.
 #include <gtest/gtest.h>
 
+#include "net/clock_sync.h"
 #include "net/plausible_message.h"
 #include "online_match.h"
 
@@ -54,13 +55,13 @@ const Case kCases[] = {
     {"an input of ours not yet sent acknowledged",
      with(inputsFromTheHost(), [](Message& m) { m.ack = kOurs + 1; }), false},
     {"the window's depth ahead",
-     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = kPredictionWindow; }), true},
+     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = kMostReportedLead; }), true},
     {"beyond the window",
-     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = kPredictionWindow + 1; }), false},
+     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = kMostReportedLead + 1; }), false},
     {"the ring's length behind",
-     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = -kInputSlots; }), true},
+     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = kLeastReportedLead; }), true},
     {"further behind than the ring",
-     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = -kInputSlots - 1; }), false},
+     with(inputsFromTheHost(), [](Message& m) { m.senderAhead = kLeastReportedLead - 1; }), false},
     {"further behind than any rollback, within the packet's range",
      with(inputsFromTheHost(), [](Message& m) { m.senderAhead = -kLargestAdvance; }), false},
     {"the hash of our last input's step", stateHash(kOurs), true},

@@ -12,6 +12,11 @@ same states, ending at the recorded scores.
 A third game joining a match under way is told the game is full and plays locally on; when the
 joiner quits, the host says the other player left, pauses and keeps running.
 
+Through the relay with its link cut for 3 s once the match runs, both games say they wait for
+the other player, then that it is back, and play the match on to the same points, their hashes
+equal and their replays alike. Cut for 20 s, both wait, then say the connection was lost after
+15 s of silence, before the link is back, and keep running; their replays agree up to the cut.
+
 usage: game_online.py GAME ASSETS CASE
 """
 import argparse
@@ -25,16 +30,23 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from online_runs import LOOPBACK, Relay, free_port, play_replay  # noqa: E402
+from online_runs import LOOPBACK, LOST, WAITING, Relay, free_port, play_replay  # noqa: E402
 import e2e  # noqa: E402
 
 # The relay each case plays through: (delay ms, jitter ms, loss, repeat), or None for loopback.
 CASES = {
     "game-loopback": None,
     "game-delay-50ms-2pc-loss": (50, 10, 0.02, 0.0),
+    "game-cut-3s": (20, 0, 0.0, 0.0),
 }
+# The cases whose link is cut for this many seconds once the match runs.
+CUTS = {"game-cut-3s": 3}
 # A third game that joins a match under way, and a joiner that quits it.
 LEAVE_CASE = "game-full-and-left"
+# The link cut for longer than a match waits (kSilenceLimitMilliseconds, 15 s): seconds.
+LOST_CASE = "game-cut-20s"
+LONG_CUT = 20
+SILENCE_LIMIT = 15
 # Seconds into the match at which the third game joins and, later, the joiner quits.
 THIRD_AFTER = 3
 LEAVE_AFTER = 8
@@ -48,10 +60,11 @@ EXIT_SECONDS = 15
 START_SECONDS = 20
 
 
-def start_game(game, assets, folder, args, record=False, display=None):
+def start_game(game, assets, folder, args, record=False, display=None, within=()):
     """The game in `folder`, holding links to the built data files, with a settings file of its
     own; its trace and stderr beside it. With `record` its replays go to its data folder. On
-    `display` (an e2e.Display) when given, else in SDL's offscreen window."""
+    `display` (an e2e.Display) when given, else in SDL's offscreen window; run by the command
+    `within` (a network namespace's "ip netns exec NAME") when given."""
     os.makedirs(folder)
     for name in os.listdir(assets):
         if name.endswith((".bmp", ".WAV")):
@@ -69,7 +82,7 @@ def start_game(game, assets, folder, args, record=False, display=None):
     err = open(os.path.join(folder, "stderr"), "w")
     trace = os.path.join(folder, "trace")
     recording = [] if record else ["--no-record"]
-    process = subprocess.Popen([game, *recording, "--trace", trace, *args], cwd=folder,
+    process = subprocess.Popen([*within, game, *recording, "--trace", trace, *args], cwd=folder,
                                env=env, stdout=subprocess.DEVNULL, stderr=err)
     return process, trace, os.path.join(folder, "stderr")
 
@@ -183,6 +196,47 @@ def full_and_left(game, assets, out):
     return failures
 
 
+def cut_for_good(game, assets, net, out):
+    """LOST_CASE: the link cut once the match runs; both games wait and then lose the connection
+    at the silence limit, before the link is back."""
+    failures = []
+    host_port = free_port()
+    relay = Relay(host_port, 20, 0, 0.0, 0.0, seed=1)
+    relay.start()
+    host = start_game(game, assets, os.path.join(out, "host"),
+                      ["--host", str(host_port), "--computer", "1:normal"], True)
+    time.sleep(0.5)
+    display = e2e.Display().__enter__()
+    joiner = start_game(game, assets, os.path.join(out, "join"),
+                        ["--join", f"{LOOPBACK}:{relay.port}"], True, display)
+    games = (host, joiner)
+    start_match(display, joiner[1], joiner[2], failures)
+    relay.cut_now(LONG_CUT)
+    cut_at = time.monotonic()
+    for who, (_, _, err) in zip(("host", "joiner"), games):
+        if not wait_for(err, WAITING, START_SECONDS):
+            failures.append(f"the {who} did not say it waits for the other player")
+    for who, (_, _, err) in zip(("host", "joiner"), games):
+        if not wait_for(err, LOST, SILENCE_LIMIT + START_SECONDS):
+            failures.append(f"the {who} did not say the connection was lost")
+        elif time.monotonic() - cut_at < SILENCE_LIMIT:
+            failures.append(f"the {who} lost the connection before {SILENCE_LIMIT} s of silence")
+    if time.monotonic() - cut_at >= LONG_CUT:
+        failures.append(f"the connection was lost only after the {LONG_CUT} s cut ended")
+    for who, (process, _, _) in zip(("host", "joiner"), games):
+        if process.poll() is not None:
+            failures.append(f"the {who} ended")
+            continue
+        process.send_signal(signal.SIGTERM)
+        if process.wait(timeout=EXIT_SECONDS) != 0:
+            failures.append(f"the {who} did not quit cleanly")
+    display.__exit__(None, None, None)
+    relay.stop()
+    for who in ("host", "join"):
+        print(f"{who}: {open(os.path.join(out, who, 'stderr')).read().strip()}")
+    return failures + check_game_replays(net, out, LOST)
+
+
 def online_replay(folder):
     """The one online replay in the game's replay folder, or None."""
     replays = os.path.join(folder, "data", "cycle-arena", "replays")
@@ -194,9 +248,10 @@ def online_replay(folder):
     return found[0] if len(found) == 1 else None
 
 
-def check_game_replays(net, out):
+def check_game_replays(net, out, end=None):
     """Both games' online replays play again alike to their recorded scores; each game quit at
-    its own step, so the longer one goes on past the other."""
+    its own step, so the longer one goes on past the other. With `end`, each replay ends with
+    that message instead of a winner."""
     failures, traces = [], []
     for who in ("host", "join"):
         replay = online_replay(os.path.join(out, who))
@@ -210,7 +265,9 @@ def check_game_replays(net, out):
         if code != 0 or len(trace) != summary["steps"] or ends != summary["score"]:
             failures.append(f"the {who}'s replay played {len(trace)} steps to {ends}: {code} "
                             f"{err!r}, {summary}")
-        if max(summary["score"]) != POINTS:
+        if end is not None and summary["end"] != end:
+            failures.append(f"the {who}'s replay ends with {summary['end']!r}")
+        if end is None and max(summary["score"]) != POINTS:
             failures.append(f"the {who}'s replay ends at {summary['score']}")
         traces.append(trace)
     if len(traces) == 2 and traces[0][:len(traces[1])] != traces[1][:len(traces[0])]:
@@ -222,11 +279,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     parser.add_argument("assets")
-    parser.add_argument("case", choices=sorted(CASES) + [LEAVE_CASE])
+    parser.add_argument("case", choices=sorted(CASES) + [LEAVE_CASE, LOST_CASE])
     a = parser.parse_args()
-    if a.case == LEAVE_CASE:
+    if a.case in (LEAVE_CASE, LOST_CASE):
         with tempfile.TemporaryDirectory() as out:
-            failures = full_and_left(a.game, a.assets, out)
+            if a.case == LEAVE_CASE:
+                failures = full_and_left(a.game, a.assets, out)
+            else:
+                failures = cut_for_good(a.game, a.assets, os.path.join(a.assets, "arena-net"),
+                                        out)
         for failure in failures:
             print("FAIL:", failure)
         return 1 if failures else 0
@@ -239,7 +300,7 @@ def main():
             relay = Relay(host_port, *CASES[a.case], seed=1)
             relay.start()
             join_port = relay.port
-        record = relay is None
+        record = relay is None or a.case in CUTS
         host = start_game(a.game, a.assets, os.path.join(out, "host"),
                           ["--host", str(host_port), "--computer", "1:normal"], record)
         time.sleep(0.5)
@@ -248,6 +309,13 @@ def main():
                             ["--join", f"{LOOPBACK}:{join_port}"], record, display)
         games = (host, joiner)
         start_match(display, joiner[1], joiner[2], failures)
+        if a.case in CUTS:
+            relay.cut_now(CUTS[a.case])
+            for who, (_, _, err) in zip(("host", "joiner"), games):
+                if not wait_for(err, WAITING, CUTS[a.case] + START_SECONDS):
+                    failures.append(f"the {who} did not say it waits for the other player")
+                if not wait_for(err, "the other player is back", START_SECONDS):
+                    failures.append(f"the {who} did not say the other player is back")
         deadline = time.monotonic() + MATCH_SECONDS
         while time.monotonic() < deadline:
             time.sleep(POLL_SECONDS)
@@ -285,6 +353,8 @@ def main():
             report = [line for line in err.splitlines() if "online match:" in line]
             if not report or " 0 state hashes equal" in report[-1]:
                 failures.append(f"the {who} compared no state hash: {err!r}")
+            if "network: round trip" not in err:
+                failures.append(f"the {who} did not report the network's figures: {err!r}")
         if record:
             failures += check_game_replays(os.path.join(a.assets, "arena-net"), out)
     for failure in failures:

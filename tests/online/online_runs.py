@@ -8,7 +8,8 @@ the joiner, a flood of connection attempts and of stray datagrams at the host; a
 alone must say why: its port taken, or no answer. A joiner of another build is refused, and a
 machine whose state drifts stops the match on both. Strangers at a waiting host (silent, refusing,
 damaging, or a flood of connection attempts nobody completes) cost it nothing: a real joiner then
-plays.
+plays. A link the relay cuts for 3 s is waited out on both machines, which play on to the same
+states; one cut for 20 s ends the match on both after 15 s of silence.
 
 usage: online_runs.py ARENA_NET CASE [--results FILE]
        online_runs.py --table RESULTS   (the runs' numbers as a Markdown table)
@@ -18,6 +19,7 @@ import heapq
 import json
 import os
 import random
+import re
 import select
 import socket
 import struct
@@ -37,12 +39,14 @@ SPARE_SECONDS = 30
 
 class Relay(threading.Thread):
     """Forwards datagrams between the joiner and the host, each way alike: `delay` ms plus or
-    minus `jitter` ms, a fraction `loss` dropped, a fraction `repeat` sent again 300 ms later."""
+    minus `jitter` ms, a fraction `loss` dropped, a fraction `repeat` sent again 300 ms later.
+    With `cut` (start, length in seconds, counted from the first datagram) the link is cut for
+    that long: nothing gets through either way, what was on its way included."""
 
     REPEAT_AFTER = 0.3
     POLL = 0.01
 
-    def __init__(self, host_port, delay, jitter, loss, repeat, seed):
+    def __init__(self, host_port, delay, jitter, loss, repeat, seed, cut=None):
         super().__init__(daemon=True)
         self.host = (LOOPBACK, host_port)
         self.delay, self.jitter, self.loss, self.repeat = delay / 1000, jitter / 1000, loss, repeat
@@ -52,7 +56,22 @@ class Relay(threading.Thread):
         self.port = self.sock.getsockname()[1]
         self.joiner = None
         self.stopping = threading.Event()
-        self.lost = self.forwarded = 0
+        self.lost = self.forwarded = self.cut_off = 0
+        self.cut = cut
+        self.first = None  # time.monotonic() of the first datagram
+        self.cut_began = threading.Event()
+
+    def cut_now(self, length):
+        """Cuts the link from now on for `length` seconds."""
+        self.cut = (time.monotonic() - (self.first or time.monotonic()), length)
+
+    def cutting(self, now):
+        if self.cut is None or self.first is None:
+            return False
+        start, length = self.cut
+        if now >= self.first + start:
+            self.cut_began.set()
+        return self.first + start <= now < self.first + start + length
 
     def run(self):
         queue, order = [], 0
@@ -61,11 +80,15 @@ class Relay(threading.Thread):
             wait = min(self.POLL, max(0.0, queue[0][0] - now)) if queue else self.POLL
             if select.select([self.sock], [], [], wait)[0]:
                 data, sender = self.sock.recvfrom(65536)
+                if self.first is None:
+                    self.first = now
                 if sender == self.host:
                     to = self.joiner
                 else:
                     self.joiner, to = sender, self.host
-                if to is not None:
+                if to is not None and self.cutting(now):
+                    self.cut_off += 1
+                elif to is not None:
                     if self.random.random() < self.loss:
                         self.lost += 1
                     else:
@@ -78,6 +101,9 @@ class Relay(threading.Thread):
             now = time.monotonic()
             while queue and queue[0][0] <= now:
                 _, _, data, to = heapq.heappop(queue)
+                if self.cutting(now):
+                    self.cut_off += 1
+                    continue
                 self.sock.sendto(data, to)
                 self.forwarded += 1
 
@@ -93,20 +119,67 @@ def free_port():
         return s.getsockname()[1]
 
 
+# The link cut in the relay's cases: seconds from the first datagram (the match runs by then),
+# and the longest silence the match waits through before the connection is lost
+# (kSilenceLimitMilliseconds).
+CUT_AT = 6
+SILENCE_LIMIT = 15
+WAITING = "Waiting for the other player\u2026"
+LOST = "The connection to the other player was lost."
+
 CASES = {
     # name: steps, relay (delay ms, jitter ms, loss, repeat) or None, the joiner's damaged
     # packets (the hostile relay loses none, so that every one is counted), the flood, and
-    # whether the match must be played to its end
-    "loopback": dict(steps=2400, relay=None, garbage=0, flood=False, completes=True),
+    # whether the match must be played to its end; `level`: the clocks must stay level enough
+    # that neither machine corrects more than LEVEL_ROLLBACKS times a second; `warns`: each
+    # machine's network indicator must warn of the lost packets in some second; `cut`: the
+    # relay's cut (start, length in seconds)
+    "loopback": dict(steps=2400, relay=None, garbage=0, flood=False, completes=True,
+                     level=True),
     "delay-50ms-2pc-loss": dict(steps=2400, relay=(50, 10, 0.02, 0.0), garbage=0, flood=False,
                                 completes=True),
     "delay-150ms-5pc-loss": dict(steps=2400, relay=(150, 0, 0.05, 0.0), garbage=0, flood=False,
-                                 completes=True),
+                                 completes=True, warns=True),
     # One of each of arena-net's hostile packets: damaged bytes, and lies about steps and clocks.
     "hostile": dict(steps=1800, relay=(20, 5, 0.0, 0.05), garbage=10, flood=True,
                     completes=True),
     "damaged": dict(steps=1800, relay=None, garbage=40, flood=False, completes=False),
+    # A link cut for 3 s: both machines wait, say so, and play on where they stopped; one cut for
+    # 20 s: both wait the limit out and end with the lost connection, before the link comes back.
+    "cut-3s": dict(steps=2400, relay=(20, 0, 0.0, 0.0), garbage=0, flood=False, completes=True,
+                   cut=(CUT_AT, 3)),
+    "cut-20s": dict(steps=2400, relay=(20, 0, 0.0, 0.0), garbage=0, flood=False,
+                    completes=False, cut=(CUT_AT, 20)),
 }
+
+
+# On loopback a machine whose clock runs a step ahead of the other's gets the other's inputs a
+# step late and corrects at nearly every turn of the script, 15 to 47 times a second; level clocks
+# and the least input delay leave none on a quiet machine (bench/RESULTS.md). A busy one stops a
+# process now and then for longer than a step, and its inputs come late: the bound leaves room
+# for that, and none for clocks apart.
+LEVEL_ROLLBACKS = 8
+# The indicator's line while a match runs: the figures, or a warning with them.
+INDICATOR = re.compile(r"^(Red, to \d+|Blue, to \d+|Lost \d+%|Link stalls): \d+ ms, delay \d+, "
+                       r"[\d.]+ rb/s$")
+
+
+def silence_failures(case, stats, errors):
+    """Why the machines of a cut link did not wait it out as `case` says: each told of the
+    waiting, then of the other's return (a short cut) or of the lost connection at the silence
+    limit, not before it and not once the link was back (a long cut)."""
+    failures = []
+    length = case["cut"][1]
+    for who, s, err in zip(("host", "joiner"), stats, errors):
+        silence = s.get("longestSilence", 0)
+        if WAITING not in err:
+            failures.append(f"the {who} never said it waits: {err!r}")
+        if length < SILENCE_LIMIT:
+            if "the other player is back" not in err or not length - 1 <= silence < SILENCE_LIMIT:
+                failures.append(f"the {who} waited {silence} s for a {length} s cut: {err!r}")
+        elif f"arena-net: {LOST}" not in err.splitlines() or not SILENCE_LIMIT <= silence < length:
+            failures.append(f"the {who} ended after {silence} s of silence: {err!r}")
+    return failures
 
 
 def arena_net(binary, args, out_dir, name, steps):
@@ -368,6 +441,27 @@ def strangers(binary, case):
     return 1 if failures else 0
 
 
+def indicator_failures(case, stats, errors):
+    """The network indicator of each machine: its line and its end report; the warning on a
+    lossy link and not for most of a clean one; the clocks level on loopback."""
+    failures = []
+    for who, s, err in zip(("host", "joiner"), stats, errors):
+        measured, warned = s.get("measuredSeconds", 0), s.get("warnedSeconds", 0)
+        if not INDICATOR.match(s.get("indicator", "")) or len(s["indicator"]) > 39:
+            failures.append(f"the {who}'s indicator reads {s.get('indicator')!r}")
+        if "network: round trip" not in err:
+            failures.append(f"the {who} did not report the network's figures: {err!r}")
+        if measured < s.get("seconds", 0) - 2:
+            failures.append(f"the {who} measured the link {measured} s of {s.get('seconds')}")
+        if case.get("warns") and warned < 1:
+            failures.append(f"the {who}'s indicator never warned of the lost packets")
+        if not case.get("warns") and case["relay"] is None and warned > measured / 2:
+            failures.append(f"the {who}'s indicator warned {warned} of {measured} s on loopback")
+        if case.get("level") and s["rollbacks"] > LEVEL_ROLLBACKS * s["seconds"]:
+            failures.append(f"the {who} corrected {s['rollbacks']} times in {s['seconds']} s")
+    return failures
+
+
 def read_trace(path):
     with open(path) as f:
         return f.read().splitlines()
@@ -441,7 +535,7 @@ def main():
         relay = None
         join_port = host_port
         if case["relay"]:
-            relay = Relay(host_port, *case["relay"], seed=1)
+            relay = Relay(host_port, *case["relay"], seed=1, cut=case.get("cut"))
             relay.start()
             join_port = relay.port
         host, host_files = arena_net(a.arena_net, ["--host", str(host_port), "--bind", LOOPBACK],
@@ -481,12 +575,21 @@ def main():
                                 f"{stats[0].get('timeSyncSteps')} steps")
             if case["flood"] and stats[0].get("refused", 0) < 1:
                 failures.append("the host refused no one")
+            failures += indicator_failures(case, stats, errors)
             if not failures:
                 failures += check_replays(a.arena_net, (host_files, join_files), traces, out,
                                           cut=a.case == "loopback")
-        else:
-            if codes[0] != 1 or "damaged data" not in errors[0]:
-                failures.append(f"the host went on with a damaging peer: {codes[0]} {errors[0]!r}")
+        elif case.get("cut"):
+            if codes != [1, 1]:
+                failures.append(f"exit statuses {codes} after a long cut: {errors}")
+        elif codes[0] != 1 or "damaged data" not in errors[0]:
+            failures.append(f"the host went on with a damaging peer: {codes[0]} {errors[0]!r}")
+        if case.get("cut"):
+            for who, err in zip(("host", "joiner"), errors):
+                print(f"{who} said: {err!r}")
+            if not relay.cut_off:
+                failures.append("the relay cut nothing off")
+            failures += silence_failures(case, stats, errors)
         seconds = max(s.get("seconds", 0) for s in stats) or 1
         rows = []
         for s in stats:
@@ -499,7 +602,10 @@ def main():
                              sentBytesPerSecond=round(s["bytesSent"] / seconds),
                              receivedBytesPerSecond=round(s["bytesReceived"] / seconds),
                              hashesCompared=s["hashesCompared"], malformed=s["malformed"],
-                             refused=s["refused"]))
+                             refused=s["refused"], roundTrip=s["roundTrip"],
+                             lossPercent=s["lossPercent"], warnedSeconds=s["warnedSeconds"],
+                             indicator=s["indicator"], silences=s["silences"],
+                             longestSilence=s["longestSilence"]))
         for row in rows:
             print(json.dumps(row))
         if a.results:

@@ -65,6 +65,17 @@ TEST(GameOptionsTest, HostingAndJoiningWithOrWithoutAPort) {
     }
 }
 
+TEST(GameOptionsTest, TheRelayWithItsCredentials) {
+    const GameOptions options =
+        readGameOptions({"--join", "203.0.113.5:49160", "--relay", "turn:relay.test:3479",
+                         "--relay-user", "arena", "--relay-password", "a:b@c"});
+    EXPECT_EQ(options.relayHost, "relay.test");
+    EXPECT_EQ(options.relayPort, 3479);
+    EXPECT_EQ(options.relayUser, "arena");
+    EXPECT_EQ(options.relayPassword, "a:b@c");
+    EXPECT_EQ(readGameOptions({"--host", "--relay", "turn:relay.test"}).relayPort, 3478);
+}
+
 TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
     const std::vector<std::string> bad[] = {
         {"--host", "0"},
@@ -80,6 +91,46 @@ TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
         {"--host", "--computer", "2:hard"},
         {"--join", "example.org", "--computer", "1:hard"},
         {"--host", "--replay", "a.replay"},
+        {"--host", "--relay", "relay.test"},
+        {"--host", "--relay", "turn:relay.test:0"},
+        {"--host", "--relay"},
+        {"--host", "--relay-user", "arena"},
+    };
+    for (const auto& arguments : bad) {
+        EXPECT_THROW(readGameOptions(arguments), GameOptionsError) << arguments.back();
+    }
+}
+
+// The export's arguments go on as they were given, --size wherever it stood; the export itself
+// checks their values (tests/video).
+TEST(GameOptionsTest, AVideoExportKeepsItsArguments) {
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments given;
+        Arguments kept;
+    } cases[] = {
+        {{"--export-video", "a.jsonl", "a.webm"}, {"a.jsonl", "a.webm"}},
+        {{"--export-video", "a.jsonl", "a.mp4", "--size", "640x360"},
+         {"a.jsonl", "a.mp4", "--size", "640x360"}},
+        {{"--size", "640x360", "--export-video", "a.jsonl", "a.mp4"},
+         {"a.jsonl", "a.mp4", "--size", "640x360"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readGameOptions(c.given).exportArguments, c.kept) << c.given.size();
+    }
+}
+
+TEST(GameOptionsTest, AVideoExportWithOtherOptionsIsRefused) {
+    const std::vector<std::string> bad[] = {
+        {"--export-video"},
+        {"--export-video", "a.jsonl"},
+        {"--size", "640x360"},
+        {"--size"},
+        {"--export-video", "a.jsonl", "a.webm", "--size"},
+        {"--export-video", "a.jsonl", "a.webm", "--no-record"},
+        {"--replay", "b.jsonl", "--export-video", "a.jsonl", "a.webm"},
+        {"--export-video", "a.jsonl", "a.webm", "--export-video", "b.jsonl", "b.webm"},
     };
     for (const auto& arguments : bad) {
         EXPECT_THROW(readGameOptions(arguments), GameOptionsError) << arguments.back();

@@ -62,6 +62,7 @@ TEST_F(MenuTest, EveryEntryUpToTheRulesIsExact) {
     const std::vector<Line> expected = {
         popup(0, "&File"),
         item(1, "Watch Replay...", kCommandWatchReplay),
+        item(1, "Export Video...", kCommandExportVideo),
         item(1, "E&xit", kCommandExit),
         popup(0, "Game"),
         item(1, "New Game", kCommandNewGame),

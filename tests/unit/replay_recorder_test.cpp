@@ -111,6 +111,70 @@ TEST(ReplayRecorder, WritesAReplayTheScenarioReaderReadsBack) {
     EXPECT_EQ(passes[4].messages[0].kind, MessageKind::Close);
 }
 
+TEST(ReplayRecorder, ATakenOverRunBeginsWithTheWatchedPassesAndGoesOn) {
+    TempFolder folder;
+    const std::string watchedPath = folder.path + "/watched.jsonl";
+    const std::vector<std::string> watched = {
+        R"({"header":{"version":2,"counterFrequency":1000,"counterStart":0}})",
+        R"({"ticks":16,"messages":[{"key":27}]})", R"({"ticks":16,"keys":[51],"repeat":5})",
+        R"({"ticks":17})", R"({"summary":{"passes":7,"seconds":0.113}})"};
+    {
+        std::ofstream out(watchedPath);
+        for (const std::string& line : watched) out << line << "\n";
+    }
+    std::string why;
+    ASSERT_TRUE(openWatchedReplay(watchedPath, why)) << why;
+    startWatchedPlayback();
+    // Taken over after `passes`: the lines whole up to them, the one taken over in cut.
+    struct Case {
+        std::int64_t passes;
+        std::vector<std::string> lines;  // after the header
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {0, {}, 0},
+        {1, {watched[1]}, 16},
+        {2, {watched[1], R"({"ticks":16,"keys":[51]})"}, 32},
+        {4, {watched[1], R"({"ticks":16,"keys":[51],"repeat":3})"}, 64},
+        {6, {watched[1], watched[2]}, 96},
+        {7, {watched[1], watched[2], watched[3]}, 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("taken over after pass " + std::to_string(c.passes));
+        std::int64_t ticks = -1;
+        std::int64_t frequency = 0;
+        const std::string prefix = watchedReplayPrefix(c.passes, ticks, frequency, why);
+        std::string want = watched[0] + "\n";
+        for (const std::string& line : c.lines) want += line + "\n";
+        EXPECT_EQ(prefix, want);
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(frequency, 1000);
+    }
+    std::int64_t ticks = 0;
+    std::int64_t frequency = 0;
+    EXPECT_EQ(watchedReplayPrefix(8, ticks, frequency, why), "");
+    EXPECT_NE(why.find("line 5: the file ends before the pass watched"), std::string::npos) << why;
+
+    // The recording goes on after the prefix: its passes and seconds count the watched ones.
+    const std::string path = folder.path + "/taken-over.jsonl";
+    const std::string prefix = watchedReplayPrefix(4, ticks, frequency, why);
+    ASSERT_TRUE(platform::continueRecording(path, prefix, 4, ticks, frequency));
+    platform::recordMessage({MessageKind::KeyDown, 27, 0, 0});
+    pass(20, {0x34});
+    EXPECT_EQ(platform::stopRecording(), 5);
+    stopWatching();
+    const std::vector<std::string> lines = linesOf(path);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n", prefix);
+    const PassLine live = readPassLine(lines[3], 1000, 1 << 30);
+    EXPECT_EQ(live.ticks, 20);
+    ASSERT_EQ(live.messages.size(), 1u);
+    EXPECT_EQ(live.keys[0x34], 0x80);
+    const ReplaySummary summary = readSummary(lines[4]);
+    EXPECT_EQ(summary.passes, 5);
+    EXPECT_DOUBLE_EQ(summary.seconds, 0.084);
+}
+
 TEST(ReplayRecorder, AFullDiskGivesOneWarningAndKeepsNothing) {
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(platform::startRecording("/dev/full"));

@@ -25,6 +25,7 @@
 #include "platform/sim/sim_platform.h"
 #include "platform/window.h"
 #include "settings/options_menu.h"
+#include "settings/setting_table.h"
 #include "settings/settings_reader.h"
 
 namespace {
@@ -59,6 +60,7 @@ class SettingsTest : public LogicTest {
         gameState = initialGameState();
         desktopChoices = {};
         setOnlineTexts({});
+        relayConfig = settingsRelay = {"", kDefaultRelayPort, "", ""};
     }
 
     static void command(std::int32_t id) {
@@ -181,6 +183,31 @@ TEST_F(SettingsTest, TheOnlineDialogsOfferTheLastTextsUsedAfterARestart) {
     command(kCommandJoinOnlineGame);
     EXPECT_EQ(sim::askedText().initialText, "10.0.0.2:28771");
     sim::cancelText();
+}
+
+TEST_F(SettingsTest, TheRelayIsKeptButNeverRecordedAndTheCommandLinesNeverWritten) {
+    write(R"({"pointsToWin": 3, "relay": {"server": "turn:relay.test", "user": "arena",
+              "password": "match-password"}})");
+    EXPECT_EQ(open(), "");
+    EXPECT_EQ(relayConfig.host, "relay.test");
+    EXPECT_EQ(relayConfig.port, kDefaultRelayPort);
+    EXPECT_EQ(relayConfig.password, "match-password");
+    EXPECT_EQ(appliedSettingsText(), R"({"pointsToWin":3})") << "no password in a replay";
+    // A run's own relay (the command line's) is used but the file keeps the settings' one.
+    relayConfig = {"other.test", 3479, "someone", "else"};
+    command(kCommandDarknessOn);
+    EXPECT_EQ(saved()["relay"]["server"], "turn:relay.test");
+    EXPECT_EQ(saved()["relay"]["password"], "match-password");
+
+    for (const char* bad : {R"({"relay": {"server": "relay.test", "user": "a", "password": "b"}})",
+                            R"({"relay": {"server": "turn:relay.test", "user": "a"}})",
+                            R"({"relay": "turn:relay.test"})"}) {
+        closeSettings();
+        startFresh();
+        write(bad);
+        EXPECT_NE(open(), "") << bad;
+        EXPECT_EQ(relayConfig.host, "") << bad;
+    }
 }
 
 TEST_F(SettingsTest, ADamagedFileIsSetAsideWithOneLineAndReadAsFarAsItGoes) {

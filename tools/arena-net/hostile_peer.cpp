@@ -24,9 +24,10 @@ std::size_t damagedPacket(std::int64_t kind, std::uint8_t* bytes) {
         case 1:  // oversized
             std::fill(bytes, bytes + kOversized, std::uint8_t{0x10});
             return kOversized;
-        case 2:  // an Inputs message cut short
+        case 2:  // an Inputs message cut short in its first number
             bytes[0] = 0x10;
-            return 12;
+            bytes[1] = 0x80;
+            return 2;
         default:  // Settings with 7 points
             bytes[0] = 0x02;
             bytes[1] = 7;
@@ -50,8 +51,9 @@ Message lie(std::int64_t kind) {
     Message m{};
     m.kind = MessageKind::Inputs;
     m.ack = r.knownThrough[1 - me];
-    m.senderAhead = std::clamp<std::int64_t>(r.nextStep - 1 - r.knownThrough[1 - me], -kInputSlots,
-                                             kPredictionWindow);
+    m.senderAhead =
+        std::clamp<std::int64_t>((r.nextStep - 1 - r.knownThrough[1 - me]) * kClockUnitsPerStep,
+                                 kLeastReportedLead, kMostReportedLead);
     m.firstStep = newest;
     m.inputCount = 1;
     m.inputs[0] = r.inputs[me][newest % kInputSlots];

@@ -20,8 +20,11 @@
 #include "net/link.h"
 #include "net/online_session.h"
 #include "net/peer_address.h"
+#include "net/relay_link.h"
 #include "net/sync_test.h"
+#include "online/network_indicator.h"
 #include "online/online_play.h"
+#include "online/silence_notice.h"
 #include "platform/sim/sim_platform.h"
 #include "replay/online_replay.h"
 #include "replay_play.h"
@@ -37,7 +40,8 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT]) [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
-    "                 [--points 3|5|10]\n"
+    "                 [--points 3|5|10] [--relay turn:HOST[:PORT] --relay-user NAME\n"
+    "                 --relay-password WORD]\n"
     "                 [--darkness] [--pause-at STEP] [--straight-after STEP]\n"
     "                 [--send-garbage N] [--announce-fingerprint N] [--corrupt-from STEP]\n"
     "       arena-net --join HOST[:PORT] --stranger silent|refusal|damage [--timeout SECONDS]\n"
@@ -105,6 +109,12 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--join") {
             chosen = readHostAndPort(v, o.host, o.port);
             if (!chosen) return false;
+        } else if (a == "--relay") {
+            if (!readRelayAddress(v, relayConfig)) return false;
+        } else if (a == "--relay-user") {
+            relayConfig.user = v;
+        } else if (a == "--relay-password") {
+            relayConfig.password = v;
         } else if (a == "--bind") {
             o.bind = v;
         } else if (a == "--trace") {
@@ -170,32 +180,38 @@ void startGame() {
 }
 
 // `began`: a match began, `toStart` seconds after the link opened, and lasted `seconds` (both 0
-// when none began).
-void writeStats(const Options& o, bool began, double seconds, double toStart) {
+// when none began), the link carrying `traffic` by its end.
+void writeStats(const Options& o, bool began, double seconds, double toStart,
+                const LinkTraffic& traffic) {
     if (o.statsPath.empty()) return;
     std::FILE* f = std::fopen(o.statsPath.c_str(), "wb");
     if (f == nullptr) return;
     const OnlineSession& s = onlineSession;
     const RollbackStats& r = s.rollback.stats;
-    const LinkTraffic traffic = linkTraffic();
-    std::fprintf(f,
-                 "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
-                 "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
-                 "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
-                 "\"timeSyncSteps\": %lld, \"inputDelay\": %d, \"bytesSent\": %llu, "
-                 "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-                 "\"refused\": %lld, \"dropped\": %lld}\n",
-                 s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false",
-                 seconds, toStart, static_cast<long long>(r.rollbacks),
-                 static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
-                 static_cast<long long>(r.waitingFrames),
-                 static_cast<long long>(s.stats.timeSyncSteps), s.inputDelay,
-                 static_cast<unsigned long long>(traffic.sent),
-                 static_cast<unsigned long long>(traffic.received),
-                 static_cast<long long>(s.stats.hashesCompared),
-                 static_cast<long long>(s.stats.malformedPackets),
-                 static_cast<long long>(s.stats.refusedPeers),
-                 static_cast<long long>(s.stats.droppedStrangers));
+    const LinkQuality& q = s.linkQuality;
+    const std::string indicator =
+        q.seconds > 0 ? networkIndicator(q, s.localPlayer, s.settings.pointsToWin) : "";
+    std::fprintf(
+        f,
+        "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
+        "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
+        "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
+        "\"timeSyncSteps\": %.2f, \"inputDelay\": %d, \"bytesSent\": %llu, "
+        "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
+        "\"refused\": %lld, \"dropped\": %lld, \"roundTrip\": %u, "
+        "\"lossPercent\": %d, \"measuredSeconds\": %lld, \"warnedSeconds\": %lld, "
+        "\"indicator\": \"%s\", \"silences\": %lld, \"longestSilence\": %.3f}\n",
+        s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false", seconds,
+        toStart, static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
+        static_cast<long long>(r.rerunSteps), static_cast<long long>(r.waitingFrames),
+        s.clockSync.heldSteps, s.inputDelay, static_cast<unsigned long long>(traffic.sent),
+        static_cast<unsigned long long>(traffic.received),
+        static_cast<long long>(s.stats.hashesCompared),
+        static_cast<long long>(s.stats.malformedPackets),
+        static_cast<long long>(s.stats.refusedPeers),
+        static_cast<long long>(s.stats.droppedStrangers), q.figures.roundTrip, matchLossPercent(q),
+        static_cast<long long>(q.seconds), static_cast<long long>(q.degradedSeconds),
+        indicator.c_str(), static_cast<long long>(s.silence.silences), s.silence.longest / 1000.0);
     std::fclose(f);
 }
 
@@ -206,6 +222,10 @@ constexpr std::int64_t kGarbageEvery = 10;
 
 // How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
 constexpr float kCorruption = 0.001f;
+
+// How long (seconds) a machine that has played every step stays for the other to learn it has
+// all of its inputs (the packet saying so may be lost) and leave first.
+constexpr double kLingerSeconds = 2.0;
 
 // Every input of the match is here and the other machine has all of ours.
 bool allInputsExchanged(std::int64_t steps) {
@@ -267,8 +287,27 @@ int main(int argc, char** argv) {
     int status = kExitMatchLost;
     const RollbackSession& r = onlineSession.rollback;
     std::int64_t garbageSent = 0;
+    Clock::time_point lingerEnd = deadline;
+    // When the last step was played and what the link had carried by then: the match's figures.
+    Clock::time_point playedAt{};
+    LinkTraffic playedTraffic{};
+    bool relayTold = false;
     while (Clock::now() < deadline) {
         const OnlineNews news = serviceOnline();
+        // The other player's silences, on stderr as the window says them.
+        if (news.silenced || news.resumed)
+            std::fprintf(stderr, "arena-net: %s\n", silenceLine(news).c_str());
+        // The address the other machine joins, once the relay has one.
+        const RelayStatus relay = relayStatus();
+        if (o.hosting && relay.open && !relayTold && relay.state != TurnState::Allocating) {
+            relayTold = true;
+            if (relay.state == TurnState::Ready) {
+                std::printf("relay %s\n", relayAddressText(relay.relayed).c_str());
+            } else {
+                std::fprintf(stderr, "arena-net: %s\n", relay.error.c_str());
+            }
+            std::fflush(stdout);
+        }
         if (news.started) {
             matchStart = Clock::now();
             began = true;
@@ -280,13 +319,17 @@ int main(int argc, char** argv) {
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
         if (phase == OnlinePhase::Ended && !played) break;
+        if (status == kExitMatchPlayed &&
+            (phase != OnlinePhase::Playing || Clock::now() > lingerEnd)) {
+            break;
+        }
         if (played) {
             const std::chrono::duration<double> since = Clock::now() - matchStart;
-            // The match's clock stops at its last step; the steps it held back come first.
-            const std::int64_t clockStep =
-                std::min<std::int64_t>(o.steps + onlineSession.clockHeld,
-                                       static_cast<std::int64_t>(since.count() * kStepsPerSecond));
-            advanceOnlineSteps(clockStep, nextScriptedInput);
+            // The match's clock stops at its last step; the time it held back comes first.
+            const std::int64_t clock = std::min<std::int64_t>(
+                o.steps * kClockUnitsPerStep + onlineSession.clockHeld,
+                static_cast<std::int64_t>(since.count() * kStepsPerSecond * kClockUnitsPerStep));
+            advanceOnlineSteps(clock, nextScriptedInput);
             // A machine whose state drifts, for the tests: the state hashes must catch it.
             if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
                 gameState.players[0].wallHeight += kCorruption;
@@ -295,22 +338,32 @@ int main(int argc, char** argv) {
             while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
                 sendHostilePacket(garbageSent++);
             }
-            if (confirmedStep(r) >= o.steps - 1 && allInputsExchanged(o.steps)) {
+            if (status != kExitMatchPlayed && confirmedStep(r) >= o.steps - 1 &&
+                allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
-                break;
+                playedAt = Clock::now();
+                playedTraffic = linkTraffic();
+                lingerEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(kLingerSeconds));
             }
         }
         std::this_thread::sleep_for(kPassPause);
     }
     using Seconds = std::chrono::duration<double>;
-    const double seconds = began ? Seconds(Clock::now() - matchStart).count() : 0.0;
+    const Clock::time_point matchEnd = status == kExitMatchPlayed ? playedAt : Clock::now();
+    const double seconds = began ? Seconds(matchEnd - matchStart).count() : 0.0;
     const double toStart = began ? Seconds(matchStart - opening).count() : 0.0;
     if (status != kExitMatchPlayed) {
         std::fprintf(stderr, "arena-net: %s\n",
                      onlineSession.endMessage.empty() ? "the match did not finish in time"
                                                       : onlineSession.endMessage.c_str());
     }
-    writeStats(o, began, seconds, toStart);
+    if (began) {
+        std::fprintf(stderr, "arena-net: %s\n",
+                     networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
+    }
+    writeStats(o, began, seconds, toStart,
+               status == kExitMatchPlayed ? playedTraffic : linkTraffic());
     stopOnlineRecording(status == kExitMatchPlayed ? "arena-net played the match's last step."
                                                    : onlineSession.endMessage);
     leaveOnline();

@@ -14,8 +14,6 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "command_line.h"
-#include "computer/computer_seat.h"
-#include "devices/load_tables.h"
 #include "devices/sound_device.h"
 #include "pass_images.h"
 #include "platform/messages.h"
@@ -25,7 +23,7 @@
 #include "replay/scenario_reader.h"
 #include "replay/sound_log.h"
 #include "replay/trace_writer.h"
-#include "settings/settings.h"
+#include "scripted_run.h"
 
 namespace {
 
@@ -60,26 +58,6 @@ std::string offscreenReason() {
     return std::string("--render: ") + platform::offscreenContextError();
 }
 
-// Sets the scripted platform up as the header says, before the game starts.
-void setUpPlatform(const ScenarioHeader& header) {
-    sim::setCounter(header.counterStart, header.counterFrequency);
-    sim::resetSoundDevice(header.soundDevice);
-    for (const auto& [file, seconds] : header.soundSeconds) sim::setSoundSeconds(file, seconds);
-    sim::resetInput(true, header.keyboard, header.mouse, header.joystick);
-    sim::resetWindow(header.clientWidth, header.clientHeight);
-    sim::resetCursor();
-    sim::resetDataFiles();
-    // A failing row fails the open of its file that start-up makes for that row: rows load in
-    // order, so it is the file's n-th open where n counts the rows up to it naming that file.
-    for (std::int32_t row : header.failSounds) {
-        std::int32_t occurrence = 0;
-        for (std::int32_t r = 0; r <= row; ++r) {
-            if (std::string(kSoundLoads[r].fileName) == kSoundLoads[row].fileName) ++occurrence;
-        }
-        sim::failDataFileOpen(kSoundLoads[row].fileName, occurrence);
-    }
-}
-
 // A size message resizes the model window (and its real surface when rendering) as it is posted.
 // Throws RenderError when the surface cannot be made that large.
 void post(const platform::Message& message) {
@@ -88,12 +66,6 @@ void post(const platform::Message& message) {
     } else {
         platform::postMessage(message);
     }
-}
-
-void deliverInput(const PassLine& pass) {
-    sim::setKeyboard(pass.keys);
-    sim::setMouse(pass.mouse);
-    sim::setJoystick(pass.joystick);
 }
 
 class Run {
@@ -159,27 +131,20 @@ class Run {
         if (options_.drawing) makeImageFolder(options_.renderDir);
         started_ = true;
         sim::setRenderMode(options_.drawing);
-        setUpPlatform(header_);
+        setUpScriptedPlatform(header_);
         shellState.drawing = options_.drawing;
         startSoundLog();
         if (!startUp()) return false;
         if (options_.drawing && !shellState.renderContext) throw RenderError(offscreenReason());
-        // The seed first, as the game's generator holds its seed from program start; then a
-        // recording's settings, applied where the game applied them: after start-up; then the
-        // seats, as the game chooses its command line's drivers after the settings.
-        seedComputerPlayers(header_.seed);
-        if (!header_.settings.empty()) applySettingsText(header_.settings);
-        chooseNamedDrivers(header_.seats);
+        applyScenarioChoices(header_);
         return true;
     }
 
     // Runs the passes of one line. True when the game quit.
     bool runLine(const PassLine& pass) {
-        deliverInput(pass);
+        deliverPassInput(pass);
         for (std::int64_t i = 0; i < pass.repeat; ++i) {
-            sim::advanceCounter(pass.ticks);
-            sim::advanceSounds(pass.ticks);
-            sim::setSoundStatusAnswers(pass.soundStatus);
+            advanceScriptedClock(pass);
             if (i == 0) {
                 for (const platform::Message& message : pass.messages) post(message);
             }

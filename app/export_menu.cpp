@@ -1,0 +1,76 @@
+// The export's questions and its progress in the window. The export itself runs as a program of
+// its own (video/export_launch.h), so the game plays on while it draws.
+#include "app/export_menu.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/window.h"
+#include "replay/replay_menu.h"
+#include "video/export_launch.h"
+
+namespace {
+
+constexpr const char* kNameTitle = "Export Video";
+constexpr const char* kNamePrompt = "Video file (.webm or .mp4):";
+
+// The export asked for: the replay whose video's name is asked; empty while none is. Set when
+// a replay is chosen to export, cleared when the name is given or the question goes away.
+std::string replayToExport;
+
+// The line shown in the menu bar for the export: its progress, or how it ended. Kept so that the
+// bar is told only of a change.
+std::string shownLine;
+
+void show(const std::string& line, float share) {
+    shownLine = line;
+    platform::showProgress(shownLine.c_str(), share);
+}
+
+void startExport(const std::string& videoPath) {
+    std::string why;
+    if (startExportJob(replayToExport, videoPath, why)) {
+        show("Exporting 0 %: Esc stops", 0.0f);
+    } else {
+        show(why, -1.0f);
+    }
+    replayToExport.clear();
+}
+
+}  // namespace
+
+std::string offeredVideoName(const std::string& path) {
+    return std::filesystem::path(path).replace_extension(".webm").string();
+}
+
+void serviceVideoExport() {
+    const std::string chosen = replayChosenToExport();
+    if (!chosen.empty()) {
+        replayToExport = chosen;
+        platform::askText(kNameTitle, kNamePrompt, offeredVideoName(chosen));
+    }
+    if (!replayToExport.empty()) {
+        std::string videoPath;
+        if (platform::takeText(videoPath)) {
+            startExport(videoPath);
+        } else if (!platform::textAsked()) {
+            replayToExport.clear();  // the question was cancelled
+        }
+    }
+    const ExportJob& job = pollExportJob();
+    if (job.running) {
+        const int percent = static_cast<int>(job.share * 100.0);
+        show("Exporting " + std::to_string(percent) + " %: Esc stops",
+             static_cast<float>(job.share));
+    } else if (job.ended && shownLine != job.result) {
+        show(job.result, -1.0f);
+        // For a log too: the bar's line is replaced by the next export's.
+        std::fprintf(stderr, "cycle-arena: %s\n", job.result.c_str());
+    }
+}
+
+bool cancelVideoExport() {
+    if (!pollExportJob().running) return false;
+    cancelExportJob();
+    return true;
+}

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""File > Export Video... in the real window under Xvfb, driven by xdotool: the replay chosen from
+the list, the video's name typed in, the export written (pictures and sound) while the game
+runs on; and an export stopped by Esc or by quitting the game, which leaves no file.
+
+    export_window_e2e.py --game build/cycle-arena --assets build --replays REPLAYS CASE
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e import Display, Failure, Game, check, data_folder, poll_until  # noqa: E402
+
+# File > Export Video... and the list's first row, in the 640 x 480 window.
+FILE_MENU = (15, 9, "click")
+EXPORT_VIDEO = (40, 52, "click")
+FIRST_REPLAY = (100, 74, "click")
+# How long an export of a few seconds may take on a busy machine, seconds.
+EXPORT_TIMEOUT = 180
+
+
+def put_replay(folder, source, passes_wanted=None):
+    """The replay `source` in the game's replay folder, named and closed as the game records."""
+    replays = os.path.join(folder, "data", "cycle-arena", "replays")
+    os.makedirs(replays, exist_ok=True)
+    with open(source) as f:
+        lines = [json.loads(text) for text in f if text.strip()]
+    if passes_wanted is not None:
+        lines = [lines[0], {"message": {"key": 27}}, {"repeat": passes_wanted}]
+    frequency = lines[0].get("header", {}).get("counterFrequency", 1000000)
+    passes = sum(line.get("repeat", 1) for line in lines if "header" not in line)
+    ticks = sum(line.get("repeat", 1) * line.get("ticks", frequency // 60)
+                for line in lines if "header" not in line)
+    lines.append({"summary": {"passes": passes, "seconds": ticks / frequency, "score": [0, 0]}})
+    with open(os.path.join(replays, "2026-12-22_11-01-38.jsonl"), "w") as out:
+        for line in lines:
+            out.write(json.dumps(line) + "\n")
+
+
+def ask_export(game, video):
+    """File > Export Video..., the first row, then the name typed over the one offered."""
+    game.choose(FILE_MENU, EXPORT_VIDEO, FIRST_REPLAY)
+    game.settle()
+    game.display.run("xdotool", "type", "--delay", "20", video)
+    game.settle(0.3)
+    game.display.run("xdotool", "key", "Return")
+
+
+def exports_running(game):
+    found = subprocess.run(["pgrep", "-P", str(game.process.pid), "-x", "arena-export"],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def case_written(display, args):
+    folder = data_folder(args.assets)
+    put_replay(folder, os.path.join(args.replays, "mixed_pace.jsonl"))
+    video = os.path.join(folder, "clip.mp4")
+    game = Game(display, args.game, folder, args=["--no-record"])
+    try:
+        ask_export(game, video)
+        game.wait_said("Video written to " + video, EXPORT_TIMEOUT)
+        check(os.path.isfile(video) and not exports_running(game), "the export wrote " + video)
+        check(game.process.poll() is None, "the game runs on beside the export")
+        probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                "-of", "csv=p=0", video], capture_output=True, text=True)
+        check(probe.stdout.split() == ["h264", "aac"],
+              "the video holds H.264 pictures and AAC sound: %s" % probe.stdout.split())
+    finally:
+        game.stop()
+
+
+def stopped_export(display, args, stop):
+    """A long export started from the window, then stopped by `stop(game)`: it leaves nothing."""
+    folder = data_folder(args.assets)
+    # Ten minutes of play: far longer than the case waits.
+    put_replay(folder, os.path.join(args.replays, "mixed_pace.jsonl"), passes_wanted=36000)
+    before = sorted(os.listdir(folder))
+    game = Game(display, args.game, folder, args=["--no-record"])
+    try:
+        ask_export(game, os.path.join(folder, "match.webm"))
+        poll_until("the export runs", lambda: exports_running(game))
+        export = exports_running(game)[0]
+        stop(game)
+        poll_until("the export has ended", lambda: not os.path.exists("/proc/%s" % export),
+                   EXPORT_TIMEOUT)
+        check(sorted(os.listdir(folder)) == before,
+              "the stopped export left nothing: %s" % (set(os.listdir(folder)) - set(before)))
+    finally:
+        game.stop()
+
+
+def escape(game):
+    game.key("Escape")
+    game.wait_said("Video export cancelled", EXPORT_TIMEOUT)
+    check(game.process.poll() is None, "the game runs on")
+
+
+def quit_game(game):
+    game.key("F1")
+    check(game.wait_exit() == 0, "F1 ends the game with status 0")
+
+
+def case_cancelled(display, args):
+    stopped_export(display, args, escape)
+
+
+def case_quit(display, args):
+    """The game quit while its export runs: the export stops too."""
+    stopped_export(display, args, quit_game)
+
+
+CASES = {"written": case_written, "cancelled": case_cancelled, "quit": case_quit}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--assets", required=True, help="the build folder")
+    parser.add_argument("--replays", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    args.game, args.assets = os.path.abspath(args.game), os.path.abspath(args.assets)
+    try:
+        with Display() as display:
+            CASES[args.case](display, args)
+    except (Failure, subprocess.SubprocessError) as failure:
+        print("FAILED:", failure)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
