@@ -58,6 +58,8 @@ POLL_SECONDS = 0.5
 EXIT_SECONDS = 15
 # A message of the network comes within this long (ENet gives up on a silent peer in 8 s).
 START_SECONDS = 20
+# How long an Esc is given to show in the joiner's trace before it is pressed again.
+ESC_AGAIN_SECONDS = 8
 
 
 def start_game(game, assets, folder, args, record=False, display=None, within=()):
@@ -147,12 +149,13 @@ def start_match(display, trace_path, stderr_path, failures):
         failures.append("the joiner's window was not found")
         return
     # Pressed again while the joiner's match still stands paused: a key sent before its window
-    # has the keyboard is lost.
+    # has the keyboard is lost. Not sooner than ESC_AGAIN_SECONDS: on a busy machine the press
+    # can take seconds to show in the trace, and a second press then pauses the match again.
     deadline = time.monotonic() + START_SECONDS
     while time.monotonic() < deadline and last_pass(trace_path).get("paused", True):
         display.run("xdotool", "windowfocus", "--sync", window)
         display.run("xdotool", "key", "Escape")
-        until = time.monotonic() + 2
+        until = time.monotonic() + ESC_AGAIN_SECONDS
         while time.monotonic() < until and last_pass(trace_path).get("paused", True):
             time.sleep(POLL_SECONDS / 5)
     if last_pass(trace_path).get("paused", True):
