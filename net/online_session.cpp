@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/host_presence.h"
 #include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
@@ -382,7 +383,7 @@ OnlineNews serviceOnline() {
 }
 
 void leaveOnline() {
-    stopAnnouncing();
+    stopHostPresence();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.peer >= 0) {
         sendControl(session.peer, MessageKind::Quit);

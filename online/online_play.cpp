@@ -19,6 +19,7 @@
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
+#include "online/host_router.h"
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
 #include "online/relay_notice.h"
@@ -241,6 +242,7 @@ bool hostOnlineGame(std::uint16_t port) {
     beginOnlineGame(0);
     showOnlineNotice("Hosting on port " + std::to_string(port) +
                      ": waiting for the other player (Esc cancels)");
+    startHostRouter(port);
     return true;
 }
 
