@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "net/relay_link.h"
+#include "online/host_router.h"
 #include "online/online_play.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
@@ -102,6 +103,7 @@ int runGame(int argc, char** argv) {
                        options.relayPassword};
     }
     // A refused start is shown in the window; the game then plays locally.
+    askRouterWhenHosting(options.askRouter, options.stunServer);
     if (options.online == GameOptions::Online::Host) hostOnlineGame(options.onlinePort);
     if (options.online == GameOptions::Online::Join) {
         joinOnlineGame(options.onlineHost, options.onlinePort);

@@ -42,6 +42,8 @@ inline constexpr std::int32_t kCommandWatchCancel = 40122;
 inline constexpr std::int32_t kCommandLeaveOnlineGame = 40140;
 inline constexpr std::int32_t kCommandHostOnlineGame = 40145;
 inline constexpr std::int32_t kCommandJoinOnlineGame = 40146;
+// The host's dialog's line that copies the invite code.
+inline constexpr std::int32_t kCommandCopyInvite = 40147;
 inline constexpr std::int32_t kCommandVolumeFull = 40160;
 inline constexpr std::int32_t kCommandVolumeThreeQuarters = 40161;
 inline constexpr std::int32_t kCommandVolumeHalf = 40162;

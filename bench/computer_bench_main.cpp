@@ -1,7 +1,7 @@
 // arena-computer-bench: what a computer player's decision costs in a frame with both trails full
 // (999 + 999 segments): the game's own frames on the scripted platform, both seats computer, the
 // decision of player 1's seat timed in each of 10,000 frames, with the heap allocations of those
-// frames counted; and the dearest decision there is, the three-way room count, timed alone.
+// frames counted; and the dearest decision there is, Hard's forced turn, timed alone.
 // Writes Markdown (--results=FILE) and exits non-zero when a budget is missed.
 #include <algorithm>
 #include <chrono>
@@ -32,8 +32,9 @@ constexpr int kTimedFrames = 10000;
 constexpr std::int64_t kTicksPerFrame = 10000;
 constexpr int kFramesPerLap = 100;
 
-// The median decision must stay under this, microseconds.
-constexpr double kMedianBudgetUs = 50.0;
+// Hard's median and worst decision must stay under these, microseconds.
+constexpr double kMedianBudgetUs = 200.0;
+constexpr double kWorstBudgetUs = 1000.0;
 
 constexpr int kExitBudgetMissed = 1;
 constexpr int kExitCannotRun = 2;
@@ -91,8 +92,8 @@ bool rideFullTrails(Driver driver, std::int64_t& allocations) {
     return true;
 }
 
-// The dearest decision: a forced turn weighed by the three-way split of the arena, at full
-// trails, timed `kTimedFrames` times.
+// The dearest decision: a forced turn weighed by Hard's search, at full trails, timed
+// `kTimedFrames` times.
 Spread fullPlan() {
     static PlanSpace space;
     syncGrid(space.grid);
@@ -147,12 +148,13 @@ int main(int argc, char** argv) {
     const Spread plan = fullPlan();
     page.line("");
     page.line(
-        "The dearest decision, a forced turn weighed by the split of the arena for all three");
-    page.line("choices (Hard's), at the same full trails, 10,000 times: median " +
+        "The dearest decision, a forced turn weighed by Hard's search over both players' moves");
+    page.line("on the map of 40-unit cells, at the same full trails, 10,000 times: median " +
               fixed(plan.medianUs, 1) + " µs, worst " + fixed(plan.worstUs, 1) + " µs.");
     page.line("");
     page.budget("Hard's median decision at 999 + 999 segments", hard.medianUs, kMedianBudgetUs,
                 "µs");
+    page.budget("Hard's worst decision at 999 + 999 segments", hard.worstUs, kWorstBudgetUs, "µs");
     page.budget("heap allocations in the timed frames", static_cast<double>(totalAllocations), 0,
                 "allocations");
     chooseDriver(0, Driver::Human);

@@ -1,4 +1,4 @@
-// The coarse map: drawing the trails in, and a breadth-first count of each cycle's room.
+// The map: drawing the trails in, and a breadth-first count of each cycle's room.
 #include "computer/arena_grid.h"
 
 #include "computer/sight.h"
@@ -89,6 +89,14 @@ int cellAt(float x, float z) {
     return column(z) * kGridSide + column(x);
 }
 
+int cellBeside(int cell, Direction direction) {
+    const int row = cell / kGridSide, column = cell % kGridSide;
+    const int r = row + (direction == 2 ? 1 : direction == 0 ? -1 : 0);
+    const int c = column + (direction == 1 ? 1 : direction == 3 ? -1 : 0);
+    if (r < 0 || r >= kGridSide || c < 0 || c >= kGridSide) return -1;
+    return r * kGridSide + c;
+}
+
 RoomCount countRoom(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScratch& scratch) {
     std::fill(std::begin(scratch.distance), std::end(scratch.distance), std::int16_t{-1});
     int head = 0, tail = 0;
@@ -103,7 +111,7 @@ RoomCount countRoom(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScrat
     };
     seed(ownCell, kOwn);
     if (rivalCell >= 0) seed(rivalCell, kRival);
-    RoomCount count = {0, 0};
+    RoomCount count = {0, 0, 0};
     constexpr int kSteps[4] = {1, -1, kGridSide, -kGridSide};
     while (head < tail) {
         const int cell = scratch.queue[head++];
@@ -127,6 +135,7 @@ RoomCount countRoom(const ArenaGrid& grid, int ownCell, int rivalCell, RoomScrat
             }
         }
     }
+    count.visited = tail;
     return count;
 }
 

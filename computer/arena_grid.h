@@ -1,12 +1,13 @@
-// A coarse map of the arena for the computer players' planning: which cells the trails and the
+// A map of the arena for the computer players' planning: which cells the trails and the
 // boundary fill, kept in step with the trails frame by frame, and the room either cycle has.
 #pragma once
 #include <cstdint>
 
 #include "game/game_state.h"
 
-// Cells on each side of the map, and a cell's side in world units.
-inline constexpr int kGridSide = 64;
+// Cells on each side of the map, and a cell's side in world units: the collision tests'
+// look-ahead, so a corridor the map shows open is one a cycle can ride.
+inline constexpr int kGridSide = 100;
 inline constexpr int kGridCells = kGridSide * kGridSide;
 inline constexpr float kCellSize = 2.0f * kArenaHalfSize / kGridSide;
 
@@ -35,6 +36,7 @@ struct RoomScratch {
 struct RoomCount {
     std::int32_t own;
     std::int32_t rival;
+    std::int32_t visited;  // cells the count visited, the contested ones too
 };
 
 // Brings the map up to date with both trails: draws in what they gained since the last call,
@@ -43,6 +45,9 @@ bool syncGrid(ArenaGrid& grid);
 
 // The cell holding (x, z), clamped into the map.
 int cellAt(float x, float z);
+
+// The map cell next to `cell` along `direction`, or -1 off the map.
+int cellBeside(int cell, Direction direction);
 
 // The cells reached from `ownCell` before `rivalCell` reaches them, and the other way round;
 // cells both reach at once count for neither. `rivalCell` -1 counts the own room alone. The

@@ -18,7 +18,14 @@ namespace {
 enum class Phase : std::uint8_t {
     Watching,  // both controls up; it decides each frame
     Reacting,  // it has decided on a turn; the press comes when its reaction is over
-    Pressing,  // a turn control is held until its release
+    Pressing,  // a turn control is held until its release; meanwhile it decides the next
+};
+
+// A press decided on: its side and the clock it comes at.
+struct PlannedPress {
+    bool planned;
+    bool left;
+    double at;
 };
 
 // What the last room count was made from: the same again gives the same choice.
@@ -38,6 +45,7 @@ struct Mind {
     double releaseAt;     // clock of the held press's release
     double lastPressAt;   // clock of the last press
     double reaction;      // seconds, drawn for the next decision
+    PlannedPress next;    // while pressing: the press decided on to follow the held one
     bool knowsSituation;  // `situation` holds the last counted one, which chose to ride on
     Situation situation;
     std::uint32_t round;  // the map's round this mind last played in
@@ -52,8 +60,8 @@ struct ComputerPlayers {
     std::uint32_t round;  // counts the map's redraws: each is a new round or a new game
 };
 ComputerPlayers computer = {
-    {{Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, false, {}, 0},
-     {Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, false, {}, 0}},
+    {{Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, {}, false, {}, 0},
+     {Skill::Normal, 0, false, Phase::Watching, false, 0, 0, -1e9, 0, {}, false, {}, 0}},
     {std::mt19937_64(1)},
     {},
     0,
@@ -79,6 +87,7 @@ void drawReaction(Mind& mind) {
 void startAfresh(Mind& mind) {
     mind.phase = Phase::Watching;
     mind.knowsSituation = false;
+    mind.next = {};
     drawReaction(mind);
 }
 
@@ -94,8 +103,8 @@ Situation situationOf(int player, float lead) {
             rival.trail.headIndex};
 }
 
-// The decision of a watching mind: nothing, or a press scheduled after its reaction.
-void watch(int player, Mind& mind) {
+// The decision of a mind: nothing, or a press after its reaction.
+PlannedPress decide(int player, Mind& mind) {
     const SkillRules& rules = rulesOf(mind);
     // A press made now lands after the reaction, and never sooner after the last press than a
     // person could press again.
@@ -106,14 +115,20 @@ void watch(int player, Mind& mind) {
         kCycleSpeed * (rules.holdSeconds + rules.reactionSeconds + kLongestFrameSeconds);
     const bool forced = mustTurn(player, lead);
     const Situation now = situationOf(player, lead);
-    if (!forced && mind.knowsSituation && mind.situation == now) return;
+    if (!forced && mind.knowsSituation && mind.situation == now) return {};
     const Choice choice = chooseTurn(player, rules, lead, nextLead, forced, computer.space);
     mind.knowsSituation = choice == Choice::Straight;
     mind.situation = now;
-    if (choice == Choice::Straight) return;
+    if (choice == Choice::Straight) return {};
+    return {true, choice == Choice::Left, mind.clock + delay};
+}
+
+// Schedules `press`: the mind reacts until it comes.
+void schedule(Mind& mind, const PlannedPress& press) {
     mind.phase = Phase::Reacting;
-    mind.pressLeft = choice == Choice::Left;
-    mind.pressAt = mind.clock + delay;
+    mind.pressLeft = press.left;
+    mind.pressAt = press.at;
+    mind.next = {};
 }
 
 // With snap camera off, the look input that swings the view back toward the way of travel.
@@ -164,13 +179,24 @@ PlayerCommand computerCommand(int player) {
                                        kCycleSpeed * kLongestFrameSeconds))) {
         startAfresh(mind);
     }
-    if (mind.phase == Phase::Watching) watch(player, mind);
+    if (mind.phase == Phase::Watching) {
+        const PlannedPress press = decide(player, mind);
+        if (press.planned) schedule(mind, press);
+    }
     if (mind.phase == Phase::Reacting && mind.clock >= mind.pressAt) {
         mind.phase = Phase::Pressing;
         mind.lastPressAt = mind.clock;
         mind.releaseAt = mind.clock + rulesOf(mind).holdSeconds;
+        mind.knowsSituation = false;
+        drawReaction(mind);
     } else if (mind.phase == Phase::Pressing && mind.clock >= mind.releaseAt) {
+        const PlannedPress next = mind.next;
         startAfresh(mind);
+        if (next.planned) schedule(mind, next);
+    } else if (mind.phase == Phase::Pressing && !mind.next.planned) {
+        // A person decides the next turn while still holding the last: the press comes after
+        // a reaction and the least time between presses, counted from now as ever.
+        mind.next = decide(player, mind);
     }
     if (mind.phase == Phase::Pressing) {
         command.turnLeft = mind.pressLeft;

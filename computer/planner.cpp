@@ -3,8 +3,10 @@
 #include "computer/planner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "computer/search.h"
 #include "computer/sight.h"
 #include "cycles/steering.h"
 
@@ -41,46 +43,28 @@ int blockRide(PlanSpace& space, int player, float lead, Direction after, int* ch
     return cellAt(nextX, nextZ);
 }
 
-// The split of the arena after the rival's worst reply for us: its three choices from its own
-// turn point, of those that do not run it into a wall.
-float splitAfterReplies(PlanSpace& space, int player, int ownCell, float lead) {
-    const int rival = 1 - player;
-    const Direction travel = me(rival).direction;
-    float worst = std::numeric_limits<float>::infinity();
-    for (Direction reply :
-         {travel, turnedDirection(travel, true), turnedDirection(travel, false)}) {
-        int changed[kMaxTemporaryCells];
-        int count = 0;
-        const int rivalCell = blockRide(space, rival, lead, reply, changed, count);
-        const bool open = space.grid.blocked[rivalCell] == 0 ||
-                          std::find(changed, changed + count, rivalCell) != changed + count;
-        if (open || reply == travel) {
-            const RoomCount room = countRoom(space.grid, ownCell, rivalCell, space.scratch);
-            worst = std::min(worst, static_cast<float>(room.own - room.rival));
-        }
-        unblockCells(space.grid, changed, count);
-    }
-    return worst;
+// The ride of `player` to `lead` ahead, stopped a cell short of the wall ahead, blocked on the
+// map as the cycle will have blocked it, the cells changed added to `changed`; the cell it ends
+// in.
+int blockLead(PlanSpace& space, int player, float lead, int* changed, int& count) {
+    const Direction d = me(player).direction;
+    const float x = headX(player), z = headZ(player);
+    const float reach = std::clamp(freeDistance(player, x, z, d) - kCellSize, 0.0f, lead);
+    const float endX = x + stepX(d) * reach, endZ = z + stepZ(d) * reach;
+    count +=
+        blockStretch(space.grid, x, z, endX, endZ, changed + count, kMaxTemporaryCells - count);
+    return cellAt(endX, endZ);
 }
 
-// The room a choice leaves by the skill's measure.
-float roomOf(int player, const SkillRules& rules, float lead, Direction after, PlanSpace& space) {
+// The room a choice leaves the cycle alone: the cells it can still reach. The opponent's road
+// ahead, as far as it rides while the press comes, is no room: a lane across it closes before the
+// cycle gets there.
+float ownRoomOf(int player, float lead, Direction after, PlanSpace& space) {
     int changed[kMaxTemporaryCells];
     int count = 0;
+    blockLead(space, 1 - player, lead, changed, count);
     const int ownCell = blockRide(space, player, lead, after, changed, count);
-    float room = 0.0f;
-    if (rules.measure == RoomMeasure::OwnRoom) {
-        room = static_cast<float>(countRoom(space.grid, ownCell, -1, space.scratch).own);
-    } else if (rules.measure == RoomMeasure::VoronoiSplit) {
-        const int rival = 1 - player;
-        const Direction travel = me(rival).direction;
-        const int rivalCell =
-            cellAt(headX(rival) + stepX(travel) * lead, headZ(rival) + stepZ(travel) * lead);
-        const RoomCount split = countRoom(space.grid, ownCell, rivalCell, space.scratch);
-        room = static_cast<float>(split.own - split.rival);
-    } else {
-        room = splitAfterReplies(space, player, ownCell, lead);
-    }
+    const float room = static_cast<float>(countRoom(space.grid, ownCell, -1, space.scratch).own);
     unblockCells(space.grid, changed, count);
     return room;
 }
@@ -113,6 +97,49 @@ bool mustTurn(int player, float lead) {
     return ahead - lead - 2.0f * frameRide() < kTurnClearance;
 }
 
+namespace {
+
+// Plies the seat rides on after a turn before its next press can land: the next press is
+// decided a frame after the last at the soonest, and comes after a reaction and no sooner than
+// the least time between presses.
+std::int32_t straightPliesOf(const SkillRules& rules) {
+    const float soonest =
+        std::max(rules.pressIntervalSeconds, rules.reactionSeconds + kLongestFrameSeconds);
+    const float ride = kCycleSpeed * soonest;
+    return std::max(0, static_cast<std::int32_t>(std::ceil(ride / kCellSize)) - 1);
+}
+
+// The values of the viable options by a search from the turn point `lead` ahead, written into
+// their `room`.
+void searchOptions(int player, const SkillRules& rules, float lead, bool apart, Option* options,
+                   PlanSpace& space) {
+    const int rival = 1 - player;
+    int changed[kMaxTemporaryCells];
+    int count = 0;
+    const int ownCell = blockLead(space, player, lead, changed, count);
+    const int rivalCell =
+        apart ? cellAt(headX(rival), headZ(rival)) : blockLead(space, rival, lead, changed, count);
+    SearchTask task = {{ownCell, me(player).direction},
+                       {rivalCell, me(rival).direction},
+                       {},
+                       0,
+                       apart,
+                       straightPliesOf(rules),
+                       rules.searchWork,
+                       rules.choiceMargin};
+    int searched[kMostFirstMoves];
+    for (int i = 0; i < 3; ++i) {
+        if (!options[i].viable) continue;
+        searched[task.firstMoveCount] = i;
+        task.firstMoves[task.firstMoveCount++] = options[i].direction;
+    }
+    const SearchResult result = searchMoves(space.grid, task, space.scratch, space.search);
+    unblockCells(space.grid, changed, count);
+    for (int k = 0; k < task.firstMoveCount; ++k) options[searched[k]].room = result.values[k];
+}
+
+}  // namespace
+
 Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLead, bool forced,
                   PlanSpace& space) {
     const Direction now = me(player).direction;
@@ -121,28 +148,46 @@ Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLea
         {Choice::Left, turnedDirection(now, true), 0.0f, 0.0f, true},
         {Choice::Right, turnedDirection(now, false), 0.0f, 0.0f, true},
     };
+    int viable = 0;
     for (Option& option : options) {
-        if (option.choice == Choice::Straight) continue;
-        option.freeAhead = freeAfterTurn(player, lead, option.direction);
-        option.viable = option.freeAhead > kTurnClearance + nextLead;
+        if (option.choice != Choice::Straight) {
+            option.freeAhead = freeAfterTurn(player, lead, option.direction);
+            option.viable = option.freeAhead > kTurnClearance + nextLead;
+        }
+        viable += option.viable ? 1 : 0;
     }
-    // Riding on by default: only a turn that wins enough room is taken by choice.
-    const Option* best = nullptr;
-    float bestRoom = -std::numeric_limits<float>::infinity();
-    for (Option& option : options) {
-        if (!option.viable) continue;
-        option.room = roomOf(player, rules, lead, option.direction, space);
-        const float bonus = option.choice == Choice::Straight ? rules.choiceMargin : 0.0f;
-        const float score = option.room + bonus;
-        // Of two equal turns the one with more free road ahead.
-        if (best == nullptr || score > bestRoom ||
-            (score == bestRoom && option.freeAhead > best->freeAhead)) {
-            best = &option;
-            bestRoom = score;
+    if (viable == 0) {
+        // Only when forced is nothing viable: the turn with the longer road at least puts the
+        // crash off.
+        return options[1].freeAhead >= options[2].freeAhead ? Choice::Left : Choice::Right;
+    }
+    if (viable == 1) {
+        for (const Option& option : options) {
+            if (option.viable) return option.choice;
         }
     }
-    if (best != nullptr) return best->choice;
-    // Only when forced is nothing viable: the turn with the longer road at least puts the crash
-    // off.
-    return options[1].freeAhead >= options[2].freeAhead ? Choice::Left : Choice::Right;
+    const int rival = 1 - player;
+    const bool apart = cutApart(space.grid, cellAt(headX(player), headZ(player)),
+                                cellAt(headX(rival), headZ(rival)), space.scratch);
+    const bool searching = rules.measure == RoomMeasure::Search || (apart && rules.searchWork > 0);
+    if (searching) {
+        searchOptions(player, rules, lead, apart, options, space);
+    } else {
+        for (Option& option : options) {
+            if (!option.viable) continue;
+            option.room = ownRoomOf(player, lead, option.direction, space);
+            if (option.choice == Choice::Straight) option.room += rules.choiceMargin;
+        }
+    }
+    // Riding on by default: the search and the room count have already given it its margin.
+    const Option* best = nullptr;
+    for (const Option& option : options) {
+        if (!option.viable) continue;
+        // Of two equal turns the one with more free road ahead.
+        if (best == nullptr || option.room > best->room ||
+            (option.room == best->room && option.freeAhead > best->freeAhead)) {
+            best = &option;
+        }
+    }
+    return best->choice;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "computer/arena_grid.h"
+#include "computer/search.h"
 #include "computer/skills.h"
 #include "cycles/collision.h"
 
@@ -23,6 +24,7 @@ inline constexpr float kLongestFrameSeconds = 0.025f;
 struct PlanSpace {
     ArenaGrid grid;
     RoomScratch scratch;
+    SearchScratch search;
 };
 
 // Whether player `player` must press now: riding on, a press made at the next frame, landing

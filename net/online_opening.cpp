@@ -4,6 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/match_clock.h"
+#include "net/host_presence.h"
 #include "net/lan_games.h"
 #include "net/link.h"
 #include "net/logic_fingerprint.h"
@@ -89,7 +90,7 @@ bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& so
 }
 
 void leaveOnline() {
-    stopAnnouncing();
+    stopHostPresence();
     if (session.phase == OnlinePhase::Idle) return;
     if (session.hosting) {
         Message quit{};

@@ -16,8 +16,9 @@ bool readPort(const std::string& text, std::uint16_t& port) {
     return true;
 }
 
-bool readHostAndPort(const std::string& text, std::string& host, std::uint16_t& port) {
-    port = kDefaultPort;
+bool readHostAndPort(const std::string& text, std::string& host, std::uint16_t& port,
+                     std::uint16_t defaultPort) {
+    port = defaultPort;
     std::string rest;
     if (!text.empty() && text.front() == '[') {
         const std::size_t close = text.find(']');

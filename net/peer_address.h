@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "net/protocol.h"
+
 // A port number 1..65535 written in decimal. False for anything else.
 bool readPort(const std::string& text, std::uint16_t& port);
 
-// HOST or HOST:PORT (the port kDefaultPort when not given). False for an empty host, a bad port
+// HOST or HOST:PORT (the port `defaultPort` when not given). False for an empty host, a bad port
 // or an unclosed bracket.
-bool readHostAndPort(const std::string& text, std::string& host, std::uint16_t& port);
+bool readHostAndPort(const std::string& text, std::string& host, std::uint16_t& port,
+                     std::uint16_t defaultPort = kDefaultPort);

@@ -3,10 +3,12 @@
 #include "online/online_menu.h"
 
 #include "app/menu.h"
+#include "net/invite_code.h"
 #include "net/lan_games.h"
 #include "net/lan_link.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
+#include "online/host_router.h"
 #include "online/online_play.h"
 #include "platform/window.h"
 #include "settings/settings_file.h"
@@ -66,11 +68,19 @@ OnlineRequest readHostAnswer(const std::string& text) {
 
 OnlineRequest readJoinAnswer(const std::string& text) {
     OnlineRequest request;
-    if (!readHostAndPort(text, request.host, request.port)) {
+    const InviteReading reading = readJoinTarget(text, request.host, request.port);
+    if (reading == InviteReading::Mistyped) {
+        refuse(kJoinTitle,
+               "\"" + text + "\" is not an invite code: one of its symbols is mistyped.",
+               "Check it against the host's, symbol by symbol.");
+        return {};
+    }
+    if (reading != InviteReading::Read) {
         const std::string port = std::to_string(kDefaultPort);
         refuse(kJoinTitle, "\"" + text + "\" is not an address to join.",
-               "Give the host's name or address, with :PORT when its port is not " + port +
-                   " (an IPv6 address in brackets: [::1]:" + port + ").");
+               "Give the host's invite code, or its name or address with :PORT when its port is "
+               "not " +
+                   port + " (an IPv6 address in brackets: [::1]:" + port + ").");
         return {};
     }
     OnlineTexts texts = onlineTexts();
@@ -120,6 +130,10 @@ void listLanGames() {
 }  // namespace
 
 bool chooseOnlineCommand(std::int32_t id) {
+    if (id == kCommandCopyInvite) {
+        copyHostInvite();
+        return true;
+    }
     if (id != kCommandHostOnlineGame && id != kCommandJoinOnlineGame) return false;
     if (onlineGameActive()) return true;
     if (id == kCommandHostOnlineGame) {
@@ -152,6 +166,7 @@ OnlineRequest takeOnlineRequest() {
 
 void watchOnlineDialog() {
     listLanGames();
+    watchHostRouter();
     const OnlineRequest request = takeOnlineRequest();
     switch (request.kind) {
         case OnlineRequestKind::Host:

@@ -17,6 +17,7 @@
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
+#include "online/host_router.h"
 #include "online/match_report.h"
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
@@ -221,6 +222,7 @@ bool hostOnlineGame(std::uint16_t port) {
     beginOnlineGame(0);
     showOnlineNotice("Hosting on port " + std::to_string(port) +
                      ": waiting for the other player (Esc cancels)");
+    startHostRouter(port);
     return true;
 }
 

@@ -21,9 +21,9 @@ bool setOnlineTexts(const OnlineTexts& texts) {
     std::uint16_t port = 0;
     if (texts.hostPort == 0) return false;
     // No more than the dialog takes: a replay's header copies the address too.
-    if (texts.joinAddress.size() > platform::kLongestAskedText) return false;
-    if (!texts.joinAddress.empty() && !readHostAndPort(texts.joinAddress, host, port)) {
-        return false;
+    for (const std::string* text : {&texts.joinAddress, &texts.stunServer}) {
+        if (text->size() > platform::kLongestAskedText) return false;
+        if (!text->empty() && !readHostAndPort(*text, host, port)) return false;
     }
     offered = texts;
     return true;

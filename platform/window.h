@@ -109,6 +109,8 @@ void offerTextChoices(const std::vector<TextChoice>& choices, const std::string&
 // Shows `text` in the menu bar, right of the menus, until replaced; "" shows nothing.
 void showNotice(const char* text);
 
+// Puts `text` on the desktop's clipboard, for pasting elsewhere. Nothing when it cannot.
+void copyText(const std::string& text);
 // Shows a progress bar filled to `share` (0 to 1) with `label` on it in the menu bar, between
 // the menus and the notice, until replaced; a `share` below 0 shows `label` alone, and "" then
 // nothing.

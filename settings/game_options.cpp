@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "net/invite_code.h"
 #include "net/peer_address.h"
 #include "net/protocol.h"
 #include "net/relay_link.h"
+#include "net/stun_binding.h"
 
 namespace {
 
@@ -45,11 +47,17 @@ void readHostOption(const std::vector<std::string>& arguments, std::size_t& i,
 
 void readJoinOption(const std::vector<std::string>& arguments, std::size_t& i,
                     GameOptions& options) {
-    if (i + 1 == arguments.size()) throw GameOptionsError("--join needs HOST[:PORT]");
+    if (i + 1 == arguments.size()) throw GameOptionsError("--join needs HOST[:PORT] or CODE");
     const std::string& value = arguments[++i];
     options.online = GameOptions::Online::Join;
-    if (!readHostAndPort(value, options.onlineHost, options.onlinePort)) {
-        throw GameOptionsError("--join wants HOST[:PORT], not \"" + value + "\"");
+    switch (readJoinTarget(value, options.onlineHost, options.onlinePort)) {
+        case InviteReading::Read:
+            return;
+        case InviteReading::Mistyped:
+            throw GameOptionsError("\"" + value + "\" is not an invite code: one of its symbols " +
+                                   "is mistyped");
+        case InviteReading::NotACode:
+            throw GameOptionsError("--join wants HOST[:PORT] or CODE, not \"" + value + "\"");
     }
 }
 
@@ -133,6 +141,20 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
             options.record = false;
             continue;
         }
+        if (option == "--no-router") {
+            options.askRouter = false;
+            continue;
+        }
+        if (option == "--stun") {
+            std::string host;
+            std::uint16_t port = 0;
+            if (i + 1 == arguments.size() ||
+                !readHostAndPort(arguments[i + 1], host, port, kDefaultStunPort)) {
+                throw GameOptionsError("--stun wants HOST[:PORT] of a STUN server");
+            }
+            options.stunServer = arguments[++i];
+            continue;
+        }
         if (option == "--trace") {
             options.tracePath = valueOf(arguments, i);
             continue;
@@ -182,7 +204,8 @@ GameOptions readGameOptions(const std::vector<std::string>& arguments) {
 const char* gameUsageText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--host [PORT] [--no-router] [--stun HOST[:PORT]] |\n"
+           "                    --join HOST[:PORT]|CODE]\n"
            "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password "
            "WORD]\n"
            "       cycle-arena --export-video REPLAY OUT [--size WxH]\n";
@@ -191,7 +214,8 @@ const char* gameUsageText() {
 const char* gameHelpText() {
     return "usage: cycle-arena [--computer PLAYER:SKILL]... [--help] [--no-settings]\n"
            "                   [--no-record] [--trace FILE] [--replay FILE]\n"
-           "                   [--host [PORT] | --join HOST[:PORT]]\n"
+           "                   [--host [PORT] [--no-router] [--stun HOST[:PORT]] |\n"
+           "                    --join HOST[:PORT]|CODE]\n"
            "                   [--relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD]\n"
            "       cycle-arena --export-video REPLAY OUT [--size WxH]\n"
            "\n"
@@ -215,11 +239,18 @@ const char* gameHelpText() {
            "                  arrow steps a frame while paused, 1, 2 and 4 set the speed, F1\n"
            "                  quits\n"
            "  --host [PORT]   host an online match on PORT (28760 unless given) and wait for\n"
-           "                  the other player; you ride player 1 (red)\n"
-           "  --join HOST[:PORT]\n"
+           "                  the other player; you ride player 1 (red). The game asks your\n"
+           "                  router to open the port (UPnP, NAT-PMP) and shows the invite to\n"
+           "                  give the other player\n"
+           "  --no-router     with --host: ask no router to open the port\n"
+           "  --stun HOST[:PORT]\n"
+           "                  when the router does not tell the public address, ask the STUN\n"
+           "                  server HOST (port 3478 unless given) for it; kept in the settings\n"
+           "  --join HOST[:PORT] | CODE\n"
            "                  join the online match hosted at HOST (a name or an address;\n"
-           "                  [v6 address]:PORT) on PORT (28760 unless given); you ride player 2\n"
-           "                  (blue). With --computer for your own player the game rides it\n"
+           "                  [v6 address]:PORT) on PORT (28760 unless given), or at the host's\n"
+           "                  invite CODE (XXXX-XXXX-XXX); you ride player 2 (blue). With\n"
+           "                  --computer for your own player the game rides it\n"
            "  --relay turn:HOST[:PORT] --relay-user NAME --relay-password WORD\n"
            "                  meet the other player through the TURN server at HOST (port 3478\n"
            "                  unless given) with these credentials, when no direct path exists:\n"

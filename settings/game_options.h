@@ -21,6 +21,8 @@ struct GameOptions {
     enum class Online { None, Host, Join } online = Online::None;
     std::string onlineHost;        // --join: the host's name or address
     std::uint16_t onlinePort = 0;  // the port to host on or to join at
+    bool askRouter = true;         // false with --no-router: hosting asks no router to open it
+    std::string stunServer;        // --stun HOST[:PORT]: the host asks it for its public address
     // --export-video REPLAY OUT [--size WxH]: those arguments, handed to the export as they are
     // (it checks them); empty: no export.
     std::vector<std::string> exportArguments;

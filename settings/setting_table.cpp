@@ -88,6 +88,7 @@ json currentSettings() {
     const OnlineTexts online = onlineTexts();
     settings[kOnlineHostPortKey] = online.hostPort;
     settings[kOnlineJoinAddressKey] = online.joinAddress;
+    settings[kStunServerKey] = online.stunServer;
     if (!settingsRelay.host.empty()) {
         settings[kRelayKey] = {
             {"server", "turn:" + settingsRelay.host + ":" + std::to_string(settingsRelay.port)},

@@ -43,6 +43,7 @@ inline constexpr const char* kWindowKey = "window";
 inline constexpr const char* kBindingsKey = "bindings";
 inline constexpr const char* kOnlineHostPortKey = "onlineHostPort";
 inline constexpr const char* kOnlineJoinAddressKey = "onlineJoinAddress";
+inline constexpr const char* kStunServerKey = "stunServer";
 // Written only when the file named a relay: a file without one stays as it was.
 inline constexpr const char* kRelayKey = "relay";
 

@@ -88,6 +88,13 @@ bool applyOnlineJoinAddress(const json& value) {
     return setOnlineTexts(online);
 }
 
+bool applyStunServer(const json& value) {
+    if (!value.is_string()) return false;
+    OnlineTexts online = onlineTexts();
+    online.stunServer = value.get<std::string>();
+    return setOnlineTexts(online);
+}
+
 // {"server": "turn:HOST[:PORT]", "user": NAME, "password": WORD}: the relay online games use.
 bool applyRelay(const json& value) {
     if (!value.is_object() || value.size() != 3) return false;
@@ -142,6 +149,7 @@ constexpr ValueSetting kValueSettings[] = {
     {kBindingsKey, applyBindings},
     {kOnlineHostPortKey, applyOnlineHostPort},
     {kOnlineJoinAddressKey, applyOnlineJoinAddress},
+    {kStunServerKey, applyStunServer},
     {kRelayKey, applyRelay},
 };
 

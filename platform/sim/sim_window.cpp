@@ -179,6 +179,8 @@ const char* windowTitle() {
 
 void showNotice(const char*) {}
 
+// The model window has no desktop: nothing is copied.
+void copyText(const std::string&) {}
 void showProgress(const char*, float) {}
 
 // The model window has no popups: nothing is ever chosen.

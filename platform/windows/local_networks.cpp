@@ -18,11 +18,10 @@ constexpr ULONG kFirstListBytes = 15 * 1024;
 constexpr int kListAttempts = 3;
 constexpr ULONG kIpv4Bits = 32;
 
-}  // namespace
-
-namespace platform {
-
-std::int32_t localBroadcastAddresses(std::uint32_t (&addresses)[kMaxLocalNetworks]) {
+// Calls `each` with every IPv4 address of the adapters that are up (loopback aside) and its
+// prefix length, until it returns false.
+template <typename Each>
+void eachAdapterAddress(Each each) {
     constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
                              GAA_FLAG_SKIP_DNS_SERVER | GAA_FLAG_SKIP_FRIENDLY_NAME;
     ULONG size = kFirstListBytes;
@@ -33,27 +32,47 @@ std::int32_t localBroadcastAddresses(std::uint32_t (&addresses)[kMaxLocalNetwork
         result = GetAdaptersAddresses(AF_INET, kFlags, nullptr,
                                       reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data()), &size);
     }
-    if (result != NO_ERROR) return 0;
-    std::int32_t count = 0;
-    for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data());
-         adapter != nullptr && count < kMaxLocalNetworks; adapter = adapter->Next) {
+    if (result != NO_ERROR) return;
+    for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data()); adapter != nullptr;
+         adapter = adapter->Next) {
         if (adapter->OperStatus != IfOperStatusUp || adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK) {
             continue;
         }
-        for (auto* unicast = adapter->FirstUnicastAddress;
-             unicast != nullptr && count < kMaxLocalNetworks; unicast = unicast->Next) {
+        for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr;
+             unicast = unicast->Next) {
             const sockaddr* address = unicast->Address.lpSockaddr;
             const ULONG prefix = unicast->OnLinkPrefixLength;
             if (address == nullptr || address->sa_family != AF_INET || prefix >= kIpv4Bits) {
                 continue;
             }
-            const std::uint32_t host =
-                ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
-            const std::uint32_t hostBits = prefix == 0 ? ~0u : (~0u >> prefix);
-            addresses[count++] = htonl(host | hostBits);
+            if (!each(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr, prefix)) {
+                return;
+            }
         }
     }
+}
+
+}  // namespace
+
+namespace platform {
+
+std::int32_t localBroadcastAddresses(std::uint32_t (&addresses)[kMaxLocalNetworks]) {
+    std::int32_t count = 0;
+    eachAdapterAddress([&](std::uint32_t address, ULONG prefix) {
+        const std::uint32_t hostBits = prefix == 0 ? ~0u : (~0u >> prefix);
+        addresses[count++] = htonl(ntohl(address) | hostBits);
+        return count < kMaxLocalNetworks;
+    });
     return count;
+}
+
+std::uint32_t localIPv4Address() {
+    std::uint32_t found = 0;
+    eachAdapterAddress([&](std::uint32_t address, ULONG) {
+        found = address;
+        return false;
+    });
+    return found;
 }
 
 std::string localMachineName() {

@@ -7,6 +7,8 @@
 #          orig tarball on the mirror), static, with enet_address_set_host_ip added
 #   nettle  nettle's source, static, its hashes and ciphers only (no public-key half, no GMP)
 #   Google Test  Debian's googletest sources in /usr/src/googletest, static
+#   miniupnpc  miniupnpc's source, static (libnatpmp's source package has no orig tarball on
+#          the mirror: the Windows build asks routers over UPnP only)
 # nlohmann-json and stb are header-only: Debian's own headers are used as they are.
 # Prints the prefix the libraries are installed in on its last line.
 #   deps.sh
@@ -21,7 +23,8 @@ imgui_version=1.86+ds-1
 love_version=11.4-1
 nettle_version=3.8.1-2
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-key="sdl2-$sdl_version.imgui-$imgui_version.enet-love-$love_version.nettle-$nettle_version.gtest-$gtest_version"
+miniupnpc_version=2.2.4-1
+key="sdl2-$sdl_version.imgui-$imgui_version.enet-love-$love_version.nettle-$nettle_version.gtest-$gtest_version.miniupnpc-$miniupnpc_version"
 cache=${CYCLE_ARENA_WINDOWS_DEPS_CACHE:-$HOME/.cache/cycle-arena/windows-deps}
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then
@@ -57,7 +60,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 # Plain extraction: the Debian packaging of each is not needed, only its patched upstream tree.
 apt-get source -qq "libsdl2=$sdl_version" "imgui=$imgui_version" "love=$love_version" \
-    "nettle=$nettle_version" > fetch.log 2>&1 ||
+    "nettle=$nettle_version" "miniupnpc=$miniupnpc_version" > fetch.log 2>&1 ||
     { cat fetch.log >&2; exit 1; }
 
 cc=x86_64-w64-mingw32-gcc-posix
@@ -171,12 +174,33 @@ cmake --build gtest-build -j "$jobs" > gtest.log 2>&1 && cmake --install gtest-b
 mark gtest
 fi
 
+if ! built miniupnpc; then
+echo "== miniupnpc $miniupnpc_version" >&2
+cmake -S miniupnpc-${miniupnpc_version%-*} -B miniupnpc-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DUPNPC_BUILD_STATIC=ON \
+    -DUPNPC_BUILD_SHARED=OFF -DUPNPC_BUILD_TESTS=OFF -DUPNPC_BUILD_SAMPLE=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR= > miniupnpc.log 2>&1 || { cat miniupnpc.log >&2; exit 1; }
+cmake --build miniupnpc-build -j "$jobs" > miniupnpc.log 2>&1 &&
+    cmake --install miniupnpc-build >> miniupnpc.log 2>&1 || { tail -40 miniupnpc.log >&2; exit 1; }
+mark miniupnpc
+fi
+# Its own .pc file names neither the static build's define nor the system libraries it calls.
+cat > "$prefix/lib/pkgconfig/miniupnpc.pc" <<PC
+prefix=$prefix
+Name: miniupnpc
+Description: miniupnpc from its Debian source package, static
+Version: ${miniupnpc_version%-*}
+Cflags: -I\${prefix}/include -DMINIUPNP_STATICLIB
+Libs: -L\${prefix}/lib -lminiupnpc -lws2_32 -liphlpapi
+PC
+
 cat > "$prefix/VERSIONS" <<TXT
 SDL2 $sdl_version (Debian source package libsdl2)
 Dear ImGui $imgui_version (Debian source package imgui)
 ENet $enet_version (Debian source package love $love_version)
 nettle ${nettle_version%-*} (Debian source package nettle $nettle_version)
 Google Test $gtest_version (Debian package googletest, /usr/src/googletest)
+miniupnpc $miniupnpc_version (Debian source package miniupnpc)
 TXT
 touch "$prefix/.complete"
 echo "$prefix"

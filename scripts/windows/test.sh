@@ -4,8 +4,9 @@
 # (build/, made by setup.sh), the game's window against the Linux one's (window_case.sh), the
 # installer with the installed game's window
 # (installed_game.sh), an online match between a Linux and a Windows arena-net
-# (online_match.sh) and through a TURN relay (relay_match.sh), and the run log of a game started
-# without a console (run_log_case.sh).
+# (online_match.sh) and through a TURN relay (relay_match.sh), a Windows host's port opened by a
+# UPnP router of network namespaces (tests/online/router_runs.py), and the run log of a game
+# started without a console (run_log_case.sh).
 # Called by scripts/test.sh after the Linux tests.
 #   test.sh
 set -euo pipefail
@@ -97,6 +98,12 @@ echo "== the same two machines through a TURN relay (coturn on loopback)"
 mkdir -p "$work/relay"
 end_wine
 "$here/relay_match.sh" "$linux/arena-net" "$out/arena-net.exe" "$work/relay"
+
+echo "== a Windows host behind a UPnP router (miniupnpd in network namespaces), a Linux joiner"
+# Its wineserver starts in the host's namespace, so that Wine lists that machine's network.
+end_wine
+python3 "$top/tests/online/router_runs.py" "$linux/arena-net" upnp-mapped-and-played \
+    --windows-host "$out/arena-net.exe"
 
 echo "== the installer and the installed game under Wine"
 end_wine

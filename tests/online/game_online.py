@@ -167,7 +167,7 @@ def full_and_left(game, assets, out):
     failures = []
     port = free_port()
     host = start_game(game, assets, os.path.join(out, "host"),
-                      ["--host", str(port), "--computer", "1:normal"], record=True)
+                      ["--host", str(port), "--no-router", "--computer", "1:normal"], record=True)
     time.sleep(0.5)
     joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
     # The third comes once the joiner is in the match, which a busy machine can take seconds to
@@ -316,7 +316,8 @@ def main():
             join_port = relay.port
         record = relay is None or a.case in CUTS
         host = start_game(a.game, a.assets, os.path.join(out, "host"),
-                          ["--host", str(host_port), "--computer", "1:normal"], record)
+                          ["--host", str(host_port), "--no-router", "--computer", "1:normal"],
+                          record)
         time.sleep(0.5)
         display = e2e.Display().__enter__()
         joiner = start_game(a.game, a.assets, os.path.join(out, "join"),

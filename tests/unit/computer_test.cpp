@@ -220,6 +220,54 @@ TEST_F(WallAheadTest, ANewGameCallsOffAPressStillToCome) {
     EXPECT_EQ(two().trail.headIndex, 0);
 }
 
+// Player 2 riding up its own lane toward the mouth of a pocket of its own walls: 127 units wide,
+// 1200 deep, closed at the far end. Its road ahead is long and free, but no seat can turn round
+// inside: its press comes too late for a turn there to find room. A map of 62.5-unit cells saw
+// two free columns in the pocket, the one beside the cycle's lane leading back out, and the seat
+// rode in and crashed at the far end. The searching skills see the dead end on the 40-unit map.
+class OwnPocketTest : public ComputerSeatTest {
+   protected:
+    static constexpr float kMouthZ = -200.0f, kWestX = -1.0f, kEastX = 126.0f, kLaneX = 60.0f;
+
+    void layPocket(Skill skill) {
+        seat(skill, skill, 4);
+        setSeatSource(0, nullptr);
+        layTrail(1,
+                 {{kEastX, kMouthZ},
+                  {kEastX, -1400},
+                  {kWestX, -1400},
+                  {kWestX, kMouthZ},
+                  {-1500, kMouthZ},
+                  {-1500, 600},
+                  {kLaneX, 600},
+                  {kLaneX, 500}},
+                 0);
+        // Player 1 far off, riding straight on for the whole test.
+        layTrail(0, {{1800, 1950}, {1800, 1900}}, 0);
+    }
+
+    bool inPocket() {
+        return two().cycle.z < kMouthZ && kWestX < two().cycle.x && two().cycle.x < kEastX;
+    }
+};
+
+TEST_F(OwnPocketTest, TheSearchingSkillsTurnAwayFromThePocketAndRideOn) {
+    for (Skill skill : {Skill::Normal, Skill::Hard}) {
+        SCOPED_TRACE(kSkillRules[static_cast<int>(skill)].name);
+        SetUp();
+        layPocket(skill);
+        bool entered = false;
+        // Long enough to have ridden to the pocket's far end and crashed there.
+        for (int second = 0; second < 8 && !two().crashed; ++second) {
+            ride(1, 1.0);
+            entered = entered || inPocket();
+        }
+        EXPECT_FALSE(entered);
+        EXPECT_FALSE(two().crashed);
+        EXPECT_FALSE(one().crashed);
+    }
+}
+
 TEST_F(ComputerSeatTest, TheSameSeedPlaysTheSameRound) {
     const auto play = [this](std::uint64_t seed) {
         SetUp();

@@ -56,13 +56,17 @@ TEST(GameOptionsTest, HostingAndJoiningWithOrWithoutAPort) {
         {{"--join", "example.org"}, Online::Join, "example.org", 28760},
         {{"--join", "192.0.2.7:4000"}, Online::Join, "192.0.2.7", 4000},
         {{"--join", "[::1]:4000", "--computer", "2:easy"}, Online::Join, "::1", 4000},
+        // The host's invite code: 172.32.0.1 and 28760.
+        {{"--join", "5C40-002W-2RZ"}, Online::Join, "172.32.0.1", 28760},
     };
     for (const OnlineCase& c : cases) {
         const GameOptions options = readGameOptions(c.arguments);
         EXPECT_EQ(options.online, c.online);
         EXPECT_EQ(options.onlineHost, c.host);
         EXPECT_EQ(options.onlinePort, c.port);
+        EXPECT_TRUE(options.askRouter);
     }
+    EXPECT_FALSE(readGameOptions({"--host", "--no-router"}).askRouter);
 }
 
 TEST(GameOptionsTest, TheRelayWithItsCredentials) {
@@ -85,6 +89,8 @@ TEST(GameOptionsTest, AnOnlineRunThatCannotBeIsRefused) {
         {"--join", ""},
         {"--join", "host:"},
         {"--join", "[::1"},
+        // An invite code with its last symbol mistyped.
+        {"--join", "5C40-002W-2RX"},
         {"--host", "--join", "example.org"},
         {"--join", "a", "--join", "b"},
         // Each machine plays one seat: its computer cannot ride the other machine's player.

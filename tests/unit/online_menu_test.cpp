@@ -84,6 +84,7 @@ TEST_F(OnlineMenuTest, JoinReadsHostAndPortAndOffersTheLastUsed) {
         {"127.0.0.1:28800", "127.0.0.1", 28800},
         {"arena.example", "arena.example", 28760},
         {"[::1]:1", "::1", 1},
+        {"5c40-002w-2rz", "172.32.0.1", 28760},
     };
     for (const Case& c : cases) {
         const OnlineRequest request = answer(kCommandJoinOnlineGame, c.text);
@@ -107,7 +108,7 @@ TEST_F(OnlineMenuTest, AnUnreadableTextIsRefusedInADialogAndAsksForNothing) {
         {kCommandHostOnlineGame, "-1"},     {kCommandHostOnlineGame, "28760x"},
         {kCommandJoinOnlineGame, ""},       {kCommandJoinOnlineGame, ":28760"},
         {kCommandJoinOnlineGame, "host:0"}, {kCommandJoinOnlineGame, "host:port"},
-        {kCommandJoinOnlineGame, "[::1"},
+        {kCommandJoinOnlineGame, "[::1"},   {kCommandJoinOnlineGame, "5C40-002W-2RX"},
     };
     for (const Case& c : cases) {
         platform::closeDialog();

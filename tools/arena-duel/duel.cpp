@@ -13,7 +13,9 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "baseline_seat.h"
+#include "computer/arena_grid.h"
 #include "computer/computer_seat.h"
+#include "computer/sight.h"
 #include "computer/skills.h"
 #include "duel_workers.h"
 #include "game/game_state.h"
@@ -67,6 +69,36 @@ void seat(int player, DuelDriver driver) {
     setSeatSource(player, kYardsticks[index - kFirstYardstick].source);
 }
 
+// The map a duel reads a crash on; written only by noteCrash.
+struct CrashMap {
+    ArenaGrid grid;
+    RoomScratch scratch;
+};
+CrashMap crashMap;
+
+// The room, cells of the map, player `player` could still reach from beside its head.
+int crashRoom(int player) {
+    const int cell = cellAt(headX(player), headZ(player));
+    int room = 0;
+    for (Direction d = 0; d < 4; ++d) {
+        const int beside = cellBeside(cell, d);
+        if (beside < 0 || crashMap.grid.blocked[beside] != 0) continue;
+        room = std::max(room, countRoom(crashMap.grid, beside, -1, crashMap.scratch).own);
+    }
+    return room;
+}
+
+// Notes a round that player `firstPlayer` lost by crashing alone, and whether it crashed with
+// more room left than its opponent: a self-trap, not a cut-off.
+void noteCrash(int firstPlayer, DuelResult& result) {
+    const bool first = gameState.players[firstPlayer].crashed;
+    const bool other = gameState.players[1 - firstPlayer].crashed;
+    if (!first || other) return;
+    syncGrid(crashMap.grid);
+    ++result.roundsLost;
+    if (crashRoom(firstPlayer) > crashRoom(1 - firstPlayer)) ++result.selfTraps;
+}
+
 // One pass of the main loop after a frame of `ticks`.
 void pass(std::int64_t ticks) {
     sim::advanceCounter(ticks);
@@ -74,15 +106,21 @@ void pass(std::int64_t ticks) {
     mainLoopPass();
 }
 
-// Plays one match from New Game on; the index of the player who won it, or -1 for a draw.
-int playMatch(std::mt19937_64& frames, double& gameSeconds) {
+// Plays one match from New Game on, `firstPlayer` the first driver's player; the index of the
+// player who won it, or -1 for a draw.
+int playMatch(std::mt19937_64& frames, int firstPlayer, DuelResult& result) {
     std::uniform_int_distribution<std::int64_t> frameLength(kShortestFrame, kLongestFrame);
     platform::postMessage({platform::MessageKind::Command, kCommandNewGame, 0, 0});
+    double& gameSeconds = result.gameSeconds;
     double seconds = 0.0;
+    bool crashed = false;
     while (seconds < kLongestMatchSeconds) {
         const std::int64_t ticks = frameLength(frames);
         pass(ticks);
         seconds += static_cast<double>(ticks) / kTicksPerSecond;
+        const bool crashNow = gameState.players[0].crashed || gameState.players[1].crashed;
+        if (crashNow && !crashed) noteCrash(firstPlayer, result);
+        crashed = crashNow;
         const bool one = gameState.players[0].hasWon, two = gameState.players[1].hasWon;
         if (one || two) {
             gameSeconds += seconds;
@@ -109,7 +147,7 @@ void playNumbered(DuelDriver first, DuelDriver second, int match, std::uint64_t 
     resetYardsticks();
     seat(firstPlayer, first);
     seat(1 - firstPlayer, second);
-    const int winner = playMatch(frames, result.gameSeconds);
+    const int winner = playMatch(frames, firstPlayer, result);
     if (winner < 0) {
         ++result.draws;
     } else if (winner == firstPlayer) {
@@ -123,7 +161,7 @@ void playNumbered(DuelDriver first, DuelDriver second, int match, std::uint64_t 
 
 DuelResult playShare(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed,
                      int worker, int jobs) {
-    DuelResult result = {0, 0, 0, 0.0};
+    DuelResult result = {0, 0, 0, 0.0, 0, 0};
     for (int match = worker; match < matches; match += jobs) {
         playNumbered(first, second, match, seed, result);
     }

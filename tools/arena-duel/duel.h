@@ -20,6 +20,8 @@ struct DuelResult {
     int losses;
     int draws;           // both reached the points in the same frame, or the match ran too long
     double gameSeconds;  // game time of all the matches
+    int roundsLost;      // rounds the first driver crashed in alone
+    int selfTraps;       // of those, the rounds it crashed with more room left than its opponent
 };
 
 // Starts the game on the scripted platform, drawing off, and takes it out of the pause. Once per

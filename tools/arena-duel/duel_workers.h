@@ -9,12 +9,14 @@
 DuelResult playShare(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed,
                      int worker, int jobs);
 
-// Adds `share`'s matches and game time to `total`.
+// Adds `share`'s matches, game time and lost rounds to `total`.
 inline void addDuelResult(DuelResult& total, const DuelResult& share) {
     total.wins += share.wins;
     total.losses += share.losses;
     total.draws += share.draws;
     total.gameSeconds += share.gameSeconds;
+    total.roundsLost += share.roundsLost;
+    total.selfTraps += share.selfTraps;
 }
 
 // The duel's matches shared among `jobs` (2 to kMostDuelJobs) workers, their results added up.

@@ -13,7 +13,7 @@ int shareSize(int matches, int worker, int jobs) {
 
 // Reads a worker's result from its pipe and waits for it; its matches as draws when it failed.
 DuelResult collect(int fd, pid_t pid, int share) {
-    DuelResult result = {0, 0, share, 0.0};
+    DuelResult result = {0, 0, share, 0.0, 0, 0};
     DuelResult read = {};
     std::size_t got = 0;
     while (got < sizeof read) {
@@ -55,7 +55,7 @@ DuelResult playInWorkers(DuelDriver first, DuelDriver second, int matches, std::
         fds[started] = pipeEnds[0];
         pids[started++] = pid;
     }
-    DuelResult total = {0, 0, 0, 0.0};
+    DuelResult total = {0, 0, 0, 0.0, 0, 0};
     for (int worker = 0; worker < jobs; ++worker) {
         const DuelResult share =
             worker < started ? collect(fds[worker], pids[worker], shareSize(matches, worker, jobs))

@@ -3,7 +3,7 @@
 
 DuelResult playInWorkers(DuelDriver first, DuelDriver second, int matches, std::uint64_t seed,
                          int jobs) {
-    DuelResult total = {0, 0, 0, 0.0};
+    DuelResult total = {0, 0, 0, 0.0, 0, 0};
     for (int worker = 0; worker < jobs; ++worker) {
         addDuelResult(total, playShare(first, second, matches, seed, worker, jobs));
     }

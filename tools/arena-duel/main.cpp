@@ -1,5 +1,6 @@
 // arena-duel: the tournament. Plays matches between pairs of drivers headless and prints, per
-// pairing, the first driver's wins and losses with a 95 % interval, and the time it took.
+// pairing, the first driver's wins and losses with a 95 % interval, the rounds it lost and how
+// many of those it lost with more room left than its opponent (self-traps), and the time it took.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,9 @@ const char* usage() {
            "  normal:easy easy:baseline easy:wall normal:region hard:territory.\n"
            "  N matches per pairing (200 unless given), to 5 points, the first driver as\n"
            "  player 1 in every other match; frames of 10-25 ms drawn from seed S (1) and\n"
-           "  the match's number; J worker processes (1 to 6, 1 unless given).\n";
+           "  the match's number; J worker processes (1 to 6, 1 unless given). Besides the\n"
+           "  wins: the rounds the first driver lost, and its self-traps, those it lost with\n"
+           "  more room left on the map than its opponent had.\n";
 }
 
 struct Pairing {
@@ -96,8 +99,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "| pairing | matches | wins | losses | draws | win share | 95 %% interval | "
-        "game time | took |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---|---:|---:|\n");
+        "game time | rounds lost | self-traps | took |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|\n");
     for (const Pairing& pairing : pairings) {
         const auto start = std::chrono::steady_clock::now();
         const DuelResult r = playDuel(pairing.first, pairing.second, static_cast<int>(matches),
@@ -106,10 +109,11 @@ int main(int argc, char** argv) {
         const int played = static_cast<int>(matches);
         const ShareInterval interval = wilsonInterval(r.wins, played);
         std::printf(
-            "| %s against %s | %d | %d | %d | %d | %.1f %% | %.1f-%.1f %% | %.1f h | %.1f s |\n",
+            "| %s against %s | %d | %d | %d | %d | %.1f %% | %.1f-%.1f %% | %.1f h | %d | %d | "
+            "%.1f s |\n",
             duelDriverName(pairing.first), duelDriverName(pairing.second), played, r.wins, r.losses,
             r.draws, 100.0 * r.wins / played, 100.0 * interval.low, 100.0 * interval.high,
-            r.gameSeconds / 3600.0, took.count());
+            r.gameSeconds / 3600.0, r.roundsLost, r.selfTraps, took.count());
         std::fflush(stdout);
     }
     stopDuelGame();

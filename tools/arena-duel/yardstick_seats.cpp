@@ -38,22 +38,13 @@ Yardsticks yardsticks;
 
 constexpr BotState kFreshBot = {kFreshRhythm, 0, -1};
 
-// The map cell next to `cell` along `direction`, or -1 off the map.
-int neighbour(int cell, Direction direction) {
-    const int row = cell / kGridSide, column = cell % kGridSide;
-    const int r = row + (direction == 2 ? 1 : direction == 0 ? -1 : 0);
-    const int c = column + (direction == 1 ? 1 : direction == 3 ? -1 : 0);
-    if (r < 0 || r >= kGridSide || c < 0 || c >= kGridSide) return -1;
-    return r * kGridSide + c;
-}
-
 bool openCell(int cell) {
     return cell >= 0 && yardsticks.grid.blocked[cell] == 0;
 }
 
 int blockedNeighbours(int cell) {
     int count = 0;
-    for (Direction d = 0; d < 4; ++d) count += openCell(neighbour(cell, d)) ? 0 : 1;
+    for (Direction d = 0; d < 4; ++d) count += openCell(cellBeside(cell, d)) ? 0 : 1;
     return count;
 }
 
@@ -100,7 +91,7 @@ PlayerCommand regionBotCommand(int player) {
     int best = 0, bestRoom = -1;
     for (int i = 0; i < 3; ++i) {
         const Direction d = moves.direction[i];
-        const int next = neighbour(cell, d);
+        const int next = cellBeside(cell, d);
         const float least = i == 0 ? kWallBotTurnDistance : kBotSideRoad;
         int room = 0;
         if (openCell(next) && roadAhead(player, d) >= least) {
@@ -131,7 +122,7 @@ PlayerCommand territoryBotCommand(int player) {
     int best = 0, bestScore = -1;
     for (int i = 0; i < 3; ++i) {
         const Direction d = moves.direction[i];
-        const int next = neighbour(cell, d);
+        const int next = cellBeside(cell, d);
         if (!openCell(next) || roadAhead(player, d) < kBotSideRoad) continue;
         int score = 0;
         if (apart) {

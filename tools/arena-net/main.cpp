@@ -4,6 +4,7 @@
 // and the match's numbers, so two runs can be compared.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -17,9 +18,12 @@
 #include "game_list.h"
 #include "hostile_peer.h"
 #include "input_script.h"
+#include "net/host_invite.h"
+#include "net/invite_code.h"
 #include "net/link.h"
 #include "net/online_session.h"
 #include "net/peer_address.h"
+#include "net/port_mapping.h"
 #include "net/relay_link.h"
 #include "net/sync_test.h"
 #include "online/network_indicator.h"
@@ -39,7 +43,8 @@ constexpr int kExitMatchLost = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: arena-net (--host PORT [--bind ADDRESS] | --join HOST[:PORT] | --watch HOST[:PORT])\n"
+    "usage: arena-net (--host PORT [--bind ADDRESS] [--open-router [--stun HOST[:PORT]]] |\n"
+    "                  --join HOST[:PORT]|CODE | --watch HOST[:PORT]|CODE)\n"
     "                 [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
     "                 [--points 3|5|10] [--relay turn:HOST[:PORT] --relay-user NAME\n"
@@ -76,6 +81,8 @@ struct Options {
     double timeoutSeconds = 60.0;
     std::int32_t points = 3;
     bool darkness = false;
+    bool openRouter = false;   // the host asks the local router to forward its port
+    std::string stunServer;    // and then this STUN server for its public address; "": none
     std::int64_t garbage = 0;  // malformed packets this machine sends during the match
     bool stranger = false;     // call the host as a stranger that never plays
     StrangerKind strangerKind = StrangerKind::Silent;
@@ -98,8 +105,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
     bool chosen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--darkness") {
-            o.darkness = true;
+        if (a == "--darkness" || a == "--open-router") {
+            (a == "--darkness" ? o.darkness : o.openRouter) = true;
             continue;
         }
         if (i + 1 == args.size()) return false;
@@ -111,8 +118,10 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             if (!chosen) return false;
         } else if (a == "--join" || a == "--watch") {
             o.watching = a == "--watch";
-            chosen = readHostAndPort(v, o.host, o.port);
+            chosen = readJoinTarget(v, o.host, o.port) == InviteReading::Read;
             if (!chosen) return false;
+        } else if (a == "--stun") {
+            o.stunServer = v;
         } else if (a == "--relay") {
             if (!readRelayAddress(v, relayConfig)) return false;
         } else if (a == "--relay-user") {
@@ -158,7 +167,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             return false;
         }
     }
-    // A stranger only calls a host.
+    // A stranger only calls a host; only a host opens its router.
+    if (o.openRouter && !o.hosting) return false;
     return chosen && (!o.stranger || (!o.hosting && !o.watching && o.playPath.empty() &&
                                       o.syncDepth == 0 && o.listSeconds == 0.0));
 }
@@ -262,6 +272,31 @@ bool allInputsExchanged(std::int64_t steps) {
     return r.knownThrough[1 - onlineSession.localPlayer] >= steps - 1 && peerHasInputs(steps - 1);
 }
 
+// Set by SIGTERM: the run ends as at its deadline, taking its router's mapping down.
+volatile std::sig_atomic_t terminated = 0;
+void onTerminate(int) {
+    terminated = 1;
+}
+
+// Writes the router's answer as one JSON line on the standard output once it is known, with the
+// invite the host's dialog would give. `reported`: whether it was written already.
+void reportRouter(bool& reported, std::uint16_t port) {
+    const PortMapping m = portMapping();
+    if (reported || !m.settled) return;
+    reported = true;
+    const char* states[] = {"off", "asking", "opened", "refused", "silent"};
+    std::printf(
+        "{\"router\": \"%s\", \"protocol\": \"%s\", \"publicAddress\": \"%s\", "
+        "\"publicPort\": %u, \"fromStun\": %s, \"ms\": %lld, \"text\": \"%s\", \"invite\": "
+        "\"%s\"}\n",
+        states[static_cast<int>(m.state)], m.protocol.c_str(),
+        m.publicAddress == 0 ? "" : dottedAddress(m.publicAddress).c_str(),
+        static_cast<unsigned>(m.publicPort), m.fromStun ? "true" : "false",
+        static_cast<long long>(m.milliseconds), portMappingText(m).c_str(),
+        hostInvite(m, port).c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,6 +342,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-net: %s\n", error.c_str());
         return kExitMatchLost;
     }
+    std::signal(SIGTERM, onTerminate);
+    if (o.openRouter) startPortMapping(o.port, o.stunServer);
+    bool routerReported = !o.openRouter;
     // A build that would compute differently, for the tests.
     if (o.fingerprint >= 0) onlineSession.fingerprint = static_cast<std::uint64_t>(o.fingerprint);
     const Clock::time_point deadline =
@@ -322,7 +360,8 @@ int main(int argc, char** argv) {
     Clock::time_point playedAt{};
     LinkTraffic playedTraffic{};
     bool relayTold = false;
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && terminated == 0) {
+        reportRouter(routerReported, o.port);
         const OnlineNews news = serviceOnline();
         // The other player's silences, on stderr as the window says them.
         if (news.silenced || news.resumed)
