@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint8_t kMagic[4] = {'C', 'A', 'G', 'B'};
 constexpr std::uint8_t kBeaconFormat = 1;
 constexpr std::uint8_t kFlagPlayerIn = 1;
+constexpr std::uint8_t kFlagWatchersFull = 2;
+constexpr std::uint8_t kKnownFlags = kFlagPlayerIn | kFlagWatchersFull;
 
 bool printable(std::uint8_t c) {
     return c >= 0x20 && c <= 0x7E;
@@ -27,7 +29,7 @@ std::uint16_t get16(const std::uint8_t* at) {
 bool sameBeacon(const Beacon& a, const Beacon& b) {
     return a.protocolVersion == b.protocolVersion && a.port == b.port &&
            a.pointsToWin == b.pointsToWin && a.playerIn == b.playerIn &&
-           std::strcmp(a.name, b.name) == 0;
+           a.watchersFull == b.watchersFull && std::strcmp(a.name, b.name) == 0;
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ std::size_t writeBeacon(const Beacon& beacon, std::uint8_t* bytes) {
     put16(bytes + 5, beacon.protocolVersion);
     put16(bytes + 7, beacon.port);
     bytes[9] = static_cast<std::uint8_t>(beacon.pointsToWin);
-    bytes[10] = beacon.playerIn ? kFlagPlayerIn : 0;
+    bytes[10] = static_cast<std::uint8_t>((beacon.playerIn ? kFlagPlayerIn : 0) |
+                                          (beacon.watchersFull ? kFlagWatchersFull : 0));
     const std::size_t length = std::min(std::strlen(beacon.name), kMaxBeaconNameBytes);
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<std::uint8_t>(beacon.name[i]);
@@ -56,7 +59,7 @@ bool readBeacon(const std::uint8_t* bytes, std::size_t size, Beacon& out) {
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 || bytes[4] != kBeaconFormat) return false;
     const std::size_t length = bytes[11];
     if (length == 0 || kBeaconHeaderBytes + length != size) return false;
-    if ((bytes[10] & ~kFlagPlayerIn) != 0) return false;
+    if ((bytes[10] & ~kKnownFlags) != 0) return false;
     const std::int32_t points = bytes[9];
     if (points != 3 && points != 5 && points != 10) return false;
     out.protocolVersion = get16(bytes + 5);
@@ -64,6 +67,7 @@ bool readBeacon(const std::uint8_t* bytes, std::size_t size, Beacon& out) {
     if (out.port == 0) return false;
     out.pointsToWin = points;
     out.playerIn = (bytes[10] & kFlagPlayerIn) != 0;
+    out.watchersFull = (bytes[10] & kFlagWatchersFull) != 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (!printable(bytes[kBeaconHeaderBytes + i])) return false;
         out.name[i] = static_cast<char>(bytes[kBeaconHeaderBytes + i]);

@@ -21,6 +21,7 @@ struct Beacon {
     std::uint16_t port;                  // where it hosts (never 0)
     std::int32_t pointsToWin;            // 3, 5 or 10
     bool playerIn;                       // its other player has joined: the seat is taken
+    bool watchersFull;                   // every watcher's place is taken too
     char name[kMaxBeaconNameBytes + 1];  // the host's name, NUL-ended
 };
 

@@ -44,12 +44,16 @@ void startAnnouncing(std::uint16_t port, std::int32_t pointsToWin) {
     announcement.nextAt = nowMs();
 }
 
-void announceHosting(bool playerIn) {
+void announceHosting(bool playerIn, bool watchersFull) {
     if (!announcement.on) return;
     const std::int64_t now = nowMs();
     // A change of seat is told at once, not at the next second.
-    if (now < announcement.nextAt && playerIn == announcement.beacon.playerIn) return;
-    announcement.beacon.playerIn = playerIn;
+    Beacon& b = announcement.beacon;
+    if (now < announcement.nextAt && playerIn == b.playerIn && watchersFull == b.watchersFull) {
+        return;
+    }
+    b.playerIn = playerIn;
+    b.watchersFull = watchersFull;
     sendBeacon(announcement.beacon);
     announcement.nextAt = now + kBeaconIntervalMs;
 }

@@ -9,8 +9,9 @@
 // Starts announcing the game hosted on `port` (0: nothing is announced) with `pointsToWin`.
 void startAnnouncing(std::uint16_t port, std::int32_t pointsToWin);
 
-// Sends the beacon when one is due; `playerIn`: the other player has joined.
-void announceHosting(bool playerIn);
+// Sends the beacon when one is due; `playerIn`: the other player has joined; `watchersFull`: so
+// have as many watchers as the host takes.
+void announceHosting(bool playerIn, bool watchersFull);
 
 // Stops announcing. Safe when not announcing.
 void stopAnnouncing();

@@ -3,29 +3,20 @@
 
 #include <algorithm>
 
-#include "game/game_state.h"
 #include "game/match_clock.h"
-#include "net/host_presence.h"
 #include "net/lan_games.h"
 #include "net/link.h"
-#include "net/logic_fingerprint.h"
 #include "net/online_callers.h"
 #include "net/plausible_message.h"
 #include "net/protocol.h"
+#include "net/refusal_text.h"
 #include "net/send_message.h"
-#include "net/step_sounds.h"
 
 OnlineSession onlineSession{};
 
 namespace {
 
 OnlineSession& session = onlineSession;
-
-void sendControl(std::int32_t peer, MessageKind kind) {
-    Message m{};
-    m.kind = kind;
-    sendMessage(peer, LinkChannel::Control, m);
-}
 
 void refuse(std::int32_t peer, RefusalReason reason) {
     Message m{};
@@ -36,57 +27,15 @@ void refuse(std::int32_t peer, RefusalReason reason) {
     session.stats.refusedPeers += 1;
 }
 
-const char* refusalText(RefusalReason reason) {
-    switch (reason) {
-        case RefusalReason::Version:
-            return "The other machine plays another version of the game.";
-        case RefusalReason::Fingerprint:
-            return "The other machine's game computes differently (another build or other sound "
-                   "files).";
-        case RefusalReason::Full:
-            break;
-    }
-    return "The game is full.";
-}
-
 constexpr const char* kPeerLeft = "The other player left the match.";
+constexpr const char* kWatchOver = "The match is over.";
+constexpr const char* kHostLost = "The connection to the host was lost.";
 
 void end(const std::string& message, OnlineNews& news) {
     if (session.phase == OnlinePhase::Ended) return;
     session.phase = OnlinePhase::Ended;
     session.endMessage = message;
     news.ended = true;
-}
-
-void resetSession(bool hosting, const OnlineSounds& sounds) {
-    session.phase = OnlinePhase::Connecting;
-    session.hosting = hosting;
-    session.localPlayer = hosting ? 0 : 1;
-    session.peer = -1;
-    session.peerQuit = false;
-    session.sounds = sounds;
-    session.inputDelay = 0;
-    session.peerAck = -1;
-    session.peerAhead = 0;
-    session.peerAheadAt = -1;
-    startClockSync(session.clockSync);
-    session.clockHeld = 0;
-    session.lastClock = 0;
-    session.lastTarget = 0;
-    session.sendOldest = false;
-    session.sentNewest = -1;
-    session.sentAck = -1;
-    session.sequence = 0;
-    std::fill(std::begin(session.ownHashSteps), std::end(session.ownHashSteps), -1);
-    std::fill(std::begin(session.peerHashSteps), std::end(session.peerHashSteps), -1);
-    session.malformedFromPeer = 0;
-    session.callers = {};
-    session.endMessage.clear();
-    session.statesDiffer = false;
-    session.notice.clear();
-    session.fingerprint = matchFingerprint(sounds.lengthSteps);
-    session.stats = {};
-    session.linkQuality = {};
 }
 
 std::int32_t hashSlot(std::int64_t step) {
@@ -109,8 +58,15 @@ void compareHashes(std::int64_t step, OnlineNews& news) {
 // Hashes reached from the rollback's final states between two serviceOnline calls.
 OnlineNews pendingNews{};
 
-// Every final state: once a second its hash is sent and compared.
+// Every final state: once a second its hash is sent and compared. The host keeps each step's
+// inputs for its watchers, and sends them its hashes too; a watcher compares its own with them.
 void onFinalState(std::int64_t step, const Snapshot& after) {
+    if (session.hosting) {
+        const RollbackSession& r = session.rollback;
+        const StepInput inputs[2] = {r.inputs[0][step % kInputSlots],
+                                     r.inputs[1][step % kInputSlots]};
+        recordWatchedStep(session.watchers, inputs);
+    }
     if ((step + 1) % kStepsPerSecond == 0) {
         const std::uint64_t hash = snapshotHash(after);
         const std::int32_t slot = hashSlot(step);
@@ -120,19 +76,41 @@ void onFinalState(std::int64_t step, const Snapshot& after) {
         m.kind = MessageKind::StateHash;
         m.step = step;
         m.hash = hash;
-        sendMessage(session.peer, LinkChannel::Control, m);
+        if (!session.watching) sendMessage(session.peer, LinkChannel::Control, m);
+        if (session.hosting) tellWatchers(session.watchers, m);
         compareHashes(step, pendingNews);
     }
     if (session.traceSink != nullptr) session.traceSink(step, after);
 }
 
+void sendSettings(std::int32_t peer, bool watching) {
+    Message settings{};
+    settings.kind = MessageKind::Settings;
+    settings.pointsToWin = session.settings.pointsToWin;
+    settings.darkness = session.settings.darkness;
+    settings.watching = watching;
+    sendMessage(peer, LinkChannel::Control, settings);
+}
+
+// Watcher `w` is told the match's settings: from now on it is sent the match from step 0.
+void startWatcher(Watcher& w) {
+    sendSettings(w.peer, true);
+    w.started = true;
+}
+
 void beginMatch(OnlineNews& news) {
+    // A watcher keeps its host as long too: the players may wait out a silence of the link.
     keepLinkPeerThrough(session.peer, kLinkPatienceMilliseconds);
     startSilenceWatch(session.silence, linkMilliseconds());
     setMatchStart(session.settings, session.sounds);
-    startRollback(session.rollback, session.localPlayer, onFinalState);
+    startRollback(session.rollback, session.watching ? kNoLocalPlayer : session.localPlayer,
+                  onFinalState);
     session.phase = OnlinePhase::Playing;
     news.started = true;
+    // The watchers that came before the match start with it.
+    for (Watcher& w : session.watchers.places) {
+        if (w.peer >= 0 && !w.started) startWatcher(w);
+    }
 }
 
 void sendHello(std::int32_t peer) {
@@ -140,13 +118,16 @@ void sendHello(std::int32_t peer) {
     m.kind = MessageKind::Hello;
     m.version = kProtocolVersion;
     m.fingerprint = session.fingerprint;
+    m.role = session.hosting ? JoinRole::Player : session.role;
     sendMessage(peer, LinkChannel::Control, m);
 }
 
-// The host greets every connection while it waits, and the first to greet back in kind takes
-// the seat: a connection that says nothing holds no one up.
+// The host greets every connection while it waits and while it plays; the first to greet back in
+// kind takes the seat, the next ones may watch: a connection that says nothing holds no one up.
 void onConnected(std::int32_t peer) {
-    if (session.phase != OnlinePhase::Connecting) {
+    const bool greets = session.phase == OnlinePhase::Connecting ||
+                        (session.hosting && session.phase == OnlinePhase::Playing);
+    if (!greets) {
         refuse(peer, RefusalReason::Full);
         return;
     }
@@ -166,23 +147,30 @@ void dropStranger(std::int32_t peer, bool cut) {
     session.stats.droppedStrangers += 1;
 }
 
-// The host's player is `peer`: the others still greeting are told the game is full, and the
-// match starts with the host's settings.
+// The host's player is `peer`: the match starts with the host's settings. The others still
+// greeting may yet watch.
 void seat(std::int32_t peer, OnlineNews& news) {
     forgetCaller(session.callers, peer);
-    for (std::int32_t other = 0; other < kLinkPeers; ++other) {
-        if (!isGreeting(session.callers, other)) continue;
-        forgetCaller(session.callers, other);
-        refuse(other, RefusalReason::Full);
-    }
     session.peer = peer;
     session.malformedFromPeer = 0;
-    Message settings{};
-    settings.kind = MessageKind::Settings;
-    settings.pointsToWin = session.settings.pointsToWin;
-    settings.darkness = session.settings.darkness;
-    sendMessage(peer, LinkChannel::Control, settings);
+    sendSettings(peer, false);
     beginMatch(news);
+}
+
+// Caller `peer` said Hello in kind as `role`: the seat while it is free and wanted, else a
+// watcher's place while one is free and wanted, else it is told the game is full.
+void placeCaller(std::int32_t peer, JoinRole role, OnlineNews& news) {
+    forgetCaller(session.callers, peer);
+    if (session.phase == OnlinePhase::Connecting && role != JoinRole::Watcher) {
+        seat(peer, news);
+        return;
+    }
+    if (session.phase == OnlinePhase::Ended || role == JoinRole::Player ||
+        !admitWatcher(session.watchers, peer)) {
+        refuse(peer, RefusalReason::Full);
+        return;
+    }
+    if (session.phase == OnlinePhase::Playing) startWatcher(*watcherOf(session.watchers, peer));
 }
 
 // `peer`'s Hello: a caller of the host, or the joiner's host.
@@ -202,7 +190,7 @@ void onHello(std::int32_t peer, const Message& m, OnlineNews& news) {
         }
         return;
     }
-    if (session.hosting) seat(peer, news);
+    if (session.hosting) placeCaller(peer, m.role, news);
 }
 
 // A message of a caller of the host before its Hello. A refusal or a quit ends that connection;
@@ -244,6 +232,7 @@ void onMessage(const Message& m, OnlineNews& news) {
         case MessageKind::Settings:
             if (!session.hosting && session.phase == OnlinePhase::Greeting) {
                 session.settings = {m.pointsToWin, m.darkness};
+                session.watching = m.watching;
                 beginMatch(news);
             }
             break;
@@ -260,28 +249,53 @@ void onMessage(const Message& m, OnlineNews& news) {
             break;
         case MessageKind::Quit:
             session.peerQuit = true;
+            // A watcher has the rest of the match to show first.
+            if (session.watching) {
+                session.watch.hostDone = true;
+                break;
+            }
             // Said at once: the connection's own end may come only when ENet gives up on it.
             if (session.phase == OnlinePhase::Playing) end(kPeerLeft, news);
             break;
         case MessageKind::Inputs:
             if (session.phase == OnlinePhase::Playing) onInputs(m);
             break;
+        case MessageKind::WatchedInputs:
+            if (session.watching && session.phase == OnlinePhase::Playing) {
+                takeWatchedInputs(session.watch, m);
+            }
+            break;
+        case MessageKind::WatchAck:
+            break;
     }
 }
 
+// What the other side may send in the match: the other player's packets, or a watched match's
+// host's.
+bool plausibleInMatch(const Message& m) {
+    if (session.watching) return plausibleHostMessage(m, session.watch);
+    return plausibleMessage(m, session.rollback, session.localPlayer);
+}
+
 void onReceived(const LinkEvent& event, OnlineNews& news) {
-    // The other player and the host's callers are listened to; a refused connection's packets go
-    // unread.
+    // The other player, the host's callers and its watchers are listened to; a refused
+    // connection's packets go unread.
+    if (Watcher* w = session.hosting ? watcherOf(session.watchers, event.peer) : nullptr) {
+        const WatcherPacket taken =
+            takeWatcherPacket(session.watchers, *w, event.bytes, event.size, kMalformedLimit);
+        session.stats.malformedPackets += taken == WatcherPacket::Taken ? 0 : 1;
+        session.stats.watchersCut += taken == WatcherPacket::CutOff ? 1 : 0;
+        return;
+    }
     const bool player = event.peer == session.peer;
     if (!player && !(session.hosting && isGreeting(session.callers, event.peer))) return;
-    if (player && session.phase == OnlinePhase::Playing) {
+    if (player && !session.watching && session.phase == OnlinePhase::Playing) {
         news.resumed |= heardPeer(session.silence, linkMilliseconds(), news.silenceLength);
     }
     Message m;
     // In the match, a message no machine of it could send is as malformed as a damaged one.
     if (readMessage(event.bytes, event.size, m) &&
-        (session.phase != OnlinePhase::Playing ||
-         plausibleMessage(m, session.rollback, session.localPlayer))) {
+        (session.phase != OnlinePhase::Playing || plausibleInMatch(m))) {
         if (player) {
             onMessage(m, news);
         } else {
@@ -311,8 +325,14 @@ void onDisconnected(std::int32_t peer, OnlineNews& news) {
         return;
     }
     forgetCaller(session.callers, peer);
+    if (session.hosting) forgetWatcher(session.watchers, peer);
     if (peer != session.peer) return;
     session.peer = -1;
+    if (session.watching) {
+        // Let go by a host that sent the whole match: the rest is still to be shown.
+        if (!session.watch.hostDone) end(kHostLost, news);
+        return;
+    }
     end(session.peerQuit ? kPeerLeft : "The connection to the other player was lost.", news);
 }
 
@@ -327,37 +347,17 @@ void watchSilence(OnlineNews& news) {
 
 }  // namespace
 
-void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds) {
-    GameState start = initialGameState();
-    start.pointsToWin = settings.pointsToWin;
-    start.darkness = settings.darkness;
-    start.paused = false;
-    setMatchState(start);
-    startStepSounds(sounds.lengthSteps, sounds.mixerSlots);
-}
-
-bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
-                const OnlineSounds& sounds, std::string& error) {
-    if (!openHostLink(bindAddress, port, error)) return false;
-    resetSession(true, sounds);
-    session.settings = settings;
-    startAnnouncing(port, settings.pointsToWin);
-    return true;
-}
-
-bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
-                std::string& error) {
-    if (!openJoinLink(hostName, port, error)) return false;
-    resetSession(false, sounds);
-    return true;
-}
-
 OnlineNews serviceOnline() {
     OnlineNews news = pendingNews;
     pendingNews = {};
     LinkEvent event;
-    while (session.phase != OnlinePhase::Idle && session.phase != OnlinePhase::Ended &&
-           nextLinkEvent(event)) {
+    // A host whose match has ended still serves its watchers the rest of it.
+    const auto listening = [] {
+        return session.phase != OnlinePhase::Idle &&
+               (session.phase != OnlinePhase::Ended ||
+                (session.hosting && watcherCount(session.watchers) > 0));
+    };
+    while (listening() && nextLinkEvent(event)) {
         switch (event.kind) {
             case LinkEvent::Kind::Connected:
                 onConnected(event.peer);
@@ -370,31 +370,27 @@ OnlineNews serviceOnline() {
                 break;
         }
     }
-    if (session.hosting && session.phase == OnlinePhase::Connecting) {
+    if (session.hosting && session.phase != OnlinePhase::Idle) {
         session.stats.droppedStrangers += dropSilentCallers(session.callers);
     }
-    if (session.phase == OnlinePhase::Playing) watchSilence(news);
+    if (session.hosting && session.phase != OnlinePhase::Connecting) {
+        feedWatchers(session.watchers, session.phase == OnlinePhase::Ended && session.stepsDone);
+    }
+    if (session.watching && session.phase == OnlinePhase::Playing) {
+        if (session.peer >= 0) acknowledgeWatched(session.watch, session.rollback, session.peer);
+        if (watchedToTheEnd(session.watch, session.rollback)) end(kWatchOver, news);
+    }
+    // Deliberate: a watcher whose host goes silent just waits; only the other player is timed.
+    if (!session.watching && session.phase == OnlinePhase::Playing) watchSilence(news);
     flushLink();
     const OnlinePhase phase = session.phase;
     if (session.hosting && phase != OnlinePhase::Idle && phase != OnlinePhase::Ended) {
-        announceHosting(phase != OnlinePhase::Connecting);
+        announceHosting(phase != OnlinePhase::Connecting,
+                        watcherCount(session.watchers) == kMaxWatchers);
     }
     return news;
 }
 
-void leaveOnline() {
-    stopHostPresence();
-    if (session.phase == OnlinePhase::Idle) return;
-    if (session.peer >= 0) {
-        sendControl(session.peer, MessageKind::Quit);
-        dropLinkPeer(session.peer);
-        flushLink();
-    }
-    closeLink();
-    // A match that began has the step clock and the sound model to give back.
-    if (matchClock.fixedStep) {
-        stopStepSounds();
-        stopRollback();
-    }
-    session.phase = OnlinePhase::Idle;
+void finishSteps() {
+    session.stepsDone = true;
 }

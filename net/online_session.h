@@ -8,6 +8,8 @@
 #include "net/clock_sync.h"
 #include "net/link_quality.h"
 #include "net/online_callers.h"
+#include "net/online_watchers.h"
+#include "net/online_watching.h"
 #include "net/peer_silence.h"
 #include "net/rollback.h"
 
@@ -22,7 +24,7 @@ enum class OnlinePhase {
     Idle,        // no online match
     Connecting,  // the host listens for its other player and greets who calls; the joiner waits
     Greeting,    // the joiner is connected to the host; the handshake is under way
-    Playing,     // the match runs
+    Playing,     // the match runs (or is watched)
     Ended,       // over: endMessage says why
 };
 
@@ -45,13 +47,18 @@ struct OnlineStats {
     std::int64_t droppedStrangers;  // connections the host dropped before their Hello: silent for
                                     // too long, damaging, refusing or quitting
     std::int64_t hashesCompared;    // state hashes both machines sent and found equal
+    std::int64_t watchersCut;       // watchers the host cut off for damaged packets
 };
 
 struct OnlineSession {
     OnlinePhase phase;
     bool hosting;              // this machine hosts: player 1
     std::int32_t localPlayer;  // 0 hosting, 1 joining
-    std::int32_t peer;         // the other player's link peer, -1 none yet
+    std::int32_t peer;         // the other player's link peer (a watcher's: the host), -1 none yet
+    JoinRole role;             // what the joiner asked the host for
+    bool watching;             // this machine watches the match: it plays no one
+    bool stepsDone;            // this machine runs no more steps: once the match has ended, its
+                               // watchers are sent the rest and told it is over
     bool peerQuit;             // the other player said it leaves
     OnlineSettings settings;   // the host's; the joiner's once they arrive
     OnlineSounds sounds;
@@ -76,7 +83,9 @@ struct OnlineSession {
     std::uint64_t peerHashes[kHashSlots];
     std::int32_t malformedFromPeer;  // malformed packets of the current other player
     PeerSilence silence;             // how long the other player has said nothing
-    Callers callers;                 // the host's connections still to greet, while it waits
+    Callers callers;                 // the host's connections still to greet
+    Watchers watchers;               // the host's watchers and the match's inputs for them
+    Watching watch;                  // this machine's watching of the host's match
     std::string endMessage;          // why the match ended, in the window's words
     bool statesDiffer;               // it ended because the two machines' states differ
     std::string notice;              // the last refused connection (the host keeps waiting)
@@ -100,10 +109,11 @@ void setMatchStart(const OnlineSettings& settings, const OnlineSounds& sounds);
 bool hostOnline(const char* bindAddress, std::uint16_t port, const OnlineSettings& settings,
                 const OnlineSounds& sounds, std::string& error);
 
-// Connects to the host `hostName` (name or address) at `port`. False, with `error`, when the
-// name does not resolve; nothing else changes then.
+// Connects to the host `hostName` (name or address) at `port`, asking for `role`: to play, to
+// watch, or to play unless the seat is taken. False, with `error`, when the name does not
+// resolve; nothing else changes then.
 bool joinOnline(const char* hostName, std::uint16_t port, const OnlineSounds& sounds,
-                std::string& error);
+                std::string& error, JoinRole role = JoinRole::Player);
 
 // What serviceOnline saw happen.
 struct OnlineNews {
@@ -129,6 +139,16 @@ struct OnlineFrame {
 // the clock if it is ahead, a correction if one is due, the new steps, and the inputs sent. Only
 // while Playing.
 OnlineFrame playOnlineFrame(const StepInput& local, std::int64_t clockUnits, StepRunner run);
+
+// One drawn frame of a watched match: the steps received run up to `clockStep` (steps since the
+// watching began by this machine's clock), a little behind the players. Only while Playing and
+// watching.
+OnlineFrame watchOnlineFrame(std::int64_t clockStep, StepRunner run);
+
+// This machine runs no more steps of the match (it shows the end, or played what it was to):
+// once the match has ended, its watchers are sent the rest and told the match is over. Before,
+// an ended match's steps may still become final.
+void finishSteps();
 
 // Whether the other player has every one of our inputs up to `step`.
 bool peerHasInputs(std::int64_t step);

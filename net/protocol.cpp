@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "net/packet_fields.h"
+
 namespace {
 
 // Bits of an input's flag byte; any other bit set makes the packet malformed.
@@ -15,12 +17,6 @@ constexpr std::uint8_t kPauseBit = 8;
 constexpr int kCameraShift = 4;
 constexpr std::uint8_t kKnownInputBits =
     kTurnLeftBit | kTurnRightBit | kZoomBit | kPauseBit | (kCameraChoiceBits << kCameraShift);
-
-// The variable-length numbers: seven bits of value a byte and a bit saying more follow; nine
-// bytes hold 63 bits, more than any field may name.
-constexpr std::uint64_t kVarintValueBits = 0x7F;
-constexpr std::uint64_t kVarintMore = 0x80;
-constexpr std::size_t kMaxVarintBytes = 9;
 
 // An Inputs message's run header: the run's length less one in the low five bits, and whether
 // each look input follows (a look input left out is +0.0). The top bit is never set.
@@ -40,71 +36,6 @@ std::int64_t unzigzag(std::uint64_t value) {
 // The points a match may be played to, as the menu offers them.
 constexpr std::int32_t kPointChoices[] = {3, 5, 10};
 
-// Fixed-size little-endian fields out of a packet; a read past the end fails the whole packet.
-class Reader {
-   public:
-    Reader(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-    std::uint64_t take(std::size_t width) {
-        if (size_ - at_ < width) {
-            failed_ = true;
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
-        at_ += width;
-        return value;
-    }
-    std::uint8_t byte() { return static_cast<std::uint8_t>(take(1)); }
-    std::int64_t int64() { return static_cast<std::int64_t>(take(8)); }
-    float real() { return std::bit_cast<float>(static_cast<std::uint32_t>(take(4))); }
-    // A variable-length number, seven bits a byte, low bits first; a number written longer than
-    // it needs (a last byte of zero) or longer than kMaxVarintBytes fails the packet.
-    std::uint64_t varint() {
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < kMaxVarintBytes; ++i) {
-            const std::uint64_t b = byte();
-            value |= (b & kVarintValueBits) << (7 * i);
-            if ((b & kVarintMore) == 0) {
-                if (b == 0 && i > 0) failed_ = true;
-                return failed_ ? 0 : value;
-            }
-        }
-        failed_ = true;
-        return 0;
-    }
-    bool atEnd() const { return failed_ || at_ == size_; }
-    // Every byte read and none left over.
-    bool whole() const { return !failed_ && at_ == size_; }
-
-   private:
-    const std::uint8_t* bytes_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-    bool failed_ = false;
-};
-
-class Writer {
-   public:
-    explicit Writer(std::uint8_t* bytes) : bytes_(bytes) {}
-    void put(std::uint64_t value, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i)
-            bytes_[at_++] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-    void real(float value) { put(std::bit_cast<std::uint32_t>(value), 4); }
-    void varint(std::uint64_t value) {
-        while (value > kVarintValueBits) {
-            bytes_[at_++] = static_cast<std::uint8_t>((value & kVarintValueBits) | kVarintMore);
-            value >>= 7;
-        }
-        bytes_[at_++] = static_cast<std::uint8_t>(value);
-    }
-    std::size_t size() const { return at_; }
-
-   private:
-    std::uint8_t* bytes_;
-    std::size_t at_ = 0;
-};
-
 bool validLook(float value) {
     return std::isfinite(value) && std::fabs(value) <= kLargestLookInput;
 }
@@ -121,6 +52,16 @@ bool validPoints(std::int32_t points) {
     return false;
 }
 
+// An input's flag byte into `input`; false when a bit no input has is set.
+bool readFlags(std::uint8_t flags, StepInput& input) {
+    input.command.turnLeft = (flags & kTurnLeftBit) != 0;
+    input.command.turnRight = (flags & kTurnRightBit) != 0;
+    input.command.zoom = (flags & kZoomBit) != 0;
+    input.pause = (flags & kPauseBit) != 0;
+    input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
+    return (flags & ~kKnownInputBits) == 0;
+}
+
 std::uint8_t flagsOf(const StepInput& input) {
     const PlayerCommand& c = input.command;
     return static_cast<std::uint8_t>((c.turnLeft ? kTurnLeftBit : 0) |
@@ -135,7 +76,7 @@ bool given(float look) {
 
 // One run of equal inputs into `input`, its length into `length`. A look input that is there
 // must not be +0.0: the writer leaves that out, and a packet reads only as it is written.
-bool readRun(Reader& in, StepInput& input, std::int32_t& length) {
+bool readRun(PacketReader& in, StepInput& input, std::int32_t& length) {
     const std::uint8_t header = in.byte();
     const std::uint8_t flags = in.byte();
     length = (header & kRunLengthBits) + 1;
@@ -143,17 +84,12 @@ bool readRun(Reader& in, StepInput& input, std::int32_t& length) {
     const bool pitch = (header & kRunPitchBit) != 0;
     input.command.lookYaw = yaw ? in.real() : 0.0f;
     input.command.lookPitch = pitch ? in.real() : 0.0f;
-    input.command.turnLeft = (flags & kTurnLeftBit) != 0;
-    input.command.turnRight = (flags & kTurnRightBit) != 0;
-    input.command.zoom = (flags & kZoomBit) != 0;
-    input.pause = (flags & kPauseBit) != 0;
-    input.camera = static_cast<std::uint8_t>(flags >> kCameraShift);
     return (header & ~(kRunLengthBits | kRunYawBit | kRunPitchBit)) == 0 &&
-           (flags & ~kKnownInputBits) == 0 && (!yaw || given(input.command.lookYaw)) &&
+           readFlags(flags, input) && (!yaw || given(input.command.lookYaw)) &&
            (!pitch || given(input.command.lookPitch)) && validStepInput(input);
 }
 
-void writeRun(Writer& out, const StepInput& input, std::int32_t length) {
+void writeRun(PacketWriter& out, const StepInput& input, std::int32_t length) {
     const bool yaw = given(input.command.lookYaw);
     const bool pitch = given(input.command.lookPitch);
     out.put(static_cast<std::uint8_t>((length - 1) | (yaw ? kRunYawBit : 0) |
@@ -164,9 +100,102 @@ void writeRun(Writer& out, const StepInput& input, std::int32_t length) {
     if (pitch) out.real(input.command.lookPitch);
 }
 
+// A watched run: its repeat, a byte saying how each of the four look inputs comes, both players'
+// flag bytes, then the looks given. A look is left out (+0.0, the one a still mouse gives), kept
+// from the message's run before (a stick held still while the other player moves), or given.
+// Each look has one spelling only, so that a run reads back to its very bytes.
+constexpr int kLookBitsPerPlayer = 2;
+constexpr int kKeptShift = 4;  // the kept bits sit above the given ones
+
+float& lookOf(StepInput& input, int which) {
+    return which == 0 ? input.command.lookYaw : input.command.lookPitch;
+}
+
+std::uint32_t lookBits(const StepInput& input, int which) {
+    return std::bit_cast<std::uint32_t>(which == 0 ? input.command.lookYaw
+                                                   : input.command.lookPitch);
+}
+
+enum class LookCode { LeftOut, Kept, Given };
+
+LookCode codeOf(std::uint8_t looks, int bit) {
+    if (((looks >> (bit + kKeptShift)) & 1) != 0) return LookCode::Kept;
+    return ((looks >> bit) & 1) != 0 ? LookCode::Given : LookCode::LeftOut;
+}
+
+bool readWatchedRun(PacketReader& in, WatchedRun& run, const WatchedRun* before) {
+    run.repeat = in.byte();
+    const std::uint8_t looks = in.byte();
+    // Given and kept at once is no spelling at all.
+    bool valid = run.repeat >= 1 && (looks & (looks >> kKeptShift)) == 0;
+    for (StepInput& input : run.inputs) {
+        input = {};
+        valid = readFlags(in.byte(), input) && valid;
+    }
+    for (int player = 0; player < 2; ++player) {
+        for (int which = 0; which < kLookBitsPerPlayer; ++which) {
+            const int bit = player * kLookBitsPerPlayer + which;
+            const std::uint32_t previous =
+                before != nullptr ? lookBits(before->inputs[player], which) : 0;
+            float& look = lookOf(run.inputs[player], which);
+            switch (codeOf(looks, bit)) {
+                case LookCode::LeftOut:
+                    break;
+                case LookCode::Kept:
+                    // Only a look that was given can be kept.
+                    valid = valid && previous != 0;
+                    look = std::bit_cast<float>(previous);
+                    break;
+                case LookCode::Given:
+                    look = in.real();
+                    valid = valid && given(look) && lookBits(run.inputs[player], which) != previous;
+                    break;
+            }
+        }
+    }
+    return valid && validStepInput(run.inputs[0]) && validStepInput(run.inputs[1]);
+}
+
+void writeWatchedRun(PacketWriter& out, const WatchedRun& run, const WatchedRun* before) {
+    std::uint8_t looks = 0;
+    for (int player = 0; player < 2; ++player) {
+        for (int which = 0; which < kLookBitsPerPlayer; ++which) {
+            const int bit = player * kLookBitsPerPlayer + which;
+            const std::uint32_t value = lookBits(run.inputs[player], which);
+            const std::uint32_t previous =
+                before != nullptr ? lookBits(before->inputs[player], which) : 0;
+            if (value == 0) continue;
+            looks |= static_cast<std::uint8_t>(1 << (value == previous ? bit + kKeptShift : bit));
+        }
+    }
+    out.put(static_cast<std::uint64_t>(run.repeat), 1);
+    out.put(looks, 1);
+    for (const StepInput& input : run.inputs) out.put(flagsOf(input), 1);
+    for (int player = 0; player < 2; ++player) {
+        for (int which = 0; which < kLookBitsPerPlayer; ++which) {
+            if (codeOf(looks, player * kLookBitsPerPlayer + which) == LookCode::Given) {
+                out.put(lookBits(run.inputs[player], which), 4);
+            }
+        }
+    }
+}
+
+bool readWatchedInputs(PacketReader& in, Message& m) {
+    m.firstStep = in.int64();
+    m.runCount = in.byte();
+    if (m.firstStep < 0 || m.firstStep > kLargestStep || m.runCount < 1 ||
+        m.runCount > kMaxWatchedRuns) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < m.runCount; ++i) {
+        if (!readWatchedRun(in, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr)) return false;
+    }
+    return true;
+}
+
 // The runs fill the packet to its end. Two runs in a row are never of equal inputs: the writer
 // makes them one.
-bool readInputs(Reader& in, Message& m) {
+bool readInputs(PacketReader& in, Message& m) {
     m.ack = static_cast<std::int64_t>(in.varint()) - 1;
     m.senderAhead = unzigzag(in.varint());
     const std::uint64_t firstStep = in.varint();
@@ -189,7 +218,7 @@ bool readInputs(Reader& in, Message& m) {
     return m.inputCount >= 1;
 }
 
-void writeInputs(Writer& out, const Message& m) {
+void writeInputs(PacketWriter& out, const Message& m) {
     out.varint(static_cast<std::uint64_t>(m.ack + 1));
     out.varint(zigzag(m.senderAhead));
     out.varint(static_cast<std::uint64_t>(m.firstStep));
@@ -207,20 +236,26 @@ void writeInputs(Writer& out, const Message& m) {
 
 bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
     if (bytes == nullptr || size == 0 || size > kMaxMessageBytes) return false;
-    Reader in(bytes, size);
+    PacketReader in(bytes, size);
     m.kind = static_cast<MessageKind>(in.byte());
     bool valid = false;
     switch (m.kind) {
-        case MessageKind::Hello:
+        case MessageKind::Hello: {
             m.version = static_cast<std::uint16_t>(in.take(2));
             m.fingerprint = in.take(8);
-            valid = true;
+            const std::uint8_t role = in.byte();
+            m.role = static_cast<JoinRole>(role);
+            valid = role >= static_cast<std::uint8_t>(JoinRole::Player) &&
+                    role <= static_cast<std::uint8_t>(JoinRole::Either);
             break;
+        }
         case MessageKind::Settings: {
             m.pointsToWin = in.byte();
             const std::uint8_t darkness = in.byte();
+            const std::uint8_t watching = in.byte();
             m.darkness = darkness == 1;
-            valid = validPoints(m.pointsToWin) && darkness <= 1;
+            m.watching = watching == 1;
+            valid = validPoints(m.pointsToWin) && darkness <= 1 && watching <= 1;
             break;
         }
         case MessageKind::Refusal: {
@@ -238,24 +273,33 @@ bool readMessage(const std::uint8_t* bytes, std::size_t size, Message& m) {
         case MessageKind::Quit:
             valid = true;
             break;
+        case MessageKind::WatchAck:
+            m.step = in.int64();
+            valid = m.step >= -1 && m.step <= kLargestStep;
+            break;
         case MessageKind::Inputs:
             valid = readInputs(in, m);
+            break;
+        case MessageKind::WatchedInputs:
+            valid = readWatchedInputs(in, m);
             break;
     }
     return valid && in.whole();
 }
 
 std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
-    Writer out(bytes);
+    PacketWriter out(bytes);
     out.put(static_cast<std::uint8_t>(m.kind), 1);
     switch (m.kind) {
         case MessageKind::Hello:
             out.put(m.version, 2);
             out.put(m.fingerprint, 8);
+            out.put(static_cast<std::uint8_t>(m.role), 1);
             break;
         case MessageKind::Settings:
             out.put(static_cast<std::uint64_t>(m.pointsToWin), 1);
             out.put(m.darkness ? 1 : 0, 1);
+            out.put(m.watching ? 1 : 0, 1);
             break;
         case MessageKind::Refusal:
             out.put(static_cast<std::uint8_t>(m.refusal), 1);
@@ -266,11 +310,27 @@ std::size_t writeMessage(const Message& m, std::uint8_t* bytes) {
             break;
         case MessageKind::Quit:
             break;
+        case MessageKind::WatchAck:
+            out.put(static_cast<std::uint64_t>(m.step), 8);
+            break;
         case MessageKind::Inputs:
             writeInputs(out, m);
             break;
+        case MessageKind::WatchedInputs:
+            out.put(static_cast<std::uint64_t>(m.firstStep), 8);
+            out.put(static_cast<std::uint64_t>(m.runCount), 1);
+            for (std::int32_t i = 0; i < m.runCount; ++i) {
+                writeWatchedRun(out, m.runs[i], i > 0 ? &m.runs[i - 1] : nullptr);
+            }
+            break;
     }
     return out.size();
+}
+
+std::int64_t watchedSteps(const Message& m) {
+    std::int64_t steps = 0;
+    for (std::int32_t i = 0; i < m.runCount; ++i) steps += m.runs[i].repeat;
+    return steps;
 }
 
 bool validStepInput(const StepInput& input) {

@@ -60,8 +60,12 @@ void runMatchStep(std::int64_t step, const StepInput (&inputs)[2], StepRunner ru
 // The logic's clock runs in fixed steps from step 0 on (stopRollback gives it back).
 void startMatchClock();
 
-// Starts a match at step 0 from the live game state, with `localPlayer` (0 or 1) this machine's;
-// the logic's clock runs in fixed steps from now on. `finalState` may be null.
+// The local player of a machine that watches the match: it plays no one, and runs both players'
+// real inputs only.
+inline constexpr int kNoLocalPlayer = -1;
+
+// Starts a match at step 0 from the live game state, with `localPlayer` (0, 1 or kNoLocalPlayer)
+// this machine's; the logic's clock runs in fixed steps from now on. `finalState` may be null.
 void startRollback(RollbackSession& session, int localPlayer, FinalStateSink finalState);
 
 // Ends the match: the logic's clock measures frames again.

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// Turns the menu's commands that do not belong in an online game of `player` (0 or 1) off
-// (`online`), or all back on.
+// Turns the menu's commands that do not belong in an online game of `player` (0, 1 or
+// kNoLocalPlayer of net/rollback.h: a watcher) off (`online`), or all back on.
 void setOfflineCommands(bool online, int player);
 
 // Player `player`'s camera as its menu shows it, as one step choice (kCameraFirstPerson... with

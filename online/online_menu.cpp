@@ -93,7 +93,7 @@ OnlineRequest readJoinAnswer(const std::string& text) {
 // The Join dialog's list while nothing is heard.
 constexpr const char* kNoGamesHeard = "No game heard on the local network yet.";
 
-// One listed game: "arena-pc  192.168.1.20:28760  to 5 points  (a player is in)".
+// One listed game: "arena-pc  192.168.1.20:28760  to 5 points  (a player is in: watch)".
 platform::TextChoice choiceOf(const LanGame& game) {
     char address[16];
     addressText(game.address, address);
@@ -102,8 +102,10 @@ platform::TextChoice choiceOf(const LanGame& game) {
                       std::to_string(game.beacon.pointsToWin) + " points";
     if (game.beacon.protocolVersion != kProtocolVersion) {
         row += "  (another version)";
+    } else if (game.beacon.watchersFull) {
+        row += "  (full)";
     } else if (game.beacon.playerIn) {
-        row += "  (a player is in)";
+        row += "  (a player is in: watch)";
     }
     return {row, at};
 }

@@ -13,15 +13,16 @@
 #include "app/seats.h"
 #include "devices/controls.h"
 #include "devices/input_devices.h"
-#include "devices/load_tables.h"
-#include "devices/sound_device.h"
 #include "game/game_state.h"
 #include "game/match_clock.h"
 #include "game/match_flow.h"
 #include "net/step_sounds.h"
 #include "online/host_router.h"
+#include "online/match_report.h"
 #include "online/network_indicator.h"
 #include "online/online_commands.h"
+#include "online/online_sounds.h"
+#include "online/online_watch_view.h"
 #include "online/relay_notice.h"
 #include "online/silence_notice.h"
 #include "platform/counter.h"
@@ -111,6 +112,10 @@ void startMatch() {
     onlineSession.traceSink = recordOnlineStep;
     if (runRecordsReplays()) startOnlineRecording(matchReplayHeader());
     play.startCounter = platform::readCounter();
+    if (onlineSession.watching) {
+        showOnlineNotice(showWatchedMatch());
+        return;
+    }
     viewLayout.onlyView = onlineSession.localPlayer;
     play.camera = checkedCamera(onlineSession.localPlayer);
     // Deliberate: the host's first step presses pause, so the match stands still on both
@@ -126,6 +131,7 @@ void startMatch() {
 
 void endMatch() {
     // The window stands still on the last step until Esc: nothing runs on its own.
+    finishSteps();
     gameState.paused = true;
     matchCursorToPause();
     play.ended = true;
@@ -171,24 +177,8 @@ std::int64_t clockUnits() {
     return static_cast<std::int64_t>(seconds * kStepsPerSecond * kClockUnitsPerStep);
 }
 
-// One line on stderr for whoever looks into how a match went.
-void reportMatch() {
-    if (!matchClock.fixedStep) return;
-    const RollbackStats& r = onlineSession.rollback.stats;
-    std::fprintf(stderr,
-                 "cycle-arena: online match: %lld steps, %lld rollbacks (longest %lld steps), "
-                 "%lld frames waited, %lld steps held back, %lld state hashes equal\n",
-                 static_cast<long long>(onlineSession.rollback.nextStep),
-                 static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
-                 static_cast<long long>(r.waitingFrames),
-                 static_cast<long long>(onlineSession.clockHeld / kClockUnitsPerStep),
-                 static_cast<long long>(onlineSession.stats.hashesCompared));
-    std::fprintf(stderr, "cycle-arena: %s\n",
-                 networkReport(onlineSession, onlineSession.rollback.nextStep).c_str());
-}
-
 void returnToLocalGame() {
-    stopOnlineRecording(kLeftMatch);
+    stopOnlineRecording(onlineSession.watching ? kStoppedWatching : kLeftMatch);
     reportMatch();
     leaveOnline();
     platform::closeDialog();
@@ -222,16 +212,6 @@ bool joinUnanswered() {
 
 }  // namespace
 
-OnlineSounds onlineSounds() {
-    OnlineSounds sounds{};
-    for (const SoundLoad& load : kSoundLoads) {
-        const std::uint32_t samples = waveSampleCount(load.fileName);
-        sounds.lengthSteps[load.id] = soundLengthSteps(samples, load.frequency);
-        sounds.mixerSlots[load.id] = gameState.soundSlots[load.id];
-    }
-    return sounds;
-}
-
 bool hostOnlineGame(std::uint16_t port) {
     if (play.active) return false;
     std::string error;
@@ -249,7 +229,10 @@ bool hostOnlineGame(std::uint16_t port) {
 bool joinOnlineGame(const std::string& host, std::uint16_t port) {
     if (play.active) return false;
     std::string error;
-    if (!joinOnline(host.c_str(), port, onlineSounds(), error)) return refuseStart(error);
+    // Deliberate: a game whose seat is taken watches it instead.
+    if (!joinOnline(host.c_str(), port, onlineSounds(), error, JoinRole::Either)) {
+        return refuseStart(error);
+    }
     beginOnlineGame(1);
     play.joining = true;
     play.joinCounter = platform::readCounter();
@@ -281,6 +264,8 @@ void serviceOnlineGame() {
     if (!play.active) return;
     // The end message was closed (its Esc or close box): back to the local game.
     if (play.ended) {
+        // A host's watchers still get the rest of the match while the end is shown.
+        if (platform::dialogShown()) serviceOnline();
         if (!platform::dialogShown()) returnToLocalGame();
         return;
     }
@@ -314,6 +299,10 @@ void serviceOnlineGame() {
 }
 
 void runOnlineFrame() {
+    if (onlineSession.watching) {
+        drawWatchedFrame(play.ended, clockUnits() / kClockUnitsPerStep);
+        return;
+    }
     if (play.ended) {
         drawOneView(onlineSession.localPlayer);
         return;
@@ -362,7 +351,7 @@ OnlineFrame advanceOnlineSteps(std::int64_t due, StepInput (*readInput)()) {
 
 bool takeOnlineEscape() {
     if (!play.active) return false;
-    if (play.ended || !onlineMatchRunning()) {
+    if (play.ended || !onlineMatchRunning() || onlineSession.watching) {
         returnToLocalGame();
     } else {
         play.pausePressed = true;

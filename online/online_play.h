@@ -67,7 +67,3 @@ void leaveOnlineGame();
 
 // Leaves an active online game at once (the game quits): the other machine is told.
 void quitOnlineGame();
-
-// The sounds of a match as this machine plays them: each role's single play length in steps,
-// from the sample count of its file, and the mixer slot it plays in.
-OnlineSounds onlineSounds();

@@ -139,7 +139,7 @@ void stopAtExit() {
 
 OnlineReplayHeader matchReplayHeader() {
     OnlineReplayHeader header{};
-    header.localPlayer = onlineSession.localPlayer;
+    header.localPlayer = onlineSession.watching ? kWatcherReplay : onlineSession.localPlayer;
     header.settings = onlineSession.settings;
     for (std::int32_t role = 0; role < kSoundRoleCount; ++role) {
         header.soundSteps[role] = onlineSession.sounds.lengthSteps[role];

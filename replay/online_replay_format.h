@@ -22,10 +22,13 @@ inline constexpr std::int64_t kOnlineReplayVersion = 1;
 // played for days.
 inline constexpr std::int64_t kMostReplaySteps = std::int64_t{7} * 24 * 3600 * kStepsPerSecond;
 
+// A header's localPlayer of a match the recording machine watched ("player":0).
+inline constexpr std::int32_t kWatcherReplay = -1;
+
 // What the header says: the match as it started.
 struct OnlineReplayHeader {
-    std::int32_t localPlayer;                  // the recording machine's player: 0 host, 1 joiner
-    OnlineSettings settings;                   // the host's
+    std::int32_t localPlayer;  // the recording machine's player: 0 host, 1 joiner, kWatcherReplay
+    OnlineSettings settings;   // the host's
     std::int32_t soundSteps[kSoundRoleCount];  // each sound role's single play length, steps
     std::uint64_t fingerprint;                 // the recording build's logic fingerprint
     std::string started;                       // when the match began, UTC, ISO 8601

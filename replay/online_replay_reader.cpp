@@ -147,7 +147,7 @@ OnlineReplayHeader readOnlineReplayHeader(const std::string& line) {
              ")");
     }
     OnlineReplayHeader h{};
-    h.localPlayer = static_cast<std::int32_t>(integer(field(online, "player"), "player", 1, 2) - 1);
+    h.localPlayer = static_cast<std::int32_t>(integer(field(online, "player"), "player", 0, 2) - 1);
     const std::int64_t points = integer(field(online, "pointsToWin"), "pointsToWin", 3, 10);
     if (points != 3 && points != 5 && points != 10) fail("\"pointsToWin\" must be 3, 5 or 10");
     h.settings.pointsToWin = static_cast<std::int32_t>(points);

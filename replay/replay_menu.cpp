@@ -73,7 +73,9 @@ std::string recordingKind(const std::string& path) {
     try {
         if (nextTextLine(in, lineNumber, first) && looksLikeOnlineReplay(first)) {
             kind = "online";
-            kind += ", as player " + std::to_string(readOnlineReplayHeader(first).localPlayer + 1);
+            const std::int32_t player = readOnlineReplayHeader(first).localPlayer;
+            kind += player == kWatcherReplay ? ", watched"
+                                             : ", as player " + std::to_string(player + 1);
         }
     } catch (const ScenarioError&) {
         // A header that does not read says no more than that the match was online.

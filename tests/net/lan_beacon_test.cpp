@@ -47,8 +47,16 @@ TEST(LanBeacon, WhatAHostWritesReadsBack) {
         EXPECT_EQ(read.port, 28760);
         EXPECT_EQ(read.pointsToWin, 5);
         EXPECT_TRUE(read.playerIn);
+        EXPECT_FALSE(read.watchersFull);
         EXPECT_EQ(read.protocolVersion, 2);
     }
+    Beacon full = beaconNamed("arena");
+    full.watchersFull = true;
+    const std::vector<std::uint8_t> bytes = bytesOf(full);
+    Beacon read;
+    ASSERT_TRUE(readBeacon(bytes.data(), bytes.size(), read));
+    EXPECT_TRUE(read.playerIn);
+    EXPECT_TRUE(read.watchersFull);
 }
 
 TEST(LanBeacon, AnythingElseIsRefused) {
@@ -66,7 +74,7 @@ TEST(LanBeacon, AnythingElseIsRefused) {
         {"another format", [](std::vector<std::uint8_t>& b) { b[4] = 2; }},
         {"no port", [](std::vector<std::uint8_t>& b) { b[7] = b[8] = 0; }},
         {"7 points", [](std::vector<std::uint8_t>& b) { b[9] = 7; }},
-        {"an unknown flag", [](std::vector<std::uint8_t>& b) { b[10] |= 2; }},
+        {"an unknown flag", [](std::vector<std::uint8_t>& b) { b[10] |= 4; }},
         {"a name length of 0", [](std::vector<std::uint8_t>& b) { b[11] = 0; }},
         {"a name length past the end", [](std::vector<std::uint8_t>& b) { b[11] += 1; }},
         {"a control character", [](std::vector<std::uint8_t>& b) { b[kBeaconHeaderBytes] = '\n'; }},

@@ -39,6 +39,24 @@ Message inputsMessage(std::int32_t count) {
     return m;
 }
 
+// A watched-inputs message of `count` runs from `firstStep`, each of its runs with other looks:
+// none, some, all four, a -0.0.
+Message watchedMessage(std::int32_t count, std::int64_t firstStep = 7) {
+    Message m{};
+    m.kind = MessageKind::WatchedInputs;
+    m.firstStep = firstStep;
+    m.runCount = count;
+    for (std::int32_t i = 0; i < count; ++i) {
+        WatchedRun& run = m.runs[i];
+        run.repeat = i == 0 ? kMaxWatchedRepeat : i;
+        run.inputs[0].command = {i % 2 == 0, false, i % 3 == 0 ? 0.0f : -1.5f * i, 0.0f, true};
+        run.inputs[1].command = {false, i % 2 == 1, i % 4 == 1 ? -0.0f : 2.0f, 0.5f * i, false};
+        run.inputs[1].pause = i == 2;
+        run.inputs[1].camera = static_cast<std::uint8_t>(kCameraSkyCam | kCameraSnapChanged);
+    }
+    return m;
+}
+
 // The longest message: every step and report at its largest, every input its own run with both
 // look inputs.
 Message longestInputs() {
@@ -78,10 +96,18 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
     hello.kind = MessageKind::Hello;
     hello.version = kProtocolVersion;
     hello.fingerprint = 0x0123456789ABCDEFull;
+    hello.role = JoinRole::Player;
+    Message watcherHello = hello;
+    watcherHello.role = JoinRole::Watcher;
     Message settings{};
     settings.kind = MessageKind::Settings;
     settings.pointsToWin = 10;
     settings.darkness = true;
+    Message watching = settings;
+    watching.watching = true;
+    Message watchAck{};
+    watchAck.kind = MessageKind::WatchAck;
+    watchAck.step = kLargestStep;
     Message refusal{};
     refusal.kind = MessageKind::Refusal;
     refusal.refusal = RefusalReason::Full;
@@ -99,9 +125,10 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
     Message allAlike = inputsMessage(1);
     std::fill(allAlike.inputs, allAlike.inputs + kMaxInputsPerPacket, allAlike.inputs[0]);
     allAlike.inputCount = kMaxInputsPerPacket;
-    for (const Message& m : {hello, settings, refusal, hash, quit, inputsMessage(1),
-                             inputsMessage(kMaxInputsPerPacket), lastHash, longestInputs(), behind,
-                             allAlike, runsMessage()}) {
+    for (const Message& m :
+         {hello, watcherHello, settings, watching, refusal, hash, quit, watchAck, inputsMessage(1),
+          inputsMessage(kMaxInputsPerPacket), lastHash, longestInputs(), behind, allAlike,
+          runsMessage(), watchedMessage(1), watchedMessage(kMaxWatchedRuns, kLargestStep)}) {
         SCOPED_TRACE(static_cast<int>(m.kind));
         const std::vector<std::uint8_t> bytes = bytesOf(m);
         ASSERT_LE(bytes.size(), kMaxMessageBytes);
@@ -118,6 +145,100 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
             EXPECT_TRUE(sameInput(read.inputs[i], m.inputs[i])) << "input " << i;
         }
     }
+}
+
+// A watched run carries the looks a player gave and no others, bit for bit: a still mouse's
+// +0.0 costs nothing, a -0.0 is a look given and keeps its sign.
+TEST(Protocol, AWatchedRunCarriesTheLooksGivenBitForBit) {
+    Message still = watchedMessage(1);
+    still.runs[0].inputs[0].command.lookYaw = 0.0f;
+    still.runs[0].inputs[1].command.lookYaw = 0.0f;
+    still.runs[0].inputs[1].command.lookPitch = 0.0f;
+    // Kind, first step, count; repeat, looks, two flag bytes.
+    EXPECT_EQ(bytesOf(still).size(), 1u + 8 + 1 + 4);
+    Message signed0 = still;
+    signed0.runs[0].inputs[1].command.lookPitch = -0.0f;
+    const std::vector<std::uint8_t> bytes = bytesOf(signed0);
+    EXPECT_EQ(bytes.size(), 1u + 8 + 1 + 4 + 4);
+    Message read{};
+    ASSERT_TRUE(readMessage(bytes.data(), bytes.size(), read));
+    EXPECT_TRUE(std::signbit(read.runs[0].inputs[1].command.lookPitch));
+    EXPECT_TRUE(sameInput(read.runs[0].inputs[0], signed0.runs[0].inputs[0]));
+    EXPECT_EQ(watchedSteps(read), kMaxWatchedRepeat);
+}
+
+// A look the run before gave is kept at no cost: a stick held still while the other player
+// moves. Given again, it would be a second spelling of the message: refused.
+TEST(Protocol, AWatchedRunKeepsALookOfTheRunBeforeAndSpellsItOnce) {
+    Message held{};
+    held.kind = MessageKind::WatchedInputs;
+    held.runCount = 3;
+    for (std::int32_t i = 0; i < held.runCount; ++i) {
+        held.runs[i].repeat = 1;
+        held.runs[i].inputs[0].command.lookYaw = 0.75f;
+        held.runs[i].inputs[1].command.turnLeft = i % 2 == 0;
+    }
+    const std::vector<std::uint8_t> bytes = bytesOf(held);
+    // Kind, first step, count; each run's repeat, looks, flags; the yaw given once.
+    EXPECT_EQ(bytes.size(), 1u + 8 + 1 + 3 * 4 + 4);
+    Message read{};
+    ASSERT_TRUE(readMessage(bytes.data(), bytes.size(), read));
+    for (std::int32_t i = 0; i < held.runCount; ++i) {
+        EXPECT_TRUE(sameInput(read.runs[i].inputs[0], held.runs[i].inputs[0])) << i;
+        EXPECT_TRUE(sameInput(read.runs[i].inputs[1], held.runs[i].inputs[1])) << i;
+    }
+    // The second run gives the very yaw the first gave, instead of keeping it.
+    std::vector<std::uint8_t> twice(bytes.begin(), bytes.begin() + 1 + 8 + 1 + 4 + 4);
+    const std::vector<std::uint8_t> second = {1, 0x01, 0, 0};
+    twice.insert(twice.end(), second.begin(), second.end());
+    twice.insert(twice.end(), bytes.begin() + 1 + 8 + 1 + 4, bytes.begin() + 1 + 8 + 1 + 4 + 4);
+    twice[9] = 2;
+    EXPECT_FALSE(readMessage(twice.data(), twice.size(), read));
+    // Player 1's pitch kept in the second run where the first left it out. The first run gives
+    // one look: the second starts 8 bytes after it, its looks byte one further.
+    std::vector<std::uint8_t> keptNothing = bytesOf(watchedMessage(2));
+    ASSERT_EQ(keptNothing[18], 1);
+    ASSERT_EQ(keptNothing[19] & 0x22, 0);
+    keptNothing[19] |= 0x20;
+    EXPECT_FALSE(readMessage(keptNothing.data(), keptNothing.size(), read));
+}
+
+TEST(Protocol, MalformedWatchedInputsAreRefused) {
+    // Offsets: kind, first step (8), count, then the first run's repeat and look bits.
+    constexpr std::size_t kRunCountAt = 9;
+    constexpr std::size_t kRepeatAt = 10;
+    constexpr std::size_t kLooksAt = 11;
+    const std::vector<std::uint8_t> valid = bytesOf(watchedMessage(3));
+    Message read{};
+    ASSERT_TRUE(readMessage(valid.data(), valid.size(), read));
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"no runs", kRunCountAt, 0},
+        {"more runs than one message carries", kRunCountAt, kMaxWatchedRuns + 1},
+        {"more runs than the bytes", kRunCountAt, 4},
+        {"a run of no steps", kRepeatAt, 0},
+        {"a look kept in a message's first run", kLooksAt, 0x10},
+        {"a look given and kept at once", kLooksAt, 0x11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bad = valid;
+        bad[c.at] = c.value;
+        EXPECT_FALSE(readMessage(bad.data(), bad.size(), read));
+    }
+    // A look given as +0.0 would spell a run a second way: refused. Player 2's pitch is the last
+    // look written.
+    Message lastLook = watchedMessage(1);
+    lastLook.runs[0].inputs[1].command.lookPitch = 1.0f;
+    std::vector<std::uint8_t> givenZero = bytesOf(lastLook);
+    std::fill(givenZero.end() - 4, givenZero.end(), std::uint8_t{0});
+    EXPECT_FALSE(readMessage(givenZero.data(), givenZero.size(), read));
+    const std::vector<std::uint8_t> pastLargest = bytesOf(watchedMessage(1, kLargestStep + 1));
+    EXPECT_FALSE(readMessage(pastLargest.data(), pastLargest.size(), read));
 }
 
 TEST(Protocol, TheLongestMessageFillsTheBufferExactly) {
@@ -283,12 +404,20 @@ TEST(Protocol, ControlMessagesWithValuesOutOfRangeAreRefused) {
         stateHashOf(-1),
         stateHashOf(kLargestStep + 1),
         stateHashOf(std::numeric_limits<std::int64_t>::max()),
-        {static_cast<std::uint8_t>(MessageKind::Settings), 4, 0},  // 4 points: not a choice
-        {static_cast<std::uint8_t>(MessageKind::Settings), 5, 2},  // darkness neither off nor on
-        {static_cast<std::uint8_t>(MessageKind::Refusal), 0},      // no such reason
+        {static_cast<std::uint8_t>(MessageKind::Settings), 4, 0, 0},  // 4 points: not a choice
+        {static_cast<std::uint8_t>(MessageKind::Settings), 5, 2, 0},  // darkness neither off nor on
+        {static_cast<std::uint8_t>(MessageKind::Settings), 5, 0,
+         2},                                                       // neither playing nor watching
+        {static_cast<std::uint8_t>(MessageKind::Settings), 5, 0},  // the old settings' bytes
+        {static_cast<std::uint8_t>(MessageKind::WatchAck), 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+         0xFF},                                                // step -2
+        {static_cast<std::uint8_t>(MessageKind::Refusal), 0},  // no such reason
         {static_cast<std::uint8_t>(MessageKind::Refusal), 4},
         {static_cast<std::uint8_t>(MessageKind::Quit), 0},         // a quit carries nothing
         {static_cast<std::uint8_t>(MessageKind::Hello), 1, 0, 0},  // fingerprint cut off
+        {static_cast<std::uint8_t>(MessageKind::Hello), 3, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+         0},  // no role
+        {static_cast<std::uint8_t>(MessageKind::Hello), 3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4},
     };
     Message read{};
     for (const std::vector<std::uint8_t>& packet : bad) {

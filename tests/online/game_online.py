@@ -9,8 +9,9 @@ compare their state hashes (every second of the match's steps) without a differe
 Over loopback both games record the match as online replays: arena-net plays them again to the
 same states, ending at the recorded scores.
 
-A third game joining a match under way is told the game is full and plays locally on; when the
-joiner quits, the host says the other player left, pauses and keeps running.
+A third game joining a match under way watches it; when the joiner quits, the host says the other
+player left, pauses and keeps running, and the watcher, sent the rest of the match, says it is
+over: its replay holds the very steps of the host's.
 
 Through the relay with its link cut for 3 s once the match runs, both games say they wait for
 the other player, then that it is back, and play the match on to the same points, their hashes
@@ -41,8 +42,8 @@ CASES = {
 }
 # The cases whose link is cut for this many seconds once the match runs.
 CUTS = {"game-cut-3s": 3}
-# A third game that joins a match under way, and a joiner that quits it.
-LEAVE_CASE = "game-full-and-left"
+# A third game that joins a match under way to watch it, and a joiner that quits it.
+LEAVE_CASE = "game-watched-and-left"
 # The link cut for longer than a match waits (kSilenceLimitMilliseconds, 15 s): seconds.
 LOST_CASE = "game-cut-20s"
 LONG_CUT = 20
@@ -166,7 +167,7 @@ def full_and_left(game, assets, out):
     failures = []
     port = free_port()
     host = start_game(game, assets, os.path.join(out, "host"),
-                      ["--host", str(port), "--no-router", "--computer", "1:normal"])
+                      ["--host", str(port), "--no-router", "--computer", "1:normal"], record=True)
     time.sleep(0.5)
     joiner = start_game(game, assets, os.path.join(out, "join"), ["--join", f"{LOOPBACK}:{port}"])
     # The third comes once the joiner is in the match, which a busy machine can take seconds to
@@ -175,15 +176,17 @@ def full_and_left(game, assets, out):
         failures.append("the joiner did not say the match starts paused")
     time.sleep(THIRD_AFTER)
     third = start_game(game, assets, os.path.join(out, "third"),
-                       ["--join", f"{LOOPBACK}:{port}"])
-    if not wait_for(third[2], "The game is full.", START_SECONDS):
-        failures.append("the third game was not told the game is full")
+                       ["--join", f"{LOOPBACK}:{port}"], record=True)
+    if not wait_for(third[2], "watching the match", START_SECONDS):
+        failures.append("the third game does not watch the match")
     time.sleep(LEAVE_AFTER - THIRD_AFTER)
     joiner[0].send_signal(signal.SIGTERM)
     if joiner[0].wait(timeout=EXIT_SECONDS) != 0:
         failures.append("the joiner did not quit cleanly")
     if not wait_for(host[2], "The other player left the match.", START_SECONDS):
         failures.append("the host did not say the other player left")
+    if not wait_for(third[2], "The match is over.", START_SECONDS):
+        failures.append("the watcher did not say the match is over")
     for who, (process, trace, _) in (("host", host), ("third game", third)):
         if process.poll() is not None:
             failures.append(f"the {who} ended")
@@ -196,6 +199,14 @@ def full_and_left(game, assets, out):
             failures.append(f"the {who} did not quit cleanly")
     for who, (_, _, err) in (("host", host), ("joiner", joiner), ("third game", third)):
         print(f"{who}: {open(err).read().strip()}")
+    # The step lines between the header (player, date) and the summary (why it ended).
+    steps = []
+    for who in ("host", "third"):
+        replay = online_replay(os.path.join(out, who))
+        steps.append(open(replay).read().splitlines()[1:-1] if replay else None)
+    if steps[0] is None or steps[1] is None or not steps[0] or steps[0] != steps[1]:
+        failures.append("the watcher's replay does not hold the host's steps: "
+                        f"{[len(s) if s is not None else None for s in steps]} lines")
     return failures
 
 

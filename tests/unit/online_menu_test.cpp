@@ -192,7 +192,7 @@ TEST_F(OnlineMenuTest, JoinListsTheGamesHeardAndAPickedOneIsJoined) {
     watchOnlineDialog();
     EXPECT_TRUE(sim::askedText().choices.empty());
     EXPECT_EQ(sim::askedText().emptyRow, "No game heard on the local network yet.");
-    Beacon beacon{kProtocolVersion, 28770, 10, true, "arena-pc"};
+    Beacon beacon{kProtocolVersion, 28770, 10, true, false, "arena-pc"};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (sim::askedText().choices.empty() && std::chrono::steady_clock::now() < deadline) {
         sendBeaconHere(beacon);
@@ -201,7 +201,7 @@ TEST_F(OnlineMenuTest, JoinListsTheGamesHeardAndAPickedOneIsJoined) {
     }
     ASSERT_EQ(sim::askedText().choices.size(), 1u);
     EXPECT_EQ(sim::askedText().choices[0].row,
-              "arena-pc  127.0.0.1:28770  to 10 points  (a player is in)");
+              "arena-pc  127.0.0.1:28770  to 10 points  (a player is in: watch)");
     ASSERT_TRUE(sim::pickTextChoice(0));
     const OnlineRequest request = takeOnlineRequest();
     EXPECT_EQ(request.kind, OnlineRequestKind::Join);

@@ -307,6 +307,21 @@ TEST(ReplayMenu, EachRowShowsTheDateTheLengthTheScoreAndTheKind) {
         std::string text;
         const char* shown;  // "": not offered
     };
+    // A whole online header whose machine was `player` (0: it watched).
+    const auto onlineHeader = [](int player) {
+        std::string soundSteps;
+        for (std::int32_t role = 0; role < kSoundRoleCount; ++role) {
+            soundSteps += (role > 0 ? "," : "") + std::to_string(10);
+        }
+        return "{\"header\":{\"online\":{\"version\":1,\"player\":" + std::to_string(player) +
+               ",\"pointsToWin\":3,\"darkness\":false,\"stepsPerSecond\":120,"
+               "\"fingerprint\":\"0123456789abcdef\",\"started\":\"2026-12-22T11:05:10Z\","
+               "\"soundSteps\":[" +
+               soundSteps + "]}}}\n";
+    };
+    const std::string onlineSummary =
+        "{\"inputs\":[{},{}],\"repeat\":2400}\n{\"summary\":{\"steps\":2400,\"seconds\":20.000,"
+        "\"score\":[1,3],\"end\":\"The match is over.\"}}\n";
     const Row rows[] = {
         {"2026-12-22_11-01-38.jsonl",
          header + "{\"summary\":{\"passes\":1,\"seconds\":95.5,\"score\":[2,5]}}\n",
@@ -333,6 +348,11 @@ TEST(ReplayMenu, EachRowShowsTheDateTheLengthTheScoreAndTheKind) {
          "{\"summary\":{\"steps\":2400,\"seconds\":20.000,\"score\":[1,3],"
          "\"end\":\"The other player left the match.\"}}\n",
          "2026-12-22 11:05:00   0:20   1 : 3   online"},
+        // One its machine watched, and one it played, as their headers say.
+        {"2026-12-22_11-05-10.jsonl", onlineHeader(0) + onlineSummary,
+         "2026-12-22 11:05:10   0:20   1 : 3   online, watched"},
+        {"2026-12-22_11-05-20.jsonl", onlineHeader(2) + onlineSummary,
+         "2026-12-22 11:05:20   0:20   1 : 3   online, as player 2"},
     };
     for (const Row& row : rows) {
         const std::string path = folder.path + "/" + row.file;

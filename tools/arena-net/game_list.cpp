@@ -28,9 +28,9 @@ void printList(std::int64_t ms) {
         }
         std::printf(
             "\", \"address\": \"%s\", \"port\": %u, \"pointsToWin\": %d, "
-            "\"playerIn\": %s, \"protocolVersion\": %u}",
+            "\"playerIn\": %s, \"watchersFull\": %s, \"protocolVersion\": %u}",
             address, g.beacon.port, g.beacon.pointsToWin, g.beacon.playerIn ? "true" : "false",
-            g.beacon.protocolVersion);
+            g.beacon.watchersFull ? "true" : "false", g.beacon.protocolVersion);
     }
     std::printf("]}\n");
     std::fflush(stdout);

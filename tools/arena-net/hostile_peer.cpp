@@ -75,6 +75,12 @@ Message lie(std::int64_t kind) {
             break;
         case 8:  // the other machine's inputs acknowledged before it sent them
             m.ack = r.knownThrough[1 - me] + kFarAhead;
+            // A watcher's: watched steps run before the host sent them.
+            if (s.watching) {
+                m = {};
+                m.kind = MessageKind::WatchAck;
+                m.step = s.watch.receivedThrough + kFarAhead;
+            }
             break;
         default:  // the hash of a state that needs the other machine's inputs not yet sent
             m = {};

@@ -28,6 +28,7 @@
 #include "net/sync_test.h"
 #include "online/network_indicator.h"
 #include "online/online_play.h"
+#include "online/online_sounds.h"
 #include "online/silence_notice.h"
 #include "platform/sim/sim_platform.h"
 #include "replay/online_replay.h"
@@ -42,8 +43,8 @@ constexpr int kExitMatchLost = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: arena-net (--host PORT [--bind ADDRESS] [--open-router [--stun HOST[:PORT]]] | --join "
-    "HOST[:PORT]|CODE)\n"
+    "usage: arena-net (--host PORT [--bind ADDRESS] [--open-router [--stun HOST[:PORT]]] |\n"
+    "                  --join HOST[:PORT]|CODE | --watch HOST[:PORT]|CODE)\n"
     "                 [--steps N]\n"
     "                 [--trace FILE] [--stats FILE] [--record FILE] [--timeout SECONDS]\n"
     "                 [--points 3|5|10] [--relay turn:HOST[:PORT] --relay-user NAME\n"
@@ -69,6 +70,7 @@ struct Options {
     std::string bind;
     std::string host;
     std::uint16_t port = 0;
+    bool watching = false;  // join to watch the match (--steps: the steps watched before leaving)
     std::int64_t steps = 1200;
     std::string tracePath;
     std::string statsPath;
@@ -114,7 +116,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
             o.hosting = true;
             chosen = readPort(v, o.port);
             if (!chosen) return false;
-        } else if (a == "--join") {
+        } else if (a == "--join" || a == "--watch") {
+            o.watching = a == "--watch";
             chosen = readJoinTarget(v, o.host, o.port) == InviteReading::Read;
             if (!chosen) return false;
         } else if (a == "--stun") {
@@ -166,8 +169,8 @@ bool readOptions(const std::vector<std::string>& args, Options& o) {
     }
     // A stranger only calls a host; only a host opens its router.
     if (o.openRouter && !o.hosting) return false;
-    return chosen && (!o.stranger || (!o.hosting && o.playPath.empty() && o.syncDepth == 0 &&
-                                      o.listSeconds == 0.0));
+    return chosen && (!o.stranger || (!o.hosting && !o.watching && o.playPath.empty() &&
+                                      o.syncDepth == 0 && o.listSeconds == 0.0));
 }
 
 // The scripted players' moves of this run, read by nextScriptedInput.
@@ -202,27 +205,30 @@ void writeStats(const Options& o, bool began, double seconds, double toStart,
     const LinkQuality& q = s.linkQuality;
     const std::string indicator =
         q.seconds > 0 ? networkIndicator(q, s.localPlayer, s.settings.pointsToWin) : "";
-    std::fprintf(
-        f,
-        "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
-        "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
-        "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
-        "\"timeSyncSteps\": %.2f, \"inputDelay\": %d, \"bytesSent\": %llu, "
-        "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
-        "\"refused\": %lld, \"dropped\": %lld, \"roundTrip\": %u, "
-        "\"lossPercent\": %d, \"measuredSeconds\": %lld, \"warnedSeconds\": %lld, "
-        "\"indicator\": \"%s\", \"silences\": %lld, \"longestSilence\": %.3f}\n",
-        s.localPlayer + 1, static_cast<long long>(o.steps), began ? "true" : "false", seconds,
-        toStart, static_cast<long long>(r.rollbacks), static_cast<long long>(r.longestRollback),
-        static_cast<long long>(r.rerunSteps), static_cast<long long>(r.waitingFrames),
-        s.clockSync.heldSteps, s.inputDelay, static_cast<unsigned long long>(traffic.sent),
-        static_cast<unsigned long long>(traffic.received),
-        static_cast<long long>(s.stats.hashesCompared),
-        static_cast<long long>(s.stats.malformedPackets),
-        static_cast<long long>(s.stats.refusedPeers),
-        static_cast<long long>(s.stats.droppedStrangers), q.figures.roundTrip, matchLossPercent(q),
-        static_cast<long long>(q.seconds), static_cast<long long>(q.degradedSeconds),
-        indicator.c_str(), static_cast<long long>(s.silence.silences), s.silence.longest / 1000.0);
+    std::fprintf(f,
+                 "{\"player\": %d, \"steps\": %lld, \"started\": %s, \"seconds\": %.3f, "
+                 "\"secondsToStart\": %.3f, \"rollbacks\": %lld, "
+                 "\"longestRollback\": %lld, \"rerunSteps\": %lld, \"stalls\": %lld, "
+                 "\"timeSyncSteps\": %.2f, \"inputDelay\": %d, \"bytesSent\": %llu, "
+                 "\"bytesReceived\": %llu, \"hashesCompared\": %lld, \"malformed\": %lld, "
+                 "\"refused\": %lld, \"dropped\": %lld, \"roundTrip\": %u, "
+                 "\"lossPercent\": %d, \"measuredSeconds\": %lld, \"warnedSeconds\": %lld, "
+                 "\"indicator\": \"%s\", \"silences\": %lld, \"longestSilence\": %.3f, "
+                 "\"watchersCut\": %lld}\n",
+                 s.watching ? 0 : s.localPlayer + 1, static_cast<long long>(o.steps),
+                 began ? "true" : "false", seconds, toStart, static_cast<long long>(r.rollbacks),
+                 static_cast<long long>(r.longestRollback), static_cast<long long>(r.rerunSteps),
+                 static_cast<long long>(r.waitingFrames), s.clockSync.heldSteps, s.inputDelay,
+                 static_cast<unsigned long long>(traffic.sent),
+                 static_cast<unsigned long long>(traffic.received),
+                 static_cast<long long>(s.stats.hashesCompared),
+                 static_cast<long long>(s.stats.malformedPackets),
+                 static_cast<long long>(s.stats.refusedPeers),
+                 static_cast<long long>(s.stats.droppedStrangers), q.figures.roundTrip,
+                 matchLossPercent(q), static_cast<long long>(q.seconds),
+                 static_cast<long long>(q.degradedSeconds), indicator.c_str(),
+                 static_cast<long long>(s.silence.silences), s.silence.longest / 1000.0,
+                 static_cast<long long>(s.stats.watchersCut));
     std::fclose(f);
 }
 
@@ -231,8 +237,30 @@ void writeStats(const Options& o, bool began, double seconds, double toStart,
 constexpr std::int64_t kGarbageFrom = 100;
 constexpr std::int64_t kGarbageEvery = 10;
 
+// The hostile packets due by the match's next step, `sent` of `total` so far.
+void sendHostilePackets(std::int64_t total, std::int64_t& sent) {
+    const std::int64_t next = onlineSession.rollback.nextStep;
+    const std::int64_t due = (next - kGarbageFrom) / kGarbageEvery;
+    while (next >= kGarbageFrom && sent < total && sent <= due) sendHostilePacket(sent++);
+}
+
 // How much --corrupt-from raises player 1's walls each frame: a drift no one sees.
 constexpr float kCorruption = 0.001f;
+
+// Seconds a host that has played its match serves its watchers the rest at most.
+constexpr double kWatcherSeconds = 10.0;
+
+// A host's watchers are let go once they have the whole match, or after kWatcherSeconds.
+void serveWatchers() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWatcherSeconds));
+    while (!watchersCaughtUp(onlineSession.watchers) && Clock::now() < until) {
+        serviceOnline();
+        std::this_thread::sleep_for(kPassPause);
+    }
+}
 
 // How long (seconds) a machine that has played every step stays for the other to learn it has
 // all of its inputs (the packet saying so may be lost) and leave first.
@@ -308,7 +336,8 @@ int main(int argc, char** argv) {
     const OnlineSounds sounds = onlineSounds();
     const bool opened = o.hosting ? hostOnline(o.bind.empty() ? nullptr : o.bind.c_str(), o.port,
                                                {o.points, o.darkness}, sounds, error)
-                                  : joinOnline(o.host.c_str(), o.port, sounds, error);
+                                  : joinOnline(o.host.c_str(), o.port, sounds, error,
+                                               o.watching ? JoinRole::Watcher : JoinRole::Player);
     if (!opened) {
         std::fprintf(stderr, "arena-net: %s\n", error.c_str());
         return kExitMatchLost;
@@ -356,11 +385,29 @@ int main(int argc, char** argv) {
             startOnlineRecording(matchReplayHeader(), o.recordPath);
         }
         const OnlinePhase phase = onlineSession.phase;
+        if (onlineSession.watching) {
+            if (phase == OnlinePhase::Playing) {
+                const std::chrono::duration<double> since = Clock::now() - matchStart;
+                watchOnlineFrame(static_cast<std::int64_t>(since.count() * kStepsPerSecond),
+                                 runStep);
+                sendHostilePackets(o.garbage, garbageSent);
+            }
+            if (confirmedStep(r) >= o.steps - 1) {
+                status = kExitMatchPlayed;
+                playedAt = Clock::now();
+                playedTraffic = linkTraffic();
+                break;
+            }
+            if (phase == OnlinePhase::Ended) break;
+            std::this_thread::sleep_for(kPassPause);
+            continue;
+        }
         const bool played = phase == OnlinePhase::Playing ||
                             (phase == OnlinePhase::Ended && allInputsExchanged(o.steps));
         if (phase == OnlinePhase::Ended && !played) break;
         if (status == kExitMatchPlayed &&
             (phase != OnlinePhase::Playing || Clock::now() > lingerEnd)) {
+            if (o.hosting) serveWatchers();
             break;
         }
         if (played) {
@@ -374,13 +421,11 @@ int main(int argc, char** argv) {
             if (o.corruptFrom >= 0 && r.nextStep > o.corruptFrom) {
                 gameState.players[0].wallHeight += kCorruption;
             }
-            const std::int64_t due = (r.nextStep - kGarbageFrom) / kGarbageEvery;
-            while (r.nextStep >= kGarbageFrom && garbageSent < o.garbage && garbageSent <= due) {
-                sendHostilePacket(garbageSent++);
-            }
+            sendHostilePackets(o.garbage, garbageSent);
             if (status != kExitMatchPlayed && confirmedStep(r) >= o.steps - 1 &&
                 allInputsExchanged(o.steps)) {
                 status = kExitMatchPlayed;
+                finishSteps();
                 playedAt = Clock::now();
                 playedTraffic = linkTraffic();
                 lingerEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(

@@ -9,6 +9,7 @@
 #include "net/step_sounds.h"
 #include "net/sync_test.h"
 #include "online/online_play.h"
+#include "online/online_sounds.h"
 
 namespace {
 
