@@ -3,38 +3,25 @@
 
 #include <cstring>
 
+#include "net/stun_wire.h"
+
 namespace {
+
+using stun::kAttributeHeaderBytes;
+using stun::kFamilyIPv4;
+using stun::kIPv4ValueBytes;
+using stun::kMagicCookie;
+using stun::read16;
+using stun::read32;
+using stun::write16;
+using stun::write32;
 
 constexpr std::uint16_t kBindingRequest = 0x0001;
 constexpr std::uint16_t kBindingSuccess = 0x0101;
-constexpr std::uint32_t kMagicCookie = 0x2112A442;
 constexpr std::uint16_t kMappedAddress = 0x0001;
 constexpr std::uint16_t kXorMappedAddress = 0x0020;
-constexpr std::uint8_t kFamilyIPv4 = 0x01;
-// An IPv4 address attribute's value: a zero byte, the family, the port, the address.
-constexpr std::size_t kIPv4ValueBytes = 8;
-constexpr std::size_t kAttributeHeaderBytes = 4;
 // Attributes are padded to a multiple of four bytes.
 constexpr std::size_t kAttributeAlignment = 4;
-
-std::uint16_t read16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>((at[0] << 8) | at[1]);
-}
-
-std::uint32_t read32(const std::uint8_t* at) {
-    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
-           (std::uint32_t{at[2]} << 8) | at[3];
-}
-
-void write16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
-}
-
-void write32(std::uint8_t* at, std::uint32_t value) {
-    write16(at, static_cast<std::uint16_t>(value >> 16));
-    write16(at + 2, static_cast<std::uint16_t>(value));
-}
 
 }  // namespace
 

@@ -6,14 +6,21 @@
 
 #include <cstring>
 
+#include "net/stun_wire.h"
+
 namespace {
 
-constexpr std::uint32_t kMagicCookie = 0x2112A442;
+using stun::kAttributeHeaderBytes;
+using stun::kFamilyIPv4;
+using stun::kIPv4ValueBytes;
+using stun::kMagicCookie;
+using stun::read16;
+using stun::read32;
+using stun::write16;
+using stun::write32;
+
 constexpr std::size_t kHeaderBytes = 20;
-constexpr std::size_t kAttributeHeaderBytes = 4;
 constexpr std::size_t kIntegrityBytes = 20;  // HMAC-SHA1
-constexpr std::uint8_t kFamilyIPv4 = 0x01;
-constexpr std::size_t kAddressBytes = 8;  // reserved, family, port, IPv4 address
 // Attributes from here on may be ignored by a client that does not know them (SOFTWARE,
 // FINGERPRINT, RESPONSE-ORIGIN, ...); below it, an unknown one fails the message.
 constexpr std::uint16_t kFirstOptionalAttribute = 0x8000;
@@ -22,25 +29,6 @@ constexpr std::size_t kMaxReasonBytes = 763;
 // A message type's method bits and class bits, interleaved as the protocol lays them out.
 constexpr std::uint16_t kClassBit0 = 0x0010;
 constexpr std::uint16_t kClassBit1 = 0x0100;
-
-std::uint16_t read16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
-std::uint32_t read32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           p[3];
-}
-
-void write16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 8);
-    p[1] = static_cast<std::uint8_t>(v);
-}
-
-void write32(std::uint8_t* p, std::uint32_t v) {
-    write16(p, static_cast<std::uint16_t>(v >> 16));
-    write16(p + 2, static_cast<std::uint16_t>(v));
-}
 
 std::size_t padded(std::size_t size) {
     return (size + 3) & ~std::size_t{3};
@@ -54,7 +42,7 @@ std::uint16_t messageType(StunMethod method, StunClass kind) {
 }
 
 bool readAddress(const std::uint8_t* value, std::size_t size, StunAddress& address) {
-    if (size != kAddressBytes || value[0] != 0 || value[1] != kFamilyIPv4) return false;
+    if (size != kIPv4ValueBytes || value[0] != 0 || value[1] != kFamilyIPv4) return false;
     address.port = static_cast<std::uint16_t>(read16(value + 2) ^ (kMagicCookie >> 16));
     address.ip = read32(value + 4) ^ kMagicCookie;
     return true;
@@ -221,7 +209,7 @@ void addStunNumber(StunWriter& writer, StunAttribute type, std::uint32_t value) 
 }
 
 void addStunAddress(StunWriter& writer, StunAttribute type, const StunAddress& address) {
-    std::uint8_t bytes[kAddressBytes] = {0, kFamilyIPv4};
+    std::uint8_t bytes[kIPv4ValueBytes] = {0, kFamilyIPv4};
     write16(bytes + 2, static_cast<std::uint16_t>(address.port ^ (kMagicCookie >> 16)));
     write32(bytes + 4, address.ip ^ kMagicCookie);
     addStunAttribute(writer, type, bytes, sizeof bytes);
