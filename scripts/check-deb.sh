@@ -83,6 +83,9 @@ share_x=1
 in_root() {
     unshare --mount --propagation private sh -c '
         root=$1 share_x=$2; shift 2
+        # The root a mount point of its own, as a real machine'"'"'s / is: a test that makes a
+        # private mount namespace inside (unshare --propagation private) needs one.
+        mount --bind "$root" "$root"
         mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
         mount --bind /sys "$root/sys"
