@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (void)looksLikeOnlineReplay(line);
                 const OnlineReplayHeader header = readOnlineReplayHeader(line);
                 const std::int32_t points = header.settings.pointsToWin;
-                if (header.localPlayer < 0 || header.localPlayer > 1) std::abort();
+                const std::int32_t player = header.localPlayer;
+                if (player != kWatcherReplay && (player < 0 || player > 1)) std::abort();
                 if (points != 3 && points != 5 && points != 10) std::abort();
                 for (std::int32_t steps : header.soundSteps) {
                     if (steps < 0) std::abort();
