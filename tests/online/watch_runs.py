@@ -57,6 +57,10 @@ def stray_datagrams(port):
                      (LOOPBACK, port))
 
 
+# How long eight watchers may take to be given their first steps.
+SEATED_SECONDS = 30
+
+
 def step_lines(path):
     """A replay's step lines: between the header (player, date) and the summary (why it ended)."""
     return read_trace(path)[1:-1] if os.path.exists(path) else None
@@ -94,8 +98,16 @@ def run_case(binary, name, results):
             watchers.append((who, watched, garbage, process, files))
         ninth = None
         if name == "watch-ninth-refused":
-            # Once the eight are in: a ninth is turned away with the game's own words.
-            time.sleep(2)
+            # Once the eight are in (each has been given steps: its trace has begun), a ninth is
+            # turned away with the game's own words.
+            deadline = time.monotonic() + SEATED_SECONDS
+            while not all(os.path.exists(files["trace"]) and os.path.getsize(files["trace"]) > 0
+                          for *_, files in watchers):
+                if time.monotonic() > deadline:
+                    failures.append(f"the eight watchers were not all watching within "
+                                    f"{SEATED_SECONDS} s")
+                    break
+                time.sleep(0.05)
             ninth = subprocess.run([binary, "--watch", f"{LOOPBACK}:{port}", "--timeout", "20"],
                                    capture_output=True, text=True, timeout=40)
         if name == "watch-hostile":
