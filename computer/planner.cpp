@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "computer/ride_out.h"
 #include "computer/search.h"
 #include "computer/sight.h"
 #include "cycles/steering.h"
@@ -56,21 +57,43 @@ int blockLead(PlanSpace& space, int player, float lead, int* changed, int& count
     return cellAt(endX, endZ);
 }
 
-// The room a choice leaves the cycle alone: the cells it can still reach. The opponent's road
-// ahead, as far as it rides while the press comes, is no room: a lane across it closes before the
-// cycle gets there.
-float ownRoomOf(int player, float lead, Direction after, PlanSpace& space) {
+float frameRide() {
+    return kCycleSpeed * kLongestFrameSeconds;
+}
+
+int cellsFor(float distance) {
+    return static_cast<int>(std::ceil(distance / kCellSize));
+}
+
+// The room a choice leaves the cycle alone: the cells it can still reach, no more than the room
+// its turns off the road after the choice can ride into. The opponent's road ahead, as far as it
+// rides while the press comes, is no room: a lane across it closes before the cycle gets there.
+// `nextLead`: how far beyond the choice's turn point the press after it lands.
+float ownRoomOf(int player, float lead, float nextLead, Direction after, PlanSpace& space) {
     int changed[kMaxTemporaryCells];
     int count = 0;
     blockLead(space, 1 - player, lead, changed, count);
+    const Direction now = me(player).direction;
+    const float x = headX(player), z = headZ(player);
+    const float turnX = x + stepX(now) * lead, turnZ = z + stepZ(now) * lead;
+    // Riding on, the next decision's turn point is this one's a cell of the map later at most
+    // (a decision stands until the turn point moves into another cell), and a frame further.
+    // After a turn, the press after it lands `nextLead` beyond the turn point, as late again.
+    const bool straight = after == now;
+    const float firstTurn =
+        straight ? lead + kCellSize + 2.0f * frameRide() : nextLead + kCellSize + frameRide();
+    const RideOutRule rule = {cellsFor(firstTurn), cellsFor(kTurnClearance + nextLead)};
+    int rideStart = cellAt(x, z);
+    if (!straight) {
+        count += blockStretch(space.grid, x, z, turnX, turnZ, changed + count,
+                              kMaxTemporaryCells - count);
+        rideStart = cellAt(turnX, turnZ);
+    }
+    const int rideOut = rideOutRoom(space.grid, rideStart, after, rule, space.scratch);
     const int ownCell = blockRide(space, player, lead, after, changed, count);
-    const float room = static_cast<float>(countRoom(space.grid, ownCell, -1, space.scratch).own);
+    const int reached = countRoom(space.grid, ownCell, -1, space.scratch).own;
     unblockCells(space.grid, changed, count);
-    return room;
-}
-
-float frameRide() {
-    return kCycleSpeed * kLongestFrameSeconds;
+    return static_cast<float>(std::min(reached, rideOut));
 }
 
 // The free road after a turn to `after` that lands `lead` ahead or up to a frame's ride sooner:
@@ -175,7 +198,7 @@ Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLea
     } else {
         for (Option& option : options) {
             if (!option.viable) continue;
-            option.room = ownRoomOf(player, lead, option.direction, space);
+            option.room = ownRoomOf(player, lead, nextLead, option.direction, space);
             if (option.choice == Choice::Straight) option.room += rules.choiceMargin;
         }
     }
