@@ -16,6 +16,10 @@ namespace {
 // Cells one choice's own ride may block on the map before its room is counted.
 constexpr int kMaxTemporaryCells = 16;
 
+// A road is a dead end when the room its turns can ride into is less than this share of the
+// cells reached plainly (one in eight).
+constexpr int kDeadEndShare = 8;
+
 // How one choice leaves the cycle.
 struct Option {
     Choice choice;
@@ -65,10 +69,11 @@ int cellsFor(float distance) {
     return static_cast<int>(std::ceil(distance / kCellSize));
 }
 
-// The room a choice leaves the cycle alone: the cells it can still reach, no more than the room
-// its turns off the road after the choice can ride into. The opponent's road ahead, as far as it
-// rides while the press comes, is no room: a lane across it closes before the cycle gets there.
-// `nextLead`: how far beyond the choice's turn point the press after it lands.
+// The room a choice leaves the cycle alone: the cells it can still reach, unless the road after
+// the choice is a dead end, where its turns off that road find nothing wide enough to ride into
+// and only the road itself is room. The opponent's road ahead, as far as it rides while the press
+// comes, is no room: a lane across it closes before the cycle gets there. `nextLead`: how far
+// beyond the choice's turn point the press after it lands.
 float ownRoomOf(int player, float lead, float nextLead, Direction after, PlanSpace& space) {
     int changed[kMaxTemporaryCells];
     int count = 0;
@@ -93,7 +98,11 @@ float ownRoomOf(int player, float lead, float nextLead, Direction after, PlanSpa
     const int ownCell = blockRide(space, player, lead, after, changed, count);
     const int reached = countRoom(space.grid, ownCell, -1, space.scratch).own;
     unblockCells(space.grid, changed, count);
-    return static_cast<float>(std::min(reached, rideOut));
+    // Deliberate: the ride-out count weighs only a dead end (a road no longer than the map, a
+    // small share of the cells reached); where it finds a way out, the plain count decides, as
+    // the ride-out count's turning rule is rougher than the exact test a turn is made by.
+    const bool deadEnd = rideOut < kGridSide && kDeadEndShare * rideOut < reached;
+    return static_cast<float>(deadEnd ? rideOut : reached);
 }
 
 // The free road after a turn to `after` that lands `lead` ahead or up to a frame's ride sooner:
