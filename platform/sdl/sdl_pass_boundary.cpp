@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/pass_state.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
 #include "platform/sdl/sdl_sound_output.h"
@@ -204,6 +205,40 @@ bool playbackLagging() {
     if (playback.behind && liveSecondsSince(playback.lastDrawn) < kLongestUndrawn) return true;
     playback.lastDrawn = SDL_GetPerformanceCounter();
     return false;
+}
+
+// The window's: the pass clock and where the playback stands in the watched replay (its queued
+// lines, the line playing, the passes begun). The watcher's own choices (the pause, the speed)
+// are not the replay's and stay as they are.
+struct PassStatePart {
+    PassClock clock;
+    bool closed;
+    std::deque<PlaybackPass> queue;
+    PlaybackPass current;
+    std::int64_t passesLeft;
+    bool playing;
+    std::size_t nextAnswer;
+    std::int64_t begun;
+};
+
+std::shared_ptr<const PassStatePart> savePassStatePart() {
+    return std::make_shared<const PassStatePart>(
+        PassStatePart{passClock, playback.closed, playback.queue, playback.current,
+                      playback.passesLeft, playback.playing, playback.nextAnswer, playback.begun});
+}
+
+void restorePassStatePart(const PassStatePart& part) {
+    passClock = part.clock;
+    playback.closed = part.closed;
+    playback.queue = part.queue;
+    playback.current = part.current;
+    playback.passesLeft = part.passesLeft;
+    playback.playing = part.playing;
+    playback.nextAnswer = part.nextAnswer;
+    playback.begun = part.begun;
+    playback.held = false;
+    playback.behind = false;
+    anchorPace();
 }
 
 }  // namespace platform
