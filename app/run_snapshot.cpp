@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/cursor.h"
+#include "platform/window.h"
+
 RunSnapshot saveRunSnapshot() {
     RunSnapshot snapshot;
     snapshot.game = gameState;
@@ -20,6 +23,9 @@ RunSnapshot saveRunSnapshot() {
     snapshot.mouse = mouseState;
     snapshot.joystick = joystickState;
     snapshot.secondPad = secondPadState;
+    snapshot.title = platform::windowTitle();
+    snapshot.cursorCount = platform::cursorDisplayCount();
+    snapshot.cursorConfined = platform::cursorConfined();
     std::copy(std::begin(playerCommands), std::end(playerCommands), snapshot.commands.begin());
     std::copy(std::begin(soundTable), std::end(soundTable), snapshot.sounds.begin());
     snapshot.mainLoop = saveMainLoopPart();
@@ -51,6 +57,10 @@ void restoreRunSnapshot(const RunSnapshot& snapshot) {
     mouseState = snapshot.mouse;
     joystickState = snapshot.joystick;
     secondPadState = snapshot.secondPad;
+    platform::setWindowTitle(snapshot.title.c_str());
+    while (platform::cursorDisplayCount() < snapshot.cursorCount) platform::showCursor(true);
+    while (platform::cursorDisplayCount() > snapshot.cursorCount) platform::showCursor(false);
+    platform::clipCursor(snapshot.cursorConfined ? &shellState.cursorClip : nullptr);
     std::copy(snapshot.sounds.begin(), snapshot.sounds.end(), std::begin(soundTable));
     restoreMainLoopPart(*snapshot.mainLoop);
     restoreSeatDriversPart(*snapshot.drivers);

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 
 #include "app/drivers.h"
 #include "app/main_loop.h"
@@ -36,6 +37,9 @@ struct RunSnapshot {
     JoystickState joystick;
     JoystickState secondPad;
     std::array<SoundSlot, kMaxSounds> sounds;
+    std::string title;         // the window's caption: the frame rate as last set
+    std::int32_t cursorCount;  // the cursor's display count
+    bool cursorConfined;       // the cursor confined to shell.cursorClip
     // Each file's own state, through its owner's save and restore pair.
     std::shared_ptr<const MainLoopPart> mainLoop;
     std::shared_ptr<const SeatDriversPart> drivers;
