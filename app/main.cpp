@@ -6,6 +6,7 @@
 #include "app/export_menu.h"
 #include "app/main_loop.h"
 #include "app/replay_session.h"
+#include "app/run_watch_seek.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "net/relay_link.h"
@@ -133,6 +134,7 @@ int runGame(int argc, char** argv) {
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
+        serviceRunSeeking();
         if (platform::takeOverAsked()) takeOverWatchedReplay(options.record);
     }
 }

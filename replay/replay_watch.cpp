@@ -217,6 +217,10 @@ void feedWatchedReplay() {
     }
 }
 
+const std::string& watchedReplayPath() {
+    return watched.path;
+}
+
 bool watchingReplay() {
     return watched.active;
 }

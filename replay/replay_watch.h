@@ -30,6 +30,9 @@ void applyWatchedSettings();
 // further: what came before it plays.
 void feedWatchedReplay();
 
+// The watched replay's file.
+const std::string& watchedReplayPath();
+
 // Whether a replay is being watched, and whether it has played to its end (its last line, its
 // recorded quit or its first damaged line).
 bool watchingReplay();

@@ -50,6 +50,7 @@ struct Playback {
     bool stepWanted = false;      // the right arrow was pressed while paused
     bool takeOverWanted = false;  // T was pressed, not yet asked about
     std::int64_t begun = 0;       // replay passes begun
+    std::int64_t catchUpTo = -1;  // a seek plays on unpaced and undrawn up to this many passes
     int speed = 1;
     // The pace: counter `counterAnchor` was due at live counter `liveAnchor`.
     std::int64_t counterAnchor = 0;
@@ -128,6 +129,11 @@ void beginReplayPass() {
         }
     }
     passClock.reading += playback.current.ticks;
+    if (playback.catchUpTo >= 0 && playback.begun >= playback.catchUpTo) {
+        playback.catchUpTo = -1;
+        platform::sdl::holdSoundOutput(playback.paused);
+        anchorPace();
+    }
     playback.behind = !playback.paused && lateness(passClock.reading) > kBehindSeconds;
     if (playback.stepWanted) {
         playback.stepWanted = false;
@@ -200,8 +206,19 @@ std::size_t queuedPlaybackPasses() {
     return playback.queue.size();
 }
 
+void catchUpPlayback(std::int64_t passes) {
+    if (!playback.active) return;
+    playback.catchUpTo = passes > playback.begun ? passes : -1;
+    sdl::holdSoundOutput(playback.catchUpTo >= 0 || playback.paused);
+}
+
+bool playbackCatchingUp() {
+    return playback.active && playback.catchUpTo >= 0;
+}
+
 bool playbackLagging() {
     if (!playback.active) return false;
+    if (playbackCatchingUp()) return true;
     if (playback.behind && liveSecondsSince(playback.lastDrawn) < kLongestUndrawn) return true;
     playback.lastDrawn = SDL_GetPerformanceCounter();
     return false;
@@ -262,6 +279,7 @@ void beginPass(bool held) {
 }
 
 bool passHeldBack() {
+    if (platform::playbackCatchingUp()) return platform::playbackOver();
     return playback.active && (playback.paused || platform::playbackOver());
 }
 
@@ -274,6 +292,7 @@ bool passMustWait() {
         playback.paced = true;
     }
     if (!havePass()) return true;
+    if (platform::playbackCatchingUp()) return false;
     if (playback.paused) return !playback.stepWanted;
     return aheadOfTime();
 }
@@ -313,7 +332,9 @@ bool watchKey(std::int32_t sym) {
             if (!playback.paused) anchorPace();
             return true;
         case SDLK_RIGHT:
-            if (playback.paused) playback.stepWanted = true;
+            // While the replay plays, the right arrow is the timeline's (5 s on).
+            if (!playback.paused) return false;
+            playback.stepWanted = true;
             return true;
         case SDLK_t:
             playback.takeOverWanted = true;

@@ -599,6 +599,62 @@ def case_timeline(display, args):
     check(done.returncode == 0, "arena-net plays it to its summary: %r" % done.stderr.strip())
 
 
+def without_pass_numbers(states):
+    return [{k: v for k, v in state.items() if k != "pass"} for state in states]
+
+
+def case_runtimeline(display, args):
+    """Watching a run's replay shows the timeline too: End, Home and the arrows seek, and a seek
+    lands on the recorded state exactly: taken over after the seeks, the new replay gives the
+    watched run's states up to the take-over and the taking-over game's own after it."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    short_run(display, args, folder, ["--trace", trace_path], seconds=12)
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    played = watched_part(passes(game_trace))
+
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    try:
+        track = poll_until("the timeline shows", lambda: timeline_track(display.screenshot()))
+        watcher.key("End", hold=0.05)
+        poll_until("End goes to the end",
+                   lambda: played_fraction(display.screenshot(), track) > 0.98)
+        watcher.key("Home", hold=0.05)
+        poll_until("Home goes back to the start",
+                   lambda: played_fraction(display.screenshot(), track) < 0.1)
+        watcher.key("End", hold=0.05)
+        poll_until("End again", lambda: played_fraction(display.screenshot(), track) > 0.98)
+        # The replay is over at its end: Left jumps back into it, and it plays on from there.
+        watcher.key("Left", hold=0.05)
+        poll_until("Left goes back 5 s",
+                   lambda: 0.3 < played_fraction(display.screenshot(), track) < 0.9)
+        watcher.key("t", hold=0.05)
+        said = watcher.wait_said("taken over after pass", WATCH_TIMEOUT)
+        taken = int(re.search(r"taken over after pass (\d+)", said).group(1))
+        poll_until("the timeline goes", lambda: timeline_track(display.screenshot()) is None)
+        play(watcher, 3)
+        watcher.key("F1")
+        check(watcher.wait_exit() == 0, "F1 ends the game that took over, status 0")
+    finally:
+        watcher.stop()
+    check(0 < taken < len(played), "taken over inside the watched run (pass %d of %d)"
+          % (taken, len(played)))
+    new = [path for path in replays_of(folder) if path != replay]
+    check(len(new) == 1, "the take-over recorded one replay: %s" % new)
+    again = passes(sim_trace(args.sim, new[0]))
+    check(again[:taken] == played[:taken],
+          "up to the take-over the new replay gives the watched run's states (%d passes; "
+          "differs: %s)" % (taken, first_difference(again[:taken], played[:taken])))
+    after = len(again) - taken
+    check(after > 10, "and the new play after it (%d passes)" % after)
+    # The watching game's trace holds the seeks' passes too: its last ones are the new play.
+    live = without_pass_numbers(passes(read(watch_path))[-after:])
+    check(live == without_pass_numbers(again[taken:]),
+          "the new play is the taking-over game's own, pass by pass (differs: %s)"
+          % first_difference(live, without_pass_numbers(again[taken:])))
+
+
 def case_drop(display, args):
     """What is dropped on the window: a text, and a file that is no replay, are refused in the
     window and the game goes on as it was; a replay is watched in the same program, as if chosen
@@ -629,7 +685,7 @@ def case_drop(display, args):
 CASES = {"record": case_record, "drop": case_drop, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
          "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
          "resized": case_resized, "ask": case_ask, "takeover": case_takeover,
-         "timeline": case_timeline}
+         "timeline": case_timeline, "runtimeline": case_runtimeline}
 
 
 def main():
