@@ -122,8 +122,9 @@ int runGame(int argc, char** argv) {
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) return endRun(outcome.exitCode);
-        // A held pass draws again and runs nothing: it is no pass of the watched run.
-        if (!outcome.held) {
+        // A held pass draws again and runs nothing: it is no pass of the watched run; nor is a
+        // pass of the scan that plays ahead of it.
+        if (!outcome.held && !scanningAhead()) {
             if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
             ++pass;
         }
@@ -134,8 +135,9 @@ int runGame(int argc, char** argv) {
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
-        serviceRunSeeking();
         if (platform::takeOverAsked()) takeOverWatchedReplay(options.record);
+        // Last: a turn of the scan may leave the program in the scan's state until its end.
+        serviceRunSeeking();
     }
 }
 

@@ -25,6 +25,11 @@ constexpr std::int64_t kPlacesPerSecond = 1000;
 constexpr std::int64_t kScanLinesAtStart = 15000;
 constexpr std::int64_t kScanLinesPerPass = 400;
 
+// Passes of the run played ahead of the watching after each of its passes, undrawn, from the
+// farthest state reached: a few milliseconds, so that the snapshots soon cover the whole run
+// and a seek anywhere plays at most the passes between two of them.
+constexpr std::int64_t kScanPassesPerTurn = 40;
+
 // The seeking of the run watched. Started by beginRunSeeking, kept by serviceRunSeeking,
 // cleared by endRunSeeking.
 struct RunSeeking {
@@ -33,6 +38,12 @@ struct RunSeeking {
     std::vector<RoundEnd> roundEnds;  // in milliseconds, in the order found
     std::int64_t markedThrough = 0;   // passes looked at for round ends
     std::int32_t scores[2] = {0, 0};  // as the last pass left them
+    // The scan that plays ahead: the farthest state reached and its passes; during a turn of
+    // it the watching's own state waits in `live`.
+    RunSnapshot frontier;
+    std::int64_t frontierPasses = 0;
+    bool scanTurn = false;
+    RunSnapshot live;
 };
 
 RunSeeking seeking;
@@ -79,6 +90,42 @@ void seekTo(std::int64_t passes) {
     platform::catchUpPlayback(passes);
 }
 
+// The run's end is reached when the passes played reach the last one the file holds.
+bool scanAheadDone() {
+    return runScanDone() && seeking.frontierPasses >= runScannedPasses();
+}
+
+// After a pass: the watching at or past the farthest state is the farthest state itself; else a
+// turn of the scan begins from it, the watching's own state put aside.
+void startScanTurn(std::int64_t passes) {
+    if (passes >= seeking.frontierPasses) {
+        seeking.frontier = saveRunSnapshot();
+        seeking.frontierPasses = passes;
+        return;
+    }
+    if (scanAheadDone() || platform::playbackCatchingUp()) return;
+    seeking.live = saveRunSnapshot();
+    restoreRunSnapshot(seeking.frontier);
+    noteScores();
+    seeking.scanTurn = true;
+    platform::catchUpPlayback(seeking.frontierPasses + kScanPassesPerTurn);
+}
+
+// After a pass of the scan's turn: at its end the farthest state is kept and the watching's
+// own comes back.
+void runScanTurn(std::int64_t passes) {
+    keepRunSnapshot(seeking.snapshots, passes);
+    markRoundEnd(passes);
+    if (platform::playbackCatchingUp() && !platform::playbackOver()) return;
+    seeking.frontier = saveRunSnapshot();
+    seeking.frontierPasses = passes;
+    // At the run's end the scan is over: the file has no passes beyond it.
+    if (platform::playbackOver()) seeking.frontierPasses = runScannedPasses();
+    restoreRunSnapshot(seeking.live);
+    noteScores();
+    seeking.scanTurn = false;
+}
+
 void serveRequest() {
     const platform::TimelineRequest request = platform::takeTimelineRequest();
     const std::int64_t place =
@@ -99,21 +146,32 @@ void beginRunSeeking() {
     scanRun(kScanLinesAtStart);
     keepRunSnapshot(seeking.snapshots, 0);
     noteScores();
+    seeking.frontier = saveRunSnapshot();
 }
 
 void serviceRunSeeking() {
     if (!seeking.active) return;
     const std::int64_t passes = platform::playbackPassesBegun();
+    if (seeking.scanTurn) {
+        runScanTurn(passes);
+        return;
+    }
     keepRunSnapshot(seeking.snapshots, passes);
     markRoundEnd(passes);
     scanRun(kScanLinesPerPass);
     serveRequest();
     platform::showTimeline(makeTimeline(placeNow(), knownLength(), runScanDone(), kPlacesPerSecond,
                                         seeking.roundEnds));
+    startScanTurn(platform::playbackPassesBegun());
+}
+
+bool scanningAhead() {
+    return seeking.scanTurn;
 }
 
 void endRunSeeking() {
     if (!seeking.active) return;
+    if (seeking.scanTurn) restoreRunSnapshot(seeking.live);
     platform::hideTimeline();
     stopRunScan();
     seeking = {};

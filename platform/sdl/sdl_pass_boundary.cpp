@@ -247,6 +247,8 @@ bool passMustWait() {
         anchorPace();
         playback.paced = true;
     }
+    // A seek asked past the replay's end stops at it.
+    if (platform::playbackOver()) playback.catchUpTo = -1;
     if (!havePass()) return true;
     if (platform::playbackCatchingUp()) return false;
     if (playback.paused) return !playback.stepWanted;
