@@ -28,7 +28,7 @@ constexpr std::int64_t kScanLinesPerPass = 400;
 // Passes of the run played ahead of the watching after each of its passes, undrawn, from the
 // farthest state reached: a few milliseconds, so that the snapshots soon cover the whole run
 // and a seek anywhere plays at most the passes between two of them.
-constexpr std::int64_t kScanPassesPerTurn = 40;
+constexpr std::int64_t kScanPassesPerTurn = 24;
 
 // The seeking of the run watched. Started by beginRunSeeking, kept by serviceRunSeeking,
 // cleared by endRunSeeking.
