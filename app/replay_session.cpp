@@ -153,6 +153,9 @@ void takeOverWatchedReplay(bool record) {
     }
     endRunSeeking();
     leaveWatchingForPlay();
+    // A watching that ran behind, or a seek's passes, may have left drawing off: live play draws.
+    shellState.drawing = true;
+    platform::setPresenting(true);
     shellState.watchedReplayOver = false;
     if (record && continueRunRecording(prefix, passes, ticks, frequency)) {
         std::fprintf(stderr, "cycle-arena: taken over after pass %lld, recorded into %s\n",
