@@ -195,20 +195,24 @@ bool playbackLagging() {
     return false;
 }
 
-// The window's: the pass clock and where the playback stands in the watched replay. The
-// watcher's own choices (the pause, the speed) are not the replay's and stay as they are.
+// The window's: the pass clock, where the playback stands in the watched replay and what the
+// sound voices play. The watcher's own choices (the pause, the speed) are not the replay's and
+// stay as they are.
 struct PassStatePart {
     sdl::PassClock clock;
     sdl::PlaybackPlace place;
+    std::vector<sdl::VoiceSettings> voices;  // so that no sound of the passes after it plays on
 };
 
 std::shared_ptr<const PassStatePart> savePassStatePart() {
-    return std::make_shared<const PassStatePart>(PassStatePart{passClock, playback.place});
+    return std::make_shared<const PassStatePart>(
+        PassStatePart{passClock, playback.place, sdl::saveSoundVoices()});
 }
 
 void restorePassStatePart(const PassStatePart& part) {
     passClock = part.clock;
     playback.place = part.place;
+    sdl::restoreSoundVoices(part.voices);
     playback.held = false;
     playback.behind = false;
     anchorPace();
