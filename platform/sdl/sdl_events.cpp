@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/replay_playback.h"
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
@@ -136,7 +137,9 @@ bool takeDrop(Drop& drop) {
 
 void pumpEvents() {
     SDL_Window* window = sdl::gameWindow();
-    bool events = window && drainEvents(window);
+    // Deliberate: while a seek plays its passes on, the window's events wait in SDL's queue (for
+    // the few milliseconds it takes), so none is taken into a state about to be put aside.
+    bool events = window && !platform::playbackCatchingUp() && drainEvents(window);
     // A watched replay waits for its recorded time (or for the end of a pause) here, with the
     // window answering all the while.
     while (sdl::passMustWait()) {
