@@ -7,6 +7,7 @@
 
 #include "platform/window.h"
 #include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
 #include "video/export_launch.h"
 
 namespace {
@@ -27,10 +28,17 @@ void show(const std::string& line, float share) {
     platform::showProgress(shownLine.c_str(), share);
 }
 
+// The running export's line: its percentage, and the key that stops it. Esc is the watching's
+// while a replay is watched (it pauses it); Delete stops the export always.
+std::string progressLine(double share) {
+    return "Exporting " + std::to_string(static_cast<int>(share * 100.0)) +
+           (watchingReplay() ? " %: Delete stops" : " %: Esc stops");
+}
+
 void startExport(const std::string& videoPath) {
     std::string why;
     if (startExportJob(replayToExport, videoPath, why)) {
-        show("Exporting 0 %: Esc stops", 0.0f);
+        show(progressLine(0.0), 0.0f);
     } else {
         show(why, -1.0f);
     }
@@ -57,11 +65,10 @@ void serviceVideoExport() {
             replayToExport.clear();  // the question was cancelled
         }
     }
+    if (platform::takeExportStopKey()) cancelVideoExport();
     const ExportJob& job = pollExportJob();
     if (job.running) {
-        const int percent = static_cast<int>(job.share * 100.0);
-        show("Exporting " + std::to_string(percent) + " %: Esc stops",
-             static_cast<float>(job.share));
+        show(progressLine(job.share), static_cast<float>(job.share));
     } else if (job.ended && shownLine != job.result) {
         show(job.result, -1.0f);
         // For a log too: the bar's line is replaced by the next export's.

@@ -1,6 +1,7 @@
 // File > Export Video...: a replay chosen from the list (as Watch Replay's), then the video's
 // file name asked, then the export running beside the game with its progress bar in the menu
-// bar; Esc stops it and nothing is written.
+// bar; Esc stops it (Delete while a replay is watched, where Esc pauses the watching) and nothing
+// is written.
 #pragma once
 #include <string>
 
@@ -9,8 +10,8 @@
 // end in the menu bar.
 void serviceVideoExport();
 
-// Esc while an export runs, or the game quitting: stops it (it leaves no file). False, doing
-// nothing, when none runs.
+// Esc or Delete while an export runs, or the game quitting: stops it (it leaves no file). False,
+// doing nothing, when none runs.
 bool cancelVideoExport();
 
 // The video's name offered for the replay at `path`: the replay's own, in its folder, with the

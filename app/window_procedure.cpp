@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "render/render_state.h"
 #include "replay/replay_menu.h"
+#include "replay/replay_watch.h"
 #include "settings/controls_dialog.h"
 #include "settings/options_menu.h"
 #include "settings/settings_file.h"
@@ -80,8 +81,9 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && cancelVideoExport()) {
-        // Esc stops a running video export before it does anything else.
+    if (code == platform::kKeyEscape && !watchingReplay() && cancelVideoExport()) {
+        // Esc stops a running video export before it does anything else; while a replay is
+        // watched it is the watching's (Delete stops the export then).
     } else if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
         // The main loop leaves the replay after this pass: it restarts the game.
         shellState.localGameWanted = true;
