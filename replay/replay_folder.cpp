@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "game/game_state.h"
-#include "platform/calendar_time.h"
 #include "platform/replay_recorder.h"
+#include "platform/stamped_name.h"
 #include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kExtension = ".jsonl";
-
-// The date-time stamp that starts every replay name: 2026-12-22_10-53-08.
-constexpr const char* kStampFormat = "%Y-%m-%d_%H-%M-%S";
-constexpr std::size_t kStampLength = 19;
-
-// Runs started within one second get "-2", "-3", ... after the stamp; beyond this many the run
-// is not recorded.
-constexpr int kMostSameSecond = 100;
 
 // The file of the run being recorded; empty while none is.
 std::string recordingPath;
@@ -41,15 +33,8 @@ struct MatchTally {
 MatchTally tally;
 
 bool isReplayName(const std::string& name) {
-    if (name.size() < kStampLength + std::string(kExtension).size()) return false;
-    if (!name.ends_with(kExtension)) return false;
-    // Digits where the stamp has digits, its separators elsewhere.
-    const std::string pattern = "dddd-dd-dd_dd-dd-dd";
-    for (std::size_t i = 0; i < kStampLength; ++i) {
-        const bool digit = name[i] >= '0' && name[i] <= '9';
-        if (pattern[i] == 'd' ? !digit : name[i] != pattern[i]) return false;
-    }
-    return true;
+    if (name.size() < platform::kStampLength + std::string(kExtension).size()) return false;
+    return name.ends_with(kExtension) && platform::startsWithStamp(name);
 }
 
 }  // namespace
@@ -89,17 +74,12 @@ std::string newReplayPath() {
                      error.message().c_str());
         return "";
     }
-    const std::time_t now = std::time(nullptr);
-    const std::tm local = platform::localCalendarTime(now);
-    char stamp[kStampLength + 1];
-    std::strftime(stamp, sizeof stamp, kStampFormat, &local);
-    for (int n = 1; n <= kMostSameSecond; ++n) {
-        const std::string path =
-            folder + "/" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + kExtension;
-        if (!fs::exists(path, error)) return path;
-    }
-    std::fprintf(stderr, "cycle-arena: replay not recorded (too many runs started at %s)\n", stamp);
-    return "";
+    const platform::StampedPath free =
+        platform::freeStampedPath(folder, std::time(nullptr), kExtension);
+    if (free.path.empty())
+        std::fprintf(stderr, "cycle-arena: replay not recorded (too many runs started at %s)\n",
+                     free.stamp.c_str());
+    return free.path;
 }
 
 void keepNewestReplays(const std::string& path, bool keep) {

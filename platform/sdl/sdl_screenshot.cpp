@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/calendar_time.h"
 #include "platform/file_replace.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window_state.h"
+#include "platform/stamped_name.h"
 #include "platform/user_folders.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -31,12 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The stamp that names a screenshot, as a replay's: 2026-12-22_10-53-08.png.
-constexpr const char* kStampFormat = "%Y-%m-%d_%H-%M-%S";
-constexpr std::size_t kStampLength = 19;
-// Screenshots taken within one second get "-2", "-3", ... after the stamp; beyond this many the
-// window is not saved.
-constexpr int kMostSameSecond = 100;
 constexpr int kChannels = 3;
 // How long the menu bar tells where the screenshot went before its own line comes back.
 constexpr Uint32 kToldMilliseconds = 4000;
@@ -117,16 +111,11 @@ std::string newShotPath(const std::string& folder) {
         shot.error = error.message();
         return "";
     }
-    const std::tm local = platform::localCalendarTime(std::time(nullptr));
-    char stamp[kStampLength + 1];
-    std::strftime(stamp, sizeof stamp, kStampFormat, &local);
-    for (int n = 1; n <= kMostSameSecond; ++n) {
-        const std::string name = stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
-        const std::string path = (fs::path(folder) / name).string();
-        if (!fs::exists(path, error)) return path;
-    }
-    shot.error = "too many screenshots in one second";
-    return "";
+    // Named like a replay, by the local date and time: 2026-12-22_10-53-08.png.
+    const platform::StampedPath free =
+        platform::freeStampedPath(folder, std::time(nullptr), ".png");
+    if (free.path.empty()) shot.error = "too many screenshots in one second";
+    return free.path;
 }
 
 // The window's pixels as presented, rows from the top.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/file_replace.h"
+#include "platform/stamped_name.h"
 #include "platform/user_folders.h"
 #include "platform/whole_file.h"
 
@@ -153,6 +154,45 @@ TEST_F(PlatformFilesTest, FindsThePicturesFolderAsTheDesktopNamesIt) {
             unsetenv(kNames[i]);
         }
     }
+}
+
+// Replays and screenshots are named by the moment they are made; names taken within one second go
+// on with "-2", "-3", ... and none is given once a hundred are taken.
+TEST_F(PlatformFilesTest, AStampedNameIsTheFirstFreeOneOfItsSecond) {
+    std::tm moment = {};
+    moment.tm_year = 2026 - 1900;
+    moment.tm_mon = 11;
+    moment.tm_mday = 22;
+    moment.tm_hour = 10;
+    moment.tm_min = 53;
+    moment.tm_sec = 8;
+    moment.tm_isdst = -1;
+    const std::time_t when = std::mktime(&moment);
+    const std::string stamp = "2026-12-22_10-53-08";
+    const auto take = [&](const std::string& name) { std::ofstream(folder / name) << "x"; };
+    const auto next = [&] { return platform::freeStampedPath(folder.string(), when, ".png"); };
+
+    EXPECT_EQ(next().path, (folder / (stamp + ".png")).string());
+    take(stamp + ".png");
+    take(stamp + ".jsonl");  // another kind's name takes nothing from this one
+    EXPECT_EQ(next().path, (folder / (stamp + "-2.png")).string());
+    for (int n = 2; n <= 99; ++n) take(stamp + "-" + std::to_string(n) + ".png");
+    EXPECT_EQ(next().path, (folder / (stamp + "-100.png")).string());
+    take(stamp + "-100.png");
+    const platform::StampedPath none = next();
+    EXPECT_EQ(none.path, "");
+    EXPECT_EQ(none.stamp, stamp);
+
+    struct Case {
+        const char* name;
+        bool stamped;
+    };
+    const Case cases[] = {
+        {"2026-12-22_10-53-08.jsonl", true},  {"2026-12-22_10-53-08-2.png", true},
+        {"2026-12-22_10-53-0", false},        {"2026-12-22 10-53-08.jsonl", false},
+        {"2026-12-2a_10-53-08.jsonl", false}, {"notes.jsonl", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::startsWithStamp(c.name), c.stamped) << c.name;
 }
 
 }  // namespace
