@@ -7,7 +7,6 @@
 
 #include "platform/window.h"
 #include "replay/replay_menu.h"
-#include "replay/replay_watch.h"
 #include "video/export_launch.h"
 
 namespace {
@@ -30,15 +29,15 @@ void show(const std::string& line, float share) {
 
 // The running export's line: its percentage, and the key that stops it. Esc is the watching's
 // while a replay is watched (it pauses it); Delete stops the export always.
-std::string progressLine(double share) {
+std::string progressLine(double share, bool watching) {
     return "Exporting " + std::to_string(static_cast<int>(share * 100.0)) +
-           (watchingReplay() ? " %: Delete stops" : " %: Esc stops");
+           (watching ? " %: Delete stops" : " %: Esc stops");
 }
 
-void startExport(const std::string& videoPath) {
+void startExport(const std::string& videoPath, bool watching) {
     std::string why;
     if (startExportJob(replayToExport, videoPath, why)) {
-        show(progressLine(0.0), 0.0f);
+        show(progressLine(0.0, watching), 0.0f);
     } else {
         show(why, -1.0f);
     }
@@ -51,7 +50,7 @@ std::string offeredVideoName(const std::string& path) {
     return std::filesystem::path(path).replace_extension(".webm").string();
 }
 
-void serviceVideoExport() {
+void serviceVideoExport(bool watching) {
     const std::string chosen = replayChosenToExport();
     if (!chosen.empty()) {
         replayToExport = chosen;
@@ -60,7 +59,7 @@ void serviceVideoExport() {
     if (!replayToExport.empty()) {
         std::string videoPath;
         if (platform::takeText(videoPath)) {
-            startExport(videoPath);
+            startExport(videoPath, watching);
         } else if (!platform::textAsked()) {
             replayToExport.clear();  // the question was cancelled
         }
@@ -68,7 +67,7 @@ void serviceVideoExport() {
     if (platform::takeExportStopKey()) cancelVideoExport();
     const ExportJob& job = pollExportJob();
     if (job.running) {
-        show(progressLine(job.share), static_cast<float>(job.share));
+        show(progressLine(job.share, watching), static_cast<float>(job.share));
     } else if (job.ended && shownLine != job.result) {
         show(job.result, -1.0f);
         // For a log too: the bar's line is replaced by the next export's.

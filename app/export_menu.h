@@ -7,8 +7,8 @@
 
 // Call after every pass, after chosenReplay: asks the video's name for the replay chosen to
 // export, starts the export once it is given, and shows the running export's progress and its
-// end in the menu bar.
-void serviceVideoExport();
+// end in the menu bar; `watching`: a replay is being watched (the line names Delete, not Esc).
+void serviceVideoExport(bool watching);
 
 // Esc or Delete while an export runs, or the game quitting: stops it (it leaves no file). False,
 // doing nothing, when none runs.

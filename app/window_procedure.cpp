@@ -21,8 +21,8 @@
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "render/render_state.h"
+#include "replay/online_replay_watch.h"
 #include "replay/replay_menu.h"
-#include "replay/replay_watch.h"
 #include "settings/controls_dialog.h"
 #include "settings/options_menu.h"
 #include "settings/settings_file.h"
@@ -81,9 +81,10 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && !watchingReplay() && cancelVideoExport()) {
+    if (code == platform::kKeyEscape && !watchingOnline() && cancelVideoExport()) {
         // Esc stops a running video export before it does anything else; while a replay is
-        // watched it is the watching's (Delete stops the export then).
+        // watched it is the watching's (Delete stops the export then; the platform keeps a
+        // run's replay's Esc to itself).
     } else if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
         // The main loop leaves the replay after this pass: it restarts the game.
         shellState.localGameWanted = true;
