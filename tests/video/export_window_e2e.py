@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """File > Export Video... in the real window under Xvfb, driven by xdotool: the replay chosen from
 the list, the video's name typed in, the export written (pictures and sound) while the game
-runs on; and an export stopped by Esc or by quitting the game, which leaves no file.
+runs on; and an export stopped by Esc or by quitting the game, which leaves no file; and while a
+replay is watched, an export that Esc leaves running (Esc pauses the watching) and Delete stops.
 
     export_window_e2e.py --game build/cycle-arena --assets build --replays REPLAYS CASE
 """
@@ -13,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from e2e import Display, Failure, Game, check, data_folder, poll_until  # noqa: E402
+from export_check import long_online_replay  # noqa: E402
 
 # File > Export Video... and the list's first row, in the 640 x 480 window.
 FILE_MENU = (15, 9, "click")
@@ -22,10 +24,19 @@ FIRST_REPLAY = (100, 74, "click")
 EXPORT_TIMEOUT = 180
 
 
-def put_replay(folder, source, passes_wanted=None):
-    """The replay `source` in the game's replay folder, named and closed as the game records."""
+# The one replay a case puts in the game's replay folder, named as the game names them.
+REPLAY_NAME = "2026-12-22_11-01-38.jsonl"
+
+
+def replay_folder(folder):
     replays = os.path.join(folder, "data", "cycle-arena", "replays")
     os.makedirs(replays, exist_ok=True)
+    return replays
+
+
+def put_replay(folder, source, passes_wanted=None):
+    """The replay `source` in the game's replay folder, named and closed as the game records."""
+    replays = replay_folder(folder)
     with open(source) as f:
         lines = [json.loads(text) for text in f if text.strip()]
     if passes_wanted is not None:
@@ -35,7 +46,7 @@ def put_replay(folder, source, passes_wanted=None):
     ticks = sum(line.get("repeat", 1) * line.get("ticks", frequency // 60)
                 for line in lines if "header" not in line)
     lines.append({"summary": {"passes": passes, "seconds": ticks / frequency, "score": [0, 0]}})
-    with open(os.path.join(replays, "2026-12-22_11-01-38.jsonl"), "w") as out:
+    with open(os.path.join(replays, REPLAY_NAME), "w") as out:
         for line in lines:
             out.write(json.dumps(line) + "\n")
 
@@ -113,7 +124,42 @@ def case_quit(display, args):
     stopped_export(display, args, quit_game)
 
 
-CASES = {"written": case_written, "cancelled": case_cancelled, "quit": case_quit}
+def case_watching(display, args):
+    """Ten minutes of an online match's replay watched (--replay), its export started from the
+    menu (the list offers the online replay): Esc sets the watching going and pauses it again,
+    the export running on; Delete stops the export, the game and its watching going on, and
+    nothing is written."""
+    folder = data_folder(args.assets)
+    long_online_replay(os.path.join(replay_folder(folder), REPLAY_NAME))
+    before = sorted(os.listdir(folder))
+    replay = os.path.join(replay_folder(folder), REPLAY_NAME)
+    game = Game(display, args.game, folder, args=["--no-record", "--replay", replay])
+    try:
+        game.still("the watching starts paused")
+        ask_export(game, os.path.join(folder, "match.webm"))
+        poll_until("the export runs", lambda: exports_running(game))
+        export = exports_running(game)[0]
+        game.key("Escape", hold=0.05)
+        game.moving("Esc sets the watching going")
+        game.key("Escape", hold=0.05)
+        game.still("Esc pauses the watching")
+        check(os.path.exists("/proc/%s" % export) and "cancelled" not in game.said,
+              "the export runs on past the watching's Esc")
+        game.key("Delete", hold=0.05)
+        game.wait_said("Video export cancelled", EXPORT_TIMEOUT)
+        poll_until("the export has ended", lambda: not os.path.exists("/proc/%s" % export),
+                   EXPORT_TIMEOUT)
+        check(game.process.poll() is None, "the game runs on")
+        check(sorted(os.listdir(folder)) == before,
+              "the stopped export left nothing: %s" % (set(os.listdir(folder)) - set(before)))
+        game.key("Escape", hold=0.05)
+        game.moving("the watching goes on after the export stopped")
+    finally:
+        game.stop()
+
+
+CASES = {"written": case_written, "cancelled": case_cancelled, "quit": case_quit,
+         "watching": case_watching}
 
 
 def main():
