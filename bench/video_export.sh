@@ -44,12 +44,12 @@ for job in run:webm run:mp4 online:webm online:mp4; do
   # The shell's own timer: wall, user and system seconds of the export (its children included).
   TIMEFORMAT='%R %U %S'
   { time (cd "$build" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 \
-      ./cycle-arena --export-video "$replay" "$video" 2> "$work/$format.log"); } 2> "$work/time"
+      ./cycle-arena --export-video "$replay" "$video" 2> "$work/$kind.$format.log"); } 2> "$work/time"
   exported=$?
   read -r wall user system < "$work/time"
   cpu=$(echo "$user + $system" | bc -l)
   if [ "$exported" -ne 0 ]; then
-    echo "| $kind | $format | failed: $(tail -1 "$work/$format.log") | | | |"
+    echo "| $kind | $format | failed: $(tail -1 "$work/$kind.$format.log") | | | |"
     status=1
     continue
   fi

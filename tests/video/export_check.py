@@ -102,25 +102,22 @@ def stream_seconds(video, kind):
     return json.loads(result.stdout)
 
 
-def check_frames(form, game, sim, replays, work):
-    replay = os.path.join(replays, "mixed_pace.jsonl")
-    video = os.path.join(work, "clip." + form)
+def export(game, replay, video):
+    """The replay exported at the default size, with its progress up to 100%: the video."""
     result = run([game, "--export-video", replay, video])
     if result.returncode != 0 or not os.path.isfile(video):
         fail("the export failed (%d): %s" % (result.returncode, result.stderr[-1000:]))
     if "export: 100%" not in result.stderr:
         fail("the export showed no progress up to 100%: " + result.stderr[-300:])
+    return video
+
+
+def check_frames(form, game, sim, replays, work):
+    replay = os.path.join(replays, "mixed_pace.jsonl")
+    video = export(game, replay, os.path.join(work, "clip." + form))
     times, frequency = pass_times(replay)
     frames = times[-1] * FPS // frequency + 1
-    decoded = os.path.join(work, "decoded")
-    os.makedirs(decoded)
-    got = run(["ffmpeg", "-hide_banner", "-v", "error", "-i", video, "-vsync", "passthrough",
-               os.path.join(decoded, "%06d.png")])
-    if got.returncode != 0:
-        fail("ffmpeg cannot decode %s: %s" % (video, got.stderr))
-    count = len(os.listdir(decoded))
-    if count != frames:
-        fail("%d pictures decoded, %d expected (one per 1/60 s of the replay)" % (count, frames))
+    decoded = decode(video, work, frames, "one per 1/60 s of the replay")
     # Frames in each pace of the replay: 60, 120, 30 and 40 passes a second, and the end.
     chosen = [30, 75, 130, 170, 215, frames - 1]
     wanted = set()
@@ -137,22 +134,42 @@ def check_frames(form, game, sim, replays, work):
         fail("arena-sim --render failed: " + drawn.stderr)
     for frame in chosen:
         shown = shown_pass(frame, times, frequency)
-        picture = os.path.join(decoded, "%06d.png" % (frame + 1))
-        scores = {}
-        for number in sorted(wanted):
-            if abs(number - shown) <= 2 and times[number] != times[shown]:
-                scores[number] = psnr(picture, os.path.join(images, "pass-%06d.png" % number))
-        own = psnr(picture, os.path.join(images, "pass-%06d.png" % shown))
-        print("frame %d shows pass %d: PSNR %.1f dB; passes beside it %s" %
-              (frame, shown, own, {n: round(s, 1) for n, s in scores.items()}))
-        if own < LEAST_PSNR_DB:
-            fail("frame %d is %.1f dB from pass %d, less than %.0f dB" %
-                 (frame, own, shown, LEAST_PSNR_DB))
-        closer = [n for n, s in scores.items() if s >= own]
-        if closer:
-            fail("frame %d is as close to passes %s as to pass %d, the one it shows" %
-                 (frame, closer, shown))
+        beside = [n for n in sorted(wanted)
+                  if abs(n - shown) <= 2 and times[n] != times[shown]]
+        check_shown(frame, decoded, images, shown, beside, "pass")
     check_sound(video, frames / FPS)
+
+
+def decode(video, work, frames, why):
+    """The video's pictures as PNG files in a folder of `work`, checked to be `frames` (`why`
+    says whence that number)."""
+    decoded = os.path.join(work, "decoded")
+    os.makedirs(decoded)
+    got = run(["ffmpeg", "-hide_banner", "-v", "error", "-i", video, "-vsync", "passthrough",
+               os.path.join(decoded, "%06d.png")])
+    if got.returncode != 0:
+        fail("ffmpeg cannot decode %s: %s" % (video, got.stderr))
+    count = len(os.listdir(decoded))
+    if count != frames:
+        fail("%d pictures decoded, %d expected (%s)" % (count, frames, why))
+    return decoded
+
+
+def check_shown(frame, decoded, images, shown, beside, unit):
+    """Decoded frame `frame` is drawing `shown` (images/pass-NNNNNN.png) within the codec's loss,
+    and closer to it than to the drawings `beside` it; `unit` names what is drawn (pass, step)."""
+    picture = os.path.join(decoded, "%06d.png" % (frame + 1))
+    scores = {n: psnr(picture, os.path.join(images, "pass-%06d.png" % n)) for n in beside}
+    own = psnr(picture, os.path.join(images, "pass-%06d.png" % shown))
+    print("frame %d shows %s %d: PSNR %.1f dB; the %ss beside it %s" %
+          (frame, unit, shown, own, unit, {n: round(v, 1) for n, v in scores.items()}))
+    if own < LEAST_PSNR_DB:
+        fail("frame %d is %.1f dB from %s %d, less than %.0f dB" %
+             (frame, own, unit, shown, LEAST_PSNR_DB))
+    closer = [n for n, v in scores.items() if v >= own]
+    if closer:
+        fail("frame %d is as close to %ss %s as to %s %d, the one it shows" %
+             (frame, unit, closer, unit, shown))
 
 
 def check_sound(video, picture_seconds):
@@ -224,25 +241,12 @@ def record_online(arena_net, work):
 def check_online(form, game, arena_net, online_frames, work):
     replays = record_online(arena_net, work)
     replay = replays["host" if form == "webm" else "watcher"]
-    video = os.path.join(work, "match." + form)
-    result = run([game, "--export-video", replay, video])
-    if result.returncode != 0 or not os.path.isfile(video):
-        fail("the export failed (%d): %s" % (result.returncode, result.stderr[-1000:]))
-    if "export: 100%" not in result.stderr:
-        fail("the export showed no progress up to 100%: " + result.stderr[-300:])
+    video = export(game, replay, os.path.join(work, "match." + form))
     with open(replay) as lines:
         steps = json.loads(lines.readlines()[-1])["summary"]["steps"]
     # Frame n shows the state after step 2n; the last frame the last step.
     frames = (steps + STEPS_PER_FRAME - 1) // STEPS_PER_FRAME + 1
-    decoded = os.path.join(work, "decoded")
-    os.makedirs(decoded)
-    got = run(["ffmpeg", "-hide_banner", "-v", "error", "-i", video, "-vsync", "passthrough",
-               os.path.join(decoded, "%06d.png")])
-    if got.returncode != 0:
-        fail("ffmpeg cannot decode %s: %s" % (video, got.stderr))
-    count = len(os.listdir(decoded))
-    if count != frames:
-        fail("%d pictures decoded, %d expected (one per two steps and the start)" % (count, frames))
+    decoded = decode(video, work, frames, "one per two steps and the start")
     chosen = [0, 1, 60, 150, frames - 1]
     wanted = set()
     for frame in chosen:
@@ -255,19 +259,8 @@ def check_online(form, game, arena_net, online_frames, work):
         fail("online-frames failed: " + drawn.stderr)
     for frame in chosen:
         step = min(frame * STEPS_PER_FRAME, steps)
-        picture = os.path.join(decoded, "%06d.png" % (frame + 1))
-        scores = {s: psnr(picture, os.path.join(images, "pass-%06d.png" % s))
-                  for s in (step - 2, step + 2) if s in wanted}
-        own = psnr(picture, os.path.join(images, "pass-%06d.png" % step))
-        print("frame %d shows step %d: PSNR %.1f dB; the steps beside it %s" %
-              (frame, step, own, {n: round(v, 1) for n, v in scores.items()}))
-        if own < LEAST_PSNR_DB:
-            fail("frame %d is %.1f dB from step %d, less than %.0f dB" %
-                 (frame, own, step, LEAST_PSNR_DB))
-        closer = [n for n, v in scores.items() if v >= own]
-        if closer:
-            fail("frame %d is as close to steps %s as to step %d, the one it shows" %
-                 (frame, closer, step))
+        beside = [s for s in (step - 2, step + 2) if s in wanted]
+        check_shown(frame, decoded, images, step, beside, "step")
     check_sound(video, frames / FPS)
     if form == "webm":
         check_other_build(game, replay, work)
