@@ -171,6 +171,14 @@ def real_games(arena, out, results, game, assets):
         started = time.monotonic()
         scored = game_online.within(
             MATCH_SECONDS, lambda: all(game_online.points(t)[0] for _, t, _ in games))
+        if not scored:
+            # What each game had come to, so a run that fails on a busy machine says why.
+            for name, (_, trace, err) in zip(("host", "joiner"), games):
+                last = game_online.last_pass(trace)
+                print("%s: last pass %s, paused %s, score %s; stderr ends:\n%s" % (
+                    name, last.get("pass"), last.get("paused"),
+                    [p.get("score") for p in last.get("players", [])],
+                    "".join(open(err).readlines()[-10:])))
         check(scored, "both games saw a point within %d s" % MATCH_SECONDS)
         for process, _, _ in games:
             process.send_signal(signal.SIGTERM)
