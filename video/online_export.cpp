@@ -39,7 +39,9 @@ File openReplay(const std::string& path) {
 }
 
 // The steps the replay holds, read through once. Throws VideoError naming the file and line of
-// a line that is not valid, so that no minutes are spent before it.
+// a line that is not valid or a summary that disagrees, so that no minutes are spent before it.
+// A replay cut short (no summary: the recording program stopped) is exported as far as it goes,
+// as the watching plays it.
 std::int64_t countSteps(const ExportRequest& request) {
     const File in = openReplay(request.replayPath);
     if (!in) throw VideoError("cannot open the replay " + request.replayPath);
@@ -51,7 +53,11 @@ std::int64_t countSteps(const ExportRequest& request) {
             if (first) {
                 readOnlineReplayHeader(text);
             } else if (looksLikeSummary(text)) {
-                readSummary(text);
+                const ReplaySummary summary = readSummary(text);
+                if (summary.steps != steps) {
+                    throw ScenarioError("the summary says " + std::to_string(summary.steps) +
+                                        " steps, the replay holds " + std::to_string(steps));
+                }
             } else {
                 const OnlineStepLine line = readOnlineStepLine(text);
                 if (line.repeat > kMostReplaySteps - steps) {

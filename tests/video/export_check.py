@@ -351,6 +351,10 @@ def check_refused(game, replays, work):
         header = lines.readline()
     with open(online, "w") as out:
         out.write(header + '{"inputs": [{}, {}], "repeat": 10}\n{"inputs": [{"yaw": "far"}]}\n')
+    miscounted = os.path.join(work, "miscounted.jsonl")
+    with open(miscounted, "w") as out:
+        out.write(header + '{"inputs": [{}, {}], "repeat": 10}\n'
+                  '{"summary": {"steps": 12, "seconds": 0.1, "score": [0, 0], "end": "left"}}\n')
     videos = os.path.join(work, "videos")
     os.makedirs(videos)
     out = os.path.join(videos, "clip")
@@ -363,6 +367,7 @@ def check_refused(game, replays, work):
         ([os.path.join(work, "none.jsonl"), out + ".webm"], 1, "cannot open the replay"),
         ([damaged, out + ".mp4"], 1, "damaged.jsonl line 3"),
         ([online, out + ".webm"], 1, "online.jsonl line 3"),
+        ([miscounted, out + ".mp4"], 1, "miscounted.jsonl line 3: the summary says 12 steps"),
         ([replay, os.path.join(work, "no-folder", "clip.webm")], 1, "cannot write"),
     ]
     for arguments, status, says in cases:
