@@ -18,6 +18,10 @@ constexpr const char* kNamePrompt = "Video file (.webm or .mp4):";
 // a replay is chosen to export, cleared when the name is given or the question goes away.
 std::string replayToExport;
 
+// Whether a replay was being watched at the last pass. Set by serviceVideoExport; read by
+// escapeStopsVideoExport.
+bool replayWatched = false;
+
 // The line shown in the menu bar for the export: its progress, or how it ended. Kept so that the
 // bar is told only of a change.
 std::string shownLine;
@@ -51,6 +55,7 @@ std::string offeredVideoName(const std::string& path) {
 }
 
 void serviceVideoExport(bool watching) {
+    replayWatched = watching;
     const std::string chosen = replayChosenToExport();
     if (!chosen.empty()) {
         replayToExport = chosen;
@@ -73,6 +78,12 @@ void serviceVideoExport(bool watching) {
         // For a log too: the bar's line is replaced by the next export's.
         std::fprintf(stderr, "cycle-arena: %s\n", job.result.c_str());
     }
+}
+
+bool escapeStopsVideoExport() {
+    // Deliberate: while a replay is watched, Esc is the watching's: the live Esc pauses it, and
+    // an Esc that reaches the game then is one the watched run recorded.
+    return !replayWatched && cancelVideoExport();
 }
 
 bool cancelVideoExport() {

@@ -10,7 +10,11 @@
 // end in the menu bar; `watching`: a replay is being watched (the line names Delete, not Esc).
 void serviceVideoExport(bool watching);
 
-// Esc or Delete while an export runs, or the game quitting: stops it (it leaves no file). False,
+// Esc: stops a running export as cancelVideoExport does, unless a replay was being watched at
+// the last pass (Esc pauses the watching then). Whether it stopped one.
+bool escapeStopsVideoExport();
+
+// Delete or Esc while an export runs, or the game quitting: stops it (it leaves no file). False,
 // doing nothing, when none runs.
 bool cancelVideoExport();
 

@@ -21,7 +21,6 @@
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "render/render_state.h"
-#include "replay/online_replay_watch.h"
 #include "replay/replay_menu.h"
 #include "settings/controls_dialog.h"
 #include "settings/options_menu.h"
@@ -81,10 +80,9 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && !watchingOnline() && cancelVideoExport()) {
-        // Esc stops a running video export before it does anything else; while a replay is
-        // watched it is the watching's (Delete stops the export then; the platform keeps a
-        // run's replay's Esc to itself).
+    if (code == platform::kKeyEscape && escapeStopsVideoExport()) {
+        // Esc stops a running video export before it does anything else, unless a replay is
+        // being watched.
     } else if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
         // The main loop leaves the replay after this pass: it restarts the game.
         shellState.localGameWanted = true;
