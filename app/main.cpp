@@ -130,7 +130,7 @@ int runGame(int argc, char** argv) {
         }
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) askToWatch(chosen);
-        serviceVideoExport();
+        serviceVideoExport(watchingReplay());
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();

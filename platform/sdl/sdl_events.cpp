@@ -22,6 +22,10 @@ namespace {
 bool dropped = false;
 platform::Drop firstDrop;
 
+// Delete pressed and not yet taken. From program start; set by the pump, cleared by
+// takeExportStopKey.
+bool exportStopKey = false;
+
 // Keeps the first of what is dropped until it is taken; SDL's copy of the text is freed.
 void keepDrop(bool file, char* text) {
     if (!dropped && text != nullptr) {
@@ -88,6 +92,9 @@ bool drainEvents(SDL_Window* window) {
                     if (event.key.repeat == 0) platform::sdl::askForScreenshot();
                     break;
                 }
+                if (event.key.keysym.sym == SDLK_DELETE && !platform::sdl::textEntryOpen()) {
+                    exportStopKey = true;
+                }
                 // Keys typed into the text-entry dialog are no watching keys.
                 if (!platform::sdl::textEntryOpen() &&
                     (platform::sdl::watchKey(event.key.keysym.sym) ||
@@ -127,6 +134,12 @@ bool drainEvents(SDL_Window* window) {
 }  // namespace
 
 namespace platform {
+
+bool takeExportStopKey() {
+    const bool pressed = exportStopKey;
+    exportStopKey = false;
+    return pressed;
+}
 
 bool takeDrop(Drop& drop) {
     if (!dropped) return false;
