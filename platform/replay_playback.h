@@ -6,7 +6,8 @@
 // right arrow steps one pass while paused (and is the timeline's otherwise), 1, 2 and 4 set the
 // speed, T takes over; F1, the close box and the menu reach the game as always, and once the replay
 // is over Esc does too. Live mouse, joystick and size changes are not passed on; the recorded sizes
-// size the window.
+// size the window. The pointer stays free for the menu bar and the timeline: the window neither
+// hides nor confines it while a replay plays, whatever the recorded run did.
 #pragma once
 #include <cstdint>
 #include <vector>

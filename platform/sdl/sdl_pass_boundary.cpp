@@ -10,6 +10,7 @@
 #include "platform/pass_state.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
+#include "platform/sdl/sdl_cursor.h"
 #include "platform/sdl/sdl_playback_state.h"
 #include "platform/sdl/sdl_sound_output.h"
 #include "platform/sdl/sdl_window_state.h"
@@ -121,6 +122,7 @@ void startPlayback(const PlaybackStart& start) {
     playback.active = true;
     playback.start = start;
     passClock.taken = false;
+    sdl::applyCursorToWindow();
     sdl::sizeClientArea(start.clientWidth, start.clientHeight);
     postMessage({MessageKind::Size, 0, start.clientWidth, start.clientHeight});
 }
@@ -129,6 +131,7 @@ void stopPlayback() {
     if (!playback.active) return;
     playback = sdl::Playback{};
     passClock.taken = false;
+    sdl::applyCursorToWindow();
     sdl::holdSoundOutput(false);
     // The game's views take the window's own size again.
     Message size{MessageKind::Size, 0, 0, 0};
@@ -149,6 +152,7 @@ bool takeOverAsked() {
 void takeOverPlayback() {
     if (!playback.active) return;
     playback = sdl::Playback{};
+    sdl::applyCursorToWindow();
     sdl::holdSoundOutput(false);
     passClock.offset = passClock.reading - liveCounter();
 }

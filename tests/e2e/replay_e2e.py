@@ -626,9 +626,9 @@ def without_pass_numbers(states):
 
 
 def case_runtimeline(display, args):
-    """Watching a run's replay shows the timeline too: End, Home and the arrows seek, and a seek
-    lands on the recorded state exactly: taken over after the seeks, the new replay gives the
-    watched run's states up to the take-over and the taking-over game's own after it."""
+    """Watching a run's replay shows the timeline too: End, Home, the arrows and a click seek,
+    and a seek lands on the recorded state exactly: taken over after the seeks, the new replay
+    gives the watched run's states up to the take-over and the taking-over game's own after it."""
     folder, replay, played, watch_path, watcher = watch_a_short_run(display, args, 12)
     try:
         track = poll_until("the timeline shows", lambda: timeline_track(display.screenshot()))
@@ -644,6 +644,12 @@ def case_runtimeline(display, args):
         watcher.key("Left", hold=0.05)
         poll_until("Left goes back 5 s",
                    lambda: 0.3 < played_fraction(display.screenshot(), track) < 0.9)
+        # The recorded run is in play there and held its pointer; the watcher's stays free all
+        # the same: a click a quarter along the bar seeks there.
+        y, left, right = track
+        watcher.click(left + (right - left) // 4, y)
+        poll_until("a click while the recorded run plays seeks there",
+                   lambda: 0.15 < played_fraction(display.screenshot(), track) < 0.5)
         taken = take_over(watcher, timeline=True)
     finally:
         watcher.stop()
