@@ -113,3 +113,17 @@ std::string driversJson() {
     return std::string("[\"") + driverName(seatDrivers[0]) + "\", \"" + driverName(seatDrivers[1]) +
            "\"]";
 }
+
+struct SeatDriversPart {
+    Driver drivers[2];
+};
+
+std::shared_ptr<const SeatDriversPart> saveSeatDriversPart() {
+    return std::make_shared<const SeatDriversPart>(
+        SeatDriversPart{{seatDrivers[0], seatDrivers[1]}});
+}
+
+void restoreSeatDriversPart(const SeatDriversPart& part) {
+    seatDrivers[0] = part.drivers[0];
+    seatDrivers[1] = part.drivers[1];
+}

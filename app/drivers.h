@@ -2,6 +2,7 @@
 // the command line and the Players menu choose it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Human, then the computer's skills in their order (Skill's values plus one).
@@ -39,3 +40,12 @@ bool chooseNamedDrivers(const std::string (&names)[2]);
 
 // Both seats' drivers as a JSON list of their names, as a recording's header keeps them.
 std::string driversJson();
+
+// Each seat's driver, for a whole-program snapshot of a watched run.
+struct SeatDriversPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const SeatDriversPart> saveSeatDriversPart();
+
+// Makes `part` the state again.
+void restoreSeatDriversPart(const SeatDriversPart& part);

@@ -6,6 +6,7 @@
 #include "app/export_menu.h"
 #include "app/main_loop.h"
 #include "app/replay_session.h"
+#include "app/run_watch_seek.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "net/relay_link.h"
@@ -121,19 +122,22 @@ int runGame(int argc, char** argv) {
         beginTracedPass();
         const PassOutcome outcome = mainLoopPass();
         if (outcome.quit) return endRun(outcome.exitCode);
-        // A held pass draws again and runs nothing: it is no pass of the watched run.
-        if (!outcome.held) {
+        // A held pass draws again and runs nothing: it is no pass of the watched run; nor is a
+        // pass of the scan that plays ahead of it.
+        if (!outcome.held && !scanningAhead()) {
             if (gameTraceOpen()) traceGamePass(pass, outcome.rendered);
             ++pass;
         }
         const std::string chosen = chosenReplay();
         if (!chosen.empty()) askToWatch(chosen);
-        serviceVideoExport();
+        serviceVideoExport(watchingReplay());
         const std::string confirmed = confirmedReplay();
         if (!confirmed.empty()) watchConfirmed(confirmed);
         watchDroppedReplay();
         if (shellState.localGameWanted) leaveWatchedReplay();
         if (platform::takeOverAsked()) takeOverWatchedReplay(options.record);
+        // Last: a turn of the scan may leave the program in the scan's state until its end.
+        serviceRunSeeking();
     }
 }
 

@@ -125,3 +125,15 @@ PassOutcome mainLoopPass() {
     if (shellState.fpsFrameCount >= kFramesPerCaption) showFrameRate();
     return {false, 0, true, false};
 }
+
+struct MainLoopPart {
+    std::int32_t framesToDraw;
+};
+
+std::shared_ptr<const MainLoopPart> saveMainLoopPart() {
+    return std::make_shared<const MainLoopPart>(MainLoopPart{framesToDraw});
+}
+
+void restoreMainLoopPart(const MainLoopPart& part) {
+    framesToDraw = part.framesToDraw;
+}

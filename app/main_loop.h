@@ -2,6 +2,7 @@
 // exists, with the frame-rate caption every 16 frames.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 // What one pass did.
 struct PassOutcome {
@@ -16,3 +17,12 @@ struct PassOutcome {
 // and counts it for the caption. Never waits. A held pass (a watched replay paused or over)
 // only draws the state again.
 PassOutcome mainLoopPass();
+
+// The main loop's frames still to draw, for a whole-program snapshot of a watched run.
+struct MainLoopPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const MainLoopPart> saveMainLoopPart();
+
+// Makes `part` the state again.
+void restoreMainLoopPart(const MainLoopPart& part);

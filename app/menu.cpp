@@ -336,3 +336,29 @@ void resetMenuChecks() {
     }
     for (std::int32_t id : kStartChecked) checkMenuItem(id, true);
 }
+
+struct MenuChecksPart {
+    std::vector<bool> checked;
+    std::vector<bool> disabled;
+};
+
+std::shared_ptr<const MenuChecksPart> saveMenuChecksPart() {
+    auto part = std::make_shared<MenuChecksPart>();
+    for (const EntryList& list : kEntryLists) {
+        for (std::size_t i = 0; i < list.count; ++i) {
+            part->checked.push_back(list.entries[i].checked);
+            part->disabled.push_back(list.entries[i].disabled);
+        }
+    }
+    return part;
+}
+
+void restoreMenuChecksPart(const MenuChecksPart& part) {
+    std::size_t at = 0;
+    for (const EntryList& list : kEntryLists) {
+        for (std::size_t i = 0; i < list.count; ++i, ++at) {
+            list.entries[i].checked = part.checked[at];
+            list.entries[i].disabled = part.disabled[at];
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // text, identifier and check mark. The platform draws it; the window procedure moves the checks.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,3 +109,12 @@ void showChangedControls(const std::vector<std::string>& lines);
 // Puts every check mark back to how the menu starts: third person and snap camera for both
 // players, 5 points, darkness off, full volume, vsync, both seats human, the split screen.
 void resetMenuChecks();
+
+// The menu's check marks and the items turned off, for a whole-program snapshot of a watched run.
+struct MenuChecksPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const MenuChecksPart> saveMenuChecksPart();
+
+// Makes `part` the state again.
+void restoreMenuChecksPart(const MenuChecksPart& part);

@@ -19,3 +19,17 @@ void rumbleNewCrashes() {
         crashedBefore[player] = crashed;
     }
 }
+
+struct PadRumblePart {
+    bool crashedBefore[2];
+};
+
+std::shared_ptr<const PadRumblePart> savePadRumblePart() {
+    return std::make_shared<const PadRumblePart>(
+        PadRumblePart{{crashedBefore[0], crashedBefore[1]}});
+}
+
+void restorePadRumblePart(const PadRumblePart& part) {
+    crashedBefore[0] = part.crashedBefore[0];
+    crashedBefore[1] = part.crashedBefore[1];
+}

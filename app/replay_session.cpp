@@ -7,6 +7,7 @@
 #include "app/game_init.h"
 #include "app/menu.h"
 #include "app/pause.h"
+#include "app/run_watch_seek.h"
 #include "app/shell_state.h"
 #include "app/viewport.h"
 #include "app/window_procedure.h"
@@ -83,6 +84,7 @@ void refuse(const std::string& why) {
 
 void watchOpenedReplay() {
     if (watchingReplay()) {
+        endRunSeeking();
         stopWatching();
     } else {
         session.keptSettings = settingsInUse();
@@ -91,6 +93,7 @@ void watchOpenedReplay() {
     }
     restartGame(true);
     applyWatchedSettings();
+    beginRunSeeking();
 }
 
 void askToWatch(const std::string& path) {
@@ -128,6 +131,7 @@ void watchDroppedReplay() {
 }
 
 void leaveWatchedReplay() {
+    endRunSeeking();
     stopWatching();
     // A watched replay that ran behind may have left drawing off.
     shellState.drawing = true;
@@ -147,7 +151,11 @@ void takeOverWatchedReplay(bool record) {
         std::fprintf(stderr, "cycle-arena: the replay is not taken over: %s\n", why.c_str());
         return;
     }
+    endRunSeeking();
     leaveWatchingForPlay();
+    // A watching that ran behind, or a seek's passes, may have left drawing off: live play draws.
+    shellState.drawing = true;
+    platform::setPresenting(true);
     shellState.watchedReplayOver = false;
     if (record && continueRunRecording(prefix, passes, ticks, frequency)) {
         std::fprintf(stderr, "cycle-arena: taken over after pass %lld, recorded into %s\n",

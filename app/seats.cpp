@@ -22,3 +22,17 @@ bool seatIsLocal(int player) {
 void readSeats() {
     for (int player = 0; player < 2; ++player) playerCommands[player] = seatSources[player](player);
 }
+
+struct SeatSourcesPart {
+    CommandSource sources[2];
+};
+
+std::shared_ptr<const SeatSourcesPart> saveSeatSourcesPart() {
+    return std::make_shared<const SeatSourcesPart>(
+        SeatSourcesPart{{seatSources[0], seatSources[1]}});
+}
+
+void restoreSeatSourcesPart(const SeatSourcesPart& part) {
+    seatSources[0] = part.sources[0];
+    seatSources[1] = part.sources[1];
+}

@@ -1,6 +1,7 @@
 // The seats: where each player's command comes from. Every seat starts at the local controls;
 // a computer player, a recording or a remote player takes a seat by giving it another source.
 #pragma once
+#include <memory>
 #include "game/player_command.h"
 
 // A source of one player's command for the current frame; called once per frame, after the
@@ -15,3 +16,12 @@ bool seatIsLocal(int player);
 
 // Fills playerCommands from both seats, player 1 first.
 void readSeats();
+
+// Each seat's command source, for a whole-program snapshot of a watched run.
+struct SeatSourcesPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const SeatSourcesPart> saveSeatSourcesPart();
+
+// Makes `part` the state again.
+void restoreSeatSourcesPart(const SeatSourcesPart& part);

@@ -34,3 +34,15 @@ void updateLocalLayout() {
     checkMenuItem(kCommandSplitScreen, viewLayout.onlyView == kBothViews);
     checkMenuItem(kCommandMyViewOnly, viewLayout.onlyView != kBothViews);
 }
+
+struct ViewChoicePart {
+    bool lonePlayerViewWanted;
+};
+
+std::shared_ptr<const ViewChoicePart> saveViewChoicePart() {
+    return std::make_shared<const ViewChoicePart>(ViewChoicePart{lonePlayerViewWanted});
+}
+
+void restoreViewChoicePart(const ViewChoicePart& part) {
+    lonePlayerViewWanted = part.lonePlayerViewWanted;
+}

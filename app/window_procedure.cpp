@@ -80,8 +80,9 @@ void quitKey() {
 }
 
 void keyDown(std::int32_t code) {
-    if (code == platform::kKeyEscape && cancelVideoExport()) {
-        // Esc stops a running video export before it does anything else.
+    if (code == platform::kKeyEscape && escapeStopsVideoExport()) {
+        // Esc stops a running video export before it does anything else, unless a replay is
+        // being watched.
     } else if (code == platform::kKeyEscape && shellState.watchedReplayOver) {
         // The main loop leaves the replay after this pass: it restarts the game.
         shellState.localGameWanted = true;

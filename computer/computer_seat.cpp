@@ -204,3 +204,15 @@ PlayerCommand computerCommand(int player) {
     }
     return command;
 }
+
+struct ComputerSeatsPart {
+    ComputerPlayers players;
+};
+
+std::shared_ptr<const ComputerSeatsPart> saveComputerSeatsPart() {
+    return std::make_shared<const ComputerSeatsPart>(ComputerSeatsPart{computer});
+}
+
+void restoreComputerSeatsPart(const ComputerSeatsPart& part) {
+    computer = part.players;
+}

@@ -2,6 +2,7 @@
 // player's command each frame, pressing and releasing the turn controls as a person would.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "computer/skills.h"
 #include "game/player_command.h"
@@ -20,3 +21,12 @@ void seedComputerPlayers(std::uint64_t seed);
 // Player `player`'s command for this frame, made by its computer mind; a seat's command source.
 // Call it once per frame, after the input polls. It never allocates.
 PlayerCommand computerCommand(int player);
+
+// The computer players' minds, plans and generator, for a whole-program snapshot of a watched run.
+struct ComputerSeatsPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const ComputerSeatsPart> saveComputerSeatsPart();
+
+// Makes `part` the state again.
+void restoreComputerSeatsPart(const ComputerSeatsPart& part);

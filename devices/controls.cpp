@@ -2,6 +2,7 @@
 #include "devices/controls.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -178,4 +179,21 @@ std::int32_t rebindControl(int player, ControlAction action, InputDevice device,
     target->device = device;
     target->code = code;
     return kRebound;
+}
+
+struct ControlsPart {
+    std::array<ControlBinding, kBindingCount> bindings;
+    bool bindingsSet;
+};
+
+std::shared_ptr<const ControlsPart> saveControlsPart() {
+    auto part = std::make_shared<ControlsPart>();
+    std::copy(std::begin(bindings), std::end(bindings), part->bindings.begin());
+    part->bindingsSet = bindingsSet;
+    return part;
+}
+
+void restoreControlsPart(const ControlsPart& part) {
+    std::copy(part.bindings.begin(), part.bindings.end(), std::begin(bindings));
+    bindingsSet = part.bindingsSet;
 }

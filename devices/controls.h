@@ -2,6 +2,7 @@
 // player's command, and the reading of a command from the frame's input snapshots.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "devices/input_snapshots.h"
@@ -109,3 +110,12 @@ std::int32_t rebindControl(int player, ControlAction action, InputDevice device,
 
 // Whether a binding can be moved to another key or button (the axes cannot).
 bool bindingIsRebindable(const ControlBinding& binding);
+
+// The controls' bindings, for a whole-program snapshot of a watched run.
+struct ControlsPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const ControlsPart> saveControlsPart();
+
+// Makes `part` the state again.
+void restoreControlsPart(const ControlsPart& part);

@@ -140,3 +140,15 @@ void releaseInput() {
     if (inputDevices.directInput) platform::closeInput();
     inputDevices.directInput = false;
 }
+
+struct InputDevicesPart {
+    InputDevices devices;
+};
+
+std::shared_ptr<const InputDevicesPart> saveInputDevicesPart() {
+    return std::make_shared<const InputDevicesPart>(InputDevicesPart{inputDevices});
+}
+
+void restoreInputDevicesPart(const InputDevicesPart& part) {
+    inputDevices = part.devices;
+}

@@ -3,6 +3,7 @@
 // absent: its snapshot reads idle and the game plays on.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 // Each returns 1 on success, 0 on failure.
 std::int32_t createInput();
@@ -27,3 +28,12 @@ void releaseKeyboard();
 void releaseMouse();
 void releaseJoystick();
 void releaseInput();
+
+// Which input devices are open and ready, for a whole-program snapshot of a watched run.
+struct InputDevicesPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const InputDevicesPart> saveInputDevicesPart();
+
+// Makes `part` the state again.
+void restoreInputDevicesPart(const InputDevicesPart& part);

@@ -1,6 +1,11 @@
 // The program's message queue: a fixed ring of messages, oldest first.
 #include "platform/messages.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/pass_state.h"
+
 namespace {
 
 // Far more than a pass ever sees; a flood beyond it is dropped rather than grown into.
@@ -30,6 +35,30 @@ bool takeMessage(Message& message) {
 
 bool messagesWaiting() {
     return count > 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+struct MessageQueuePart {
+    Message queue[kQueueCapacity];
+    int head;
+    int count;
+};
+
+std::shared_ptr<const MessageQueuePart> saveMessageQueuePart() {
+    auto part = std::make_shared<MessageQueuePart>();
+    std::copy(std::begin(queue), std::end(queue), std::begin(part->queue));
+    part->head = head;
+    part->count = count;
+    return part;
+}
+
+void restoreMessageQueuePart(const MessageQueuePart& part) {
+    std::copy(std::begin(part.queue), std::end(part.queue), std::begin(queue));
+    head = part.head;
+    count = part.count;
 }
 
 }  // namespace platform

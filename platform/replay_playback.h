@@ -3,9 +3,11 @@
 // recorded counter. The game reads the file and queues its passes; the platform plays them.
 //
 // While a replay plays, the live keyboard drives only the watching: Esc pauses and resumes, the
-// right arrow steps one pass while paused, 1, 2 and 4 set the speed, T takes over; F1, the close
-// box and the menu reach the game as always, and once the replay is over Esc does too. Live mouse,
-// joystick and size changes are not passed on; the recorded sizes size the window.
+// right arrow steps one pass while paused (and is the timeline's otherwise), 1, 2 and 4 set the
+// speed, T takes over; F1, the close box and the menu reach the game as always, and once the replay
+// is over Esc does too. Live mouse, joystick and size changes are not passed on; the recorded sizes
+// size the window. The pointer stays free for the menu bar and the timeline: the window neither
+// hides nor confines it while a replay plays, whatever the recorded run did.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -64,6 +66,14 @@ bool playbackLagging();
 
 // Replay passes begun since the watching started; held passes are none.
 std::int64_t playbackPassesBegun();
+
+// A seek: the passes from here up to the replay's `passes`-th play on at once, undrawn, unpaced
+// and silent (also while paused); then the watching goes on as it was. Already there, a seek
+// under way ends. Nothing when not watching.
+void catchUpPlayback(std::int64_t passes);
+
+// Whether a seek's passes are still being played on.
+bool playbackCatchingUp();
 
 // Whether the take-over key (T) was pressed while watching since the last call.
 bool takeOverAsked();

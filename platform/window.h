@@ -150,6 +150,11 @@ struct Drop {
 // first; the rest are not kept). False when nothing was.
 bool takeDrop(Drop& drop);
 
+// Whether the key that stops a video export (Delete) was pressed since the last call, outside
+// the text-entry dialog. Deliberate: the key is the window's, as F12 is, not a message of the
+// game: no replay records it, and the watching of a replay does not take it.
+bool takeExportStopKey();
+
 // Where the window stands and how large it is, in screen units (the window's inner area, menu
 // bar included), and whether it fills its display.
 struct WindowPlacement {

@@ -217,6 +217,10 @@ void feedWatchedReplay() {
     }
 }
 
+const std::string& watchedReplayPath() {
+    return watched.path;
+}
+
 bool watchingReplay() {
     return watched.active;
 }
@@ -278,4 +282,29 @@ void stopWatching() {
     if (watched.online) stopOnlineWatching();
     platform::stopPlayback();
     closeFile(watched);
+}
+
+struct WatchedReplayPart {
+    long offset;  // the file's place: the next line to read
+    std::int64_t lineNumber;
+    std::int64_t counterAdvance;
+    bool done;
+    bool told;
+    std::string problem;
+};
+
+std::shared_ptr<const WatchedReplayPart> saveWatchedReplayPart() {
+    const long offset = watched.in != nullptr ? std::ftell(watched.in) : 0;
+    return std::make_shared<const WatchedReplayPart>(
+        WatchedReplayPart{offset, watched.lineNumber, watched.counterAdvance, watched.done,
+                          watched.told, watched.problem});
+}
+
+void restoreWatchedReplayPart(const WatchedReplayPart& part) {
+    if (watched.in != nullptr) std::fseek(watched.in, part.offset, SEEK_SET);
+    watched.lineNumber = part.lineNumber;
+    watched.counterAdvance = part.counterAdvance;
+    watched.done = part.done;
+    watched.told = part.told;
+    watched.problem = part.problem;
 }

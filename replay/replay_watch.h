@@ -3,6 +3,7 @@
 // the close box) is where the replay ends: it is never carried out.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/messages.h"
@@ -29,6 +30,9 @@ void applyWatchedSettings();
 // further: what came before it plays.
 void feedWatchedReplay();
 
+// The watched replay's file.
+const std::string& watchedReplayPath();
+
 // Whether a replay is being watched, and whether it has played to its end (its last line, its
 // recorded quit or its first damaged line).
 bool watchingReplay();
@@ -50,3 +54,13 @@ void leaveWatchingForPlay();
 
 // Closes the replay and gives the platform its live input, counter and sizes back.
 void stopWatching();
+
+// Where the reading of the watched replay's file stands, for a whole-program snapshot of a watched
+// run.
+struct WatchedReplayPart;
+
+// A copy of it as it stands now.
+std::shared_ptr<const WatchedReplayPart> saveWatchedReplayPart();
+
+// Makes `part` the state again.
+void restoreWatchedReplayPart(const WatchedReplayPart& part);

@@ -5,7 +5,7 @@
 # 200-match tournament (arena-duel), a minute of the real game under Xvfb for its peak memory, the
 # real window's frame rate against GLtron's when it is installed (bench/window_frames.sh), where a
 # frame's CPU goes (bench/frame_breakdown.sh), the online runs over loopback and a lossy relay and
-# a minute's video export (bench/video_export.sh).
+# a minute's video export (bench/video_export.sh), seeking in a run's replay (bench/run_seek.sh).
 # Given the build folder of an earlier version (say, of main), its window and breakdown figures
 # are measured too, as "before".
 # Writes the results with the machine they were measured on to build-bench/RESULTS.md, or with
@@ -109,6 +109,7 @@ peak_memory() {
 memory=$(peak_memory)
 "$top/bench/window_frames.sh" "$build" > "$build/window.md" || status=1
 "$top/bench/frame_breakdown.sh" "$build" > "$build/breakdown.md"
+{ "$top/bench/run_seek.sh" "$build" || status=1; echo ""; } > "$build/runseek.md"
 video_status=0
 { echo "## Video export"; echo ""; "$top/bench/video_export.sh" "$build" || video_status=1; echo ""; } \
   > "$build/video.md"
@@ -154,7 +155,7 @@ mesa=$(grep -m1 '^OpenGL: ' "$build/frames.md" | sed 's/^OpenGL: //')
   echo "- OpenGL: ${mesa:-unknown}"
   echo "- Kernel: $(uname -r)"
   echo ""
-  cat "$build/frames.md" "$build/shell.md" "$build/computer.md" "$build/duel.md"
+  cat "$build/frames.md" "$build/runseek.md" "$build/shell.md" "$build/computer.md" "$build/duel.md"
   echo "## Peak memory during a minute of play"
   echo ""
   echo "$memory"

@@ -1,7 +1,7 @@
-// arena-export: a run's replay made into a video, headless, on the scripted platform (the one
-// arena-sim renders on). The game starts it for --export-video and for File > Export Video...;
-// it prints its progress on stderr as "export: N%" lines, and SIGINT or SIGTERM stop it with
-// no file written.
+// arena-export: a replay (a run's or an online match's) made into a video, headless, on the
+// scripted platform (the one arena-sim renders on). The game starts it for --export-video and
+// for File > Export Video...; it prints its progress on stderr as "export: N%" lines, and SIGINT
+// or SIGTERM stop it with no file written.
 #include <stdlib.h>
 
 #include <atomic>

@@ -3,20 +3,17 @@
 #include "video/replay_export.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "app/main_loop.h"
 #include "app/shell_state.h"
-#include "app/startup.h"
-#include "platform/offscreen_context.h"
 #include "platform/sim/sim_platform.h"
-#include "replay/online_replay_reader.h"
 #include "replay/replay_watch.h"
 #include "replay/scenario_reader.h"
 #include "tools/arena-sim/scripted_run.h"
+#include "video/headless_game.h"
+#include "video/online_export.h"
 #include "video/video_encoder.h"
 
 namespace {
@@ -42,10 +39,6 @@ ReadReplay readReplay(const ExportRequest& request) {
     bool first = true;
     try {
         while (nextTextLine(in.get(), lineNumber, text)) {
-            if (first && looksLikeOnlineReplay(text)) {
-                throw VideoError(request.replayPath +
-                                 " is an online match's replay: only a run's replay is exported");
-            }
             if (first && looksLikeHeader(text)) {
                 first = false;
                 replay.header = readHeader(text);
@@ -82,30 +75,6 @@ ReadReplay readReplay(const ExportRequest& request) {
     return replay;
 }
 
-// The game started on the scripted platform for the export, shut down when this goes.
-struct HeadlessGame {
-    explicit HeadlessGame(const ScenarioHeader& header) {
-        setUpScriptedPlatform(header);
-        sim::setRenderMode(true);
-        sim::serveSoundFilesFromFolder(true);
-        sim::setSoundMixing(kExportSoundRate);
-        shellState.drawing = true;
-        started = startUp();
-        if (!started) throw VideoError("the game could not start");
-        if (!shellState.renderContext) {
-            throw VideoError(std::string("no GL to draw with: ") +
-                             platform::offscreenContextError());
-        }
-        applyScenarioChoices(header);
-    }
-    ~HeadlessGame() {
-        if (started) shutDown();
-    }
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
-    bool started = false;
-};
-
 // Where the video stands: the time reached and the frames and sound written up to it. Times
 // are in counter ticks since the first pass; frame n is due at n * frequency / 60 ticks.
 struct Timeline {
@@ -135,13 +104,9 @@ constexpr std::size_t kSoundChunkFrames = 4096;
 // Mixes the sound up to `frames` stereo frames from the start into the video.
 void writeSoundUpTo(VideoEncoder& encoder, Timeline& timeline, std::int64_t frames,
                     std::vector<std::int16_t>& buffer) {
-    while (timeline.soundWritten < frames) {
-        const auto chunk = static_cast<std::uint32_t>(std::min<std::int64_t>(
-            frames - timeline.soundWritten, static_cast<std::int64_t>(buffer.size() / 2)));
-        sim::mixSound(buffer.data(), chunk);
-        encoder.addSound(buffer.data(), chunk);
-        timeline.soundWritten += chunk;
-    }
+    if (frames <= timeline.soundWritten) return;
+    writeSound(encoder, frames - timeline.soundWritten, buffer);
+    timeline.soundWritten = frames;
 }
 
 }  // namespace
@@ -149,14 +114,9 @@ void writeSoundUpTo(VideoEncoder& encoder, Timeline& timeline, std::int64_t fram
 ExportOutcome exportReplay(const ExportRequest& request,
                            const std::function<void(double)>& progress,
                            const std::atomic<bool>& cancel) {
+    if (isOnlineReplay(request.replayPath)) return exportOnlineReplay(request, progress, cancel);
     const ReadReplay replay = readReplay(request);
-    // Refused before minutes of work: a video that could not be put in place at the end.
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(request.videoPath).parent_path();
-    if (!std::filesystem::is_directory(folder.empty() ? "." : folder, error)) {
-        throw VideoError("cannot write " + request.videoPath + ": there is no folder " +
-                         folder.string());
-    }
+    checkVideoFolder(request);
     // The encoder first: an unknown extension is refused before the game starts.
     VideoEncoder encoder(request.videoPath,
                          {request.width, request.height, kExportFramesPerSecond, kExportSoundRate});
@@ -189,12 +149,7 @@ ExportOutcome exportReplay(const ExportRequest& request,
                 }
             }
             quit = mainLoopPass().quit;
-            if (shown && !quit) {
-                picture = sim::readClientImage();
-                if (picture.width != request.width || picture.height != request.height) {
-                    throw VideoError("the game drew no picture of the video's size");
-                }
-            }
+            if (shown && !quit) picture = videoPicture(request);
             while (!picture.rgb.empty() && timeline.frameDue(timeline.framesWritten, shownUntil)) {
                 encoder.addPicture(picture.rgb.data());
                 ++timeline.framesWritten;

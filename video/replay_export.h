@@ -27,11 +27,12 @@ inline constexpr std::int32_t kExportSoundRate = 48000;
 // How an export ended.
 enum class ExportOutcome { Written, Cancelled };
 
-// Exports the replay. `progress` hears the share done, 0 to 1, each time it grows by a percent;
-// the export stops between two passes once `cancel` is set, leaving no file. Throws VideoError
-// (video_encoder.h) for a replay that cannot be read or played, a video that cannot be
-// encoded or written, or no GL to draw with; nothing is left behind then either. Run it once in
-// a process: the game's start-up and shutdown run inside it.
+// Exports the replay: a run's as above, an online match's by exportOnlineReplay
+// (video/online_export.h). `progress` hears the share done, 0 to 1, each time it grows by a
+// percent; the export stops between two passes once `cancel` is set, leaving no file. Throws
+// VideoError (video_encoder.h) for a replay that cannot be read or played, a video that cannot
+// be encoded or written, or no GL to draw with; nothing is left behind then either. Run it once
+// in a process: the game's start-up and shutdown run inside it.
 ExportOutcome exportReplay(const ExportRequest& request,
                            const std::function<void(double)>& progress,
                            const std::atomic<bool>& cancel);

@@ -278,6 +278,9 @@ struct VideoEncoder::State {
             const int received = avcodec_receive_packet(coder.codec, packet);
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
             check(received, "cannot encode");
+            // Deliberate: a picture lasts a frame. An encoder that leaves the duration out makes
+            // the MP4 muxer end the track where the last picture starts, and players drop it.
+            if (&coder == &picture && packet->duration == 0) packet->duration = 1;
             av_packet_rescale_ts(packet, coder.codec->time_base, coder.stream->time_base);
             packet->stream_index = coder.stream->index;
             check(av_interleaved_write_frame(format, packet), "cannot write " + path);

@@ -1,9 +1,17 @@
 // The mouse cursor on SDL: the window system's display count kept here, and confinement as
 // window grab with relative mouse mode (hidden, every motion reaching the game).
+//
+// Deliberate: while a replay is watched, the pointer is the watcher's. The recorded run's shows,
+// hides and confinements are counted as the run made them (the game reads them back, and a seek
+// restores them), but the window neither hides nor grabs the pointer: the recorded mouse steers
+// the watched run, and the live one is free for the menu bar and the timeline. Taking over gives
+// the window the run's state as it stands.
+#include "platform/sdl/sdl_cursor.h"
+
 #include <SDL.h>
 
 #include "platform/cursor.h"
-#include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_playback_state.h"
 #include "platform/sdl/sdl_window_state.h"
 
 namespace {
@@ -14,23 +22,30 @@ std::int32_t displayCount = 0;
 // Whether clipCursor last confined the cursor.
 bool confined = false;
 
+void showOnWindow() {
+    const bool shown = displayCount >= 0 || platform::sdl::playback.active;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void confineOnWindow() {
+    const SDL_bool grab = platform::sdl::pointerHeld() ? SDL_TRUE : SDL_FALSE;
+    if (SDL_Window* window = platform::sdl::gameWindow()) SDL_SetWindowGrab(window, grab);
+    SDL_SetRelativeMouseMode(grab);
+}
+
 }  // namespace
 
 namespace platform {
 
 std::int32_t showCursor(bool show) {
     displayCount += show ? 1 : -1;
-    SDL_ShowCursor(displayCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    showOnWindow();
     return displayCount;
 }
 
 void clipCursor(const ScreenRect* rect) {
-    const SDL_bool confine = rect ? SDL_TRUE : SDL_FALSE;
     confined = rect != nullptr;
-    if (SDL_Window* window = sdl::gameWindow()) SDL_SetWindowGrab(window, confine);
-    SDL_SetRelativeMouseMode(confine);
-    // While play holds the mouse, clicks are turns, not menu choices.
-    sdl::setMenuBarMouse(!rect);
+    confineOnWindow();
 }
 
 std::int32_t cursorDisplayCount() {
@@ -40,5 +55,18 @@ std::int32_t cursorDisplayCount() {
 bool cursorConfined() {
     return confined;
 }
+
+namespace sdl {
+
+bool pointerHeld() {
+    return confined && !playback.active;
+}
+
+void applyCursorToWindow() {
+    showOnWindow();
+    confineOnWindow();
+}
+
+}  // namespace sdl
 
 }  // namespace platform

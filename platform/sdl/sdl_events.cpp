@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/replay_playback.h"
 #include "platform/sdl/sdl_input_events.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_pass_boundary.h"
@@ -20,6 +21,10 @@ namespace {
 // emptied by takeDrop.
 bool dropped = false;
 platform::Drop firstDrop;
+
+// Delete pressed and not yet taken. From program start; set by the pump, cleared by
+// takeExportStopKey.
+bool exportStopKey = false;
 
 // Keeps the first of what is dropped until it is taken; SDL's copy of the text is freed.
 void keepDrop(bool file, char* text) {
@@ -87,6 +92,9 @@ bool drainEvents(SDL_Window* window) {
                     if (event.key.repeat == 0) platform::sdl::askForScreenshot();
                     break;
                 }
+                if (event.key.keysym.sym == SDLK_DELETE && !platform::sdl::textEntryOpen()) {
+                    exportStopKey = true;
+                }
                 // Keys typed into the text-entry dialog are no watching keys.
                 if (!platform::sdl::textEntryOpen() &&
                     (platform::sdl::watchKey(event.key.keysym.sym) ||
@@ -127,6 +135,12 @@ bool drainEvents(SDL_Window* window) {
 
 namespace platform {
 
+bool takeExportStopKey() {
+    const bool pressed = exportStopKey;
+    exportStopKey = false;
+    return pressed;
+}
+
 bool takeDrop(Drop& drop) {
     if (!dropped) return false;
     dropped = false;
@@ -136,7 +150,9 @@ bool takeDrop(Drop& drop) {
 
 void pumpEvents() {
     SDL_Window* window = sdl::gameWindow();
-    bool events = window && drainEvents(window);
+    // Deliberate: while a seek plays its passes on, the window's events wait in SDL's queue (for
+    // the few milliseconds it takes), so none is taken into a state about to be put aside.
+    bool events = window && !platform::playbackCatchingUp() && drainEvents(window);
     // A watched replay waits for its recorded time (or for the end of a pause) here, with the
     // window answering all the while.
     while (sdl::passMustWait()) {

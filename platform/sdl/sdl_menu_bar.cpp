@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/sdl/sdl_cursor.h"
 #include "platform/sdl/sdl_text_entry.h"
 #include "platform/sdl/sdl_timeline.h"
 #include "platform/sdl/sdl_window_state.h"
@@ -50,7 +51,6 @@ std::int32_t menuCount = 0;
 std::int32_t barHeight = 0;
 bool imguiOpen = false;
 bool drawingStarted = false;
-bool mouseEnabled = true;
 char label[kLabelCapacity];
 std::string notice;  // shown right of the menus; set by showNotice
 // Shown in place of `notice` until SDL's tick `flashEnd`; set by flashNotice, emptied by the
@@ -212,7 +212,6 @@ bool openMenuBar(SDL_Window* window, const MenuEntry* menu, std::int32_t count) 
     menuCount = count;
     barHeight = static_cast<std::int32_t>(
         std::lround(kFontPixels + 2.0f * ImGui::GetStyle().FramePadding.y));
-    mouseEnabled = true;
     imguiOpen = true;
     return true;
 }
@@ -255,7 +254,7 @@ void feedMenuBar(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
-            if (mouseEnabled) ImGui_ImplSDL2_ProcessEvent(&event);
+            if (!platform::sdl::pointerHeld()) ImGui_ImplSDL2_ProcessEvent(&event);
             break;
         case SDL_WINDOWEVENT:
             ImGui_ImplSDL2_ProcessEvent(&event);
@@ -280,10 +279,6 @@ void closeMenuBarMenus() {
     closeRequested = true;
 }
 
-void setMenuBarMouse(bool enabled) {
-    mouseEnabled = enabled;
-}
-
 void drawMenuBar() {
     if (!drawingStarted) return;
     // Everything the bar's drawing may touch, saved whole and put back as the frame left it.
@@ -299,6 +294,8 @@ void drawMenuBar() {
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    // While play holds the pointer, clicks are turns, not menu choices.
+    const bool mouseEnabled = !platform::sdl::pointerHeld();
     if (!mouseEnabled) {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         for (bool& down : io.MouseDown) down = false;

@@ -29,9 +29,6 @@ void stopMenuBarDrawing();
 // is asked for.
 void feedMenuBar(const SDL_Event& event);
 
-// While the cursor is confined for play the bar ignores the mouse and keeps its menus shut.
-void setMenuBarMouse(bool enabled);
-
 // Whether one of the bar's menus, its panel, a dialog or the text-entry dialog is open.
 bool menuBarOpen();
 

@@ -7,12 +7,23 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/pass_state.h"
 #include "platform/replay_playback.h"
 #include "platform/replay_recorder.h"
+#include "platform/sdl/sdl_cursor.h"
+#include "platform/sdl/sdl_playback_state.h"
 #include "platform/sdl/sdl_sound_output.h"
 #include "platform/sdl/sdl_window_state.h"
 
+namespace platform::sdl {
+PassClock passClock;
+Playback playback;
+}  // namespace platform::sdl
+
 namespace {
+
+using platform::sdl::passClock;
+using platform::sdl::playback;
 
 // Watching speeds the number keys choose.
 constexpr int kSpeeds[] = {1, 2, 4};
@@ -21,44 +32,6 @@ constexpr int kSpeeds[] = {1, 2, 4};
 // catches up; but a frame is drawn at least this often (seconds) all the same.
 constexpr double kBehindSeconds = 1.0 / 60.0;
 constexpr double kLongestUndrawn = 1.0 / 30.0;
-
-// The counter reading of the current pass. Taken at the game's first read (start-up), then at
-// the start of every pass; read by readCounter.
-struct PassClock {
-    bool taken = false;
-    std::int64_t reading = 0;
-    // Added to the live counter: after a take-over the counter goes on from the replay's
-    // reading. 0 otherwise.
-    std::int64_t offset = 0;
-};
-
-// The replay being watched. Set by startPlayback, cleared by stopPlayback; its queue is filled
-// by the game between passes and emptied pass by pass by beginPass.
-struct Playback {
-    bool active = false;
-    bool closed = false;  // the game queued the last line
-    bool held = false;    // the current pass plays nothing: it only draws again
-    platform::PlaybackStart start{};
-    std::deque<platform::PlaybackPass> queue;
-    platform::PlaybackPass current{};  // the line the current pass comes from
-    std::int64_t passesLeft = 0;       // further passes of `current` still to run
-    bool playing = false;              // the current pass comes from the replay
-    std::size_t nextAnswer = 0;        // the current pass's next sound status answer
-    bool paced = false;                // the pace has its first anchor
-    bool paused = false;
-    bool stepWanted = false;      // the right arrow was pressed while paused
-    bool takeOverWanted = false;  // T was pressed, not yet asked about
-    std::int64_t begun = 0;       // replay passes begun
-    int speed = 1;
-    // The pace: counter `counterAnchor` was due at live counter `liveAnchor`.
-    std::int64_t counterAnchor = 0;
-    std::uint64_t liveAnchor = 0;
-    bool behind = false;          // the last pass began behind its recorded time
-    std::uint64_t lastDrawn = 0;  // live counter when a frame was last let be drawn
-};
-
-PassClock passClock;
-Playback playback;
 
 std::int64_t liveCounter() {
     return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
@@ -83,12 +56,13 @@ void anchorPace() {
 }
 
 bool havePass() {
-    return playback.passesLeft > 0 || !playback.queue.empty();
+    return playback.place.passesLeft > 0 || !playback.place.queue.empty();
 }
 
 // The ticks of the next pass to come; havePass() must hold.
 std::int64_t nextTicks() {
-    return playback.passesLeft > 0 ? playback.current.ticks : playback.queue.front().ticks;
+    return playback.place.passesLeft > 0 ? playback.place.current.ticks
+                                         : playback.place.queue.front().ticks;
 }
 
 double liveSecondsSince(std::uint64_t then) {
@@ -108,17 +82,17 @@ bool aheadOfTime() {
 }
 
 void beginReplayPass() {
-    playback.nextAnswer = 0;
-    playback.playing = havePass();
-    if (!playback.playing) return;
-    ++playback.begun;
-    if (playback.passesLeft > 0) {
-        --playback.passesLeft;
+    playback.place.nextAnswer = 0;
+    playback.place.playing = havePass();
+    if (!playback.place.playing) return;
+    ++playback.place.begun;
+    if (playback.place.passesLeft > 0) {
+        --playback.place.passesLeft;
     } else {
-        playback.current = std::move(playback.queue.front());
-        playback.queue.pop_front();
-        playback.passesLeft = playback.current.repeat - 1;
-        for (const platform::Message& message : playback.current.messages) {
+        playback.place.current = std::move(playback.place.queue.front());
+        playback.place.queue.pop_front();
+        playback.place.passesLeft = playback.place.current.repeat - 1;
+        for (const platform::Message& message : playback.place.current.messages) {
             // The window takes the recorded size, so that the views show as they were.
             if (message.kind == platform::MessageKind::Size) {
                 platform::sdl::sizeClientArea(message.width, message.height);
@@ -126,7 +100,12 @@ void beginReplayPass() {
             platform::postMessage(message);
         }
     }
-    passClock.reading += playback.current.ticks;
+    passClock.reading += playback.place.current.ticks;
+    if (playback.catchUpTo >= 0 && playback.place.begun >= playback.catchUpTo) {
+        playback.catchUpTo = -1;
+        platform::sdl::holdSoundOutput(playback.paused);
+        anchorPace();
+    }
     playback.behind = !playback.paused && lateness(passClock.reading) > kBehindSeconds;
     if (playback.stepWanted) {
         playback.stepWanted = false;
@@ -139,18 +118,20 @@ void beginReplayPass() {
 namespace platform {
 
 void startPlayback(const PlaybackStart& start) {
-    playback = Playback{};
+    playback = sdl::Playback{};
     playback.active = true;
     playback.start = start;
     passClock.taken = false;
+    sdl::applyCursorToWindow();
     sdl::sizeClientArea(start.clientWidth, start.clientHeight);
     postMessage({MessageKind::Size, 0, start.clientWidth, start.clientHeight});
 }
 
 void stopPlayback() {
     if (!playback.active) return;
-    playback = Playback{};
+    playback = sdl::Playback{};
     passClock.taken = false;
+    sdl::applyCursorToWindow();
     sdl::holdSoundOutput(false);
     // The game's views take the window's own size again.
     Message size{MessageKind::Size, 0, 0, 0};
@@ -159,7 +140,7 @@ void stopPlayback() {
 }
 
 std::int64_t playbackPassesBegun() {
-    return playback.begun;
+    return playback.place.begun;
 }
 
 bool takeOverAsked() {
@@ -170,13 +151,14 @@ bool takeOverAsked() {
 
 void takeOverPlayback() {
     if (!playback.active) return;
-    playback = Playback{};
+    playback = sdl::Playback{};
+    sdl::applyCursorToWindow();
     sdl::holdSoundOutput(false);
     passClock.offset = passClock.reading - liveCounter();
 }
 
 void closePlayback() {
-    playback.closed = true;
+    playback.place.closed = true;
 }
 
 bool playbackPaused() {
@@ -184,7 +166,7 @@ bool playbackPaused() {
 }
 
 bool playbackOver() {
-    return playback.active && playback.closed && !havePass();
+    return playback.active && playback.place.closed && !havePass();
 }
 
 bool passHeld() {
@@ -192,18 +174,52 @@ bool passHeld() {
 }
 
 void queuePlaybackPass(PlaybackPass pass) {
-    playback.queue.push_back(std::move(pass));
+    playback.place.queue.push_back(std::move(pass));
 }
 
 std::size_t queuedPlaybackPasses() {
-    return playback.queue.size();
+    return playback.place.queue.size();
+}
+
+void catchUpPlayback(std::int64_t passes) {
+    if (!playback.active) return;
+    playback.catchUpTo = passes > playback.place.begun ? passes : -1;
+    sdl::holdSoundOutput(playback.catchUpTo >= 0 || playback.paused);
+}
+
+bool playbackCatchingUp() {
+    return playback.active && playback.catchUpTo >= 0;
 }
 
 bool playbackLagging() {
     if (!playback.active) return false;
+    if (playbackCatchingUp()) return true;
     if (playback.behind && liveSecondsSince(playback.lastDrawn) < kLongestUndrawn) return true;
     playback.lastDrawn = SDL_GetPerformanceCounter();
     return false;
+}
+
+// The window's: the pass clock, where the playback stands in the watched replay and what the
+// sound voices play. The watcher's own choices (the pause, the speed) are not the replay's and
+// stay as they are.
+struct PassStatePart {
+    sdl::PassClock clock;
+    sdl::PlaybackPlace place;
+    std::vector<sdl::VoiceSettings> voices;  // so that no sound of the passes after it plays on
+};
+
+std::shared_ptr<const PassStatePart> savePassStatePart() {
+    return std::make_shared<const PassStatePart>(
+        PassStatePart{passClock, playback.place, sdl::saveSoundVoices()});
+}
+
+void restorePassStatePart(const PassStatePart& part) {
+    passClock = part.clock;
+    playback.place = part.place;
+    sdl::restoreSoundVoices(part.voices);
+    playback.held = false;
+    playback.behind = false;
+    anchorPace();
 }
 
 }  // namespace platform
@@ -227,6 +243,7 @@ void beginPass(bool held) {
 }
 
 bool passHeldBack() {
+    if (platform::playbackCatchingUp()) return platform::playbackOver();
     return playback.active && (playback.paused || platform::playbackOver());
 }
 
@@ -238,7 +255,10 @@ bool passMustWait() {
         anchorPace();
         playback.paced = true;
     }
+    // A seek asked past the replay's end stops at it.
+    if (platform::playbackOver()) playback.catchUpTo = -1;
     if (!havePass()) return true;
+    if (platform::playbackCatchingUp()) return false;
     if (playback.paused) return !playback.stepWanted;
     return aheadOfTime();
 }
@@ -278,7 +298,9 @@ bool watchKey(std::int32_t sym) {
             if (!playback.paused) anchorPace();
             return true;
         case SDLK_RIGHT:
-            if (playback.paused) playback.stepWanted = true;
+            // While the replay plays, the right arrow is the timeline's (5 s on).
+            if (!playback.paused) return false;
+            playback.stepWanted = true;
             return true;
         case SDLK_t:
             playback.takeOverWanted = true;
@@ -294,72 +316,6 @@ bool watchKey(std::int32_t sym) {
         default:
             return false;
     }
-}
-
-bool deviceOpened(Device device, bool live) {
-    if (!playback.active) {
-        switch (device) {
-            case Device::Keyboard:
-                recordKeyboardOpened(live);
-                break;
-            case Device::Mouse:
-                recordMouseOpened(live);
-                break;
-            case Device::Joystick:
-                recordJoystickOpened(live);
-                break;
-            case Device::Sound:
-                recordSoundDeviceOpened(live);
-                break;
-        }
-        return live;
-    }
-    switch (device) {
-        case Device::Keyboard:
-            return playback.start.keyboard;
-        case Device::Mouse:
-            return playback.start.mouse;
-        case Device::Joystick:
-            return playback.start.joystick;
-        case Device::Sound:
-            // Without a device here the watched game plays silent; it runs alike all the same.
-            return playback.start.soundDevice && live;
-    }
-    return live;
-}
-
-bool replayKeyboard(std::uint8_t (&keys)[256]) {
-    if (!playback.active) return false;
-    if (playback.playing) {
-        std::memcpy(keys, playback.current.keys, sizeof keys);
-    } else {
-        std::memset(keys, 0, sizeof keys);
-    }
-    return true;
-}
-
-bool replayMouse(MouseReading& reading) {
-    if (!playback.active) return false;
-    reading = playback.playing ? playback.current.mouse : MouseReading{};
-    return true;
-}
-
-bool replayJoystick(JoystickReading& reading) {
-    if (!playback.active) return false;
-    reading = playback.playing ? playback.current.joystick : JoystickReading{};
-    return true;
-}
-
-std::uint32_t soundStatusAnswer(std::uint32_t live) {
-    if (!playback.active) {
-        recordSoundStatus(live);
-        return live;
-    }
-    const std::vector<std::uint32_t>& answers = playback.current.soundStatus;
-    if (playback.playing && playback.nextAnswer < answers.size()) {
-        return answers[playback.nextAnswer++];
-    }
-    return live;
 }
 
 bool watching() {

@@ -156,4 +156,31 @@ void holdSoundOutput(bool hold) {
     if (device != 0) SDL_PauseAudioDevice(device, hold ? 1 : 0);
 }
 
+std::vector<VoiceSettings> saveSoundVoices() {
+    std::vector<VoiceSettings> saved;
+    const DeviceLock lock;
+    for (const platform::MixerVoice& v : mixer.voices) {
+        saved.push_back({v.handle, v.playing, v.looping, v.position, v.volume, v.pan, v.frequency,
+                         v.gainLeft, v.gainRight});
+    }
+    return saved;
+}
+
+void restoreSoundVoices(const std::vector<VoiceSettings>& voices) {
+    const DeviceLock lock;
+    for (std::size_t i = 0; i < voices.size() && i < mixer.voices.size(); ++i) {
+        platform::MixerVoice& v = mixer.voices[i];
+        const VoiceSettings& saved = voices[i];
+        if (v.handle != saved.handle) continue;
+        v.playing = saved.playing;
+        v.looping = saved.looping;
+        v.position = saved.position;
+        v.volume = saved.volume;
+        v.pan = saved.pan;
+        v.frequency = saved.frequency;
+        v.gainLeft = saved.gainLeft;
+        v.gainRight = saved.gainRight;
+    }
+}
+
 }  // namespace platform::sdl

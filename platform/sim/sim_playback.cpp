@@ -34,6 +34,11 @@ bool takeOverAsked() {
 }
 
 void takeOverPlayback() {}
+void catchUpPlayback(std::int64_t) {}
+
+bool playbackCatchingUp() {
+    return false;
+}
 
 bool passHeld() {
     return false;

@@ -8,6 +8,7 @@
 
 #include "platform/counter.h"
 #include "platform/mixer.h"
+#include "platform/pass_state.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/sound_buffers.h"
 
@@ -183,6 +184,31 @@ bool setSoundBufferFrequency(SoundBuffer buffer, std::int32_t hertz) {
     b->frequency = hertz;
     setMixerBufferFrequency(mixer, b->voice, hertz);
     return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+// The scripted platform's: the model sound device's buffers and answers, and the counter.
+struct PassStatePart {
+    std::vector<ModelBuffer> buffers;
+    std::vector<std::uint32_t> statusAnswers;
+    std::size_t nextAnswer;
+    std::int64_t counter;
+    std::int64_t frequency;
+};
+
+std::shared_ptr<const PassStatePart> savePassStatePart() {
+    return std::make_shared<const PassStatePart>(
+        PassStatePart{buffers, statusAnswers, nextAnswer, readCounter(), readCounterFrequency()});
+}
+
+void restorePassStatePart(const PassStatePart& part) {
+    buffers = part.buffers;
+    statusAnswers = part.statusAnswers;
+    nextAnswer = part.nextAnswer;
+    sim::setCounter(part.counter, part.frequency);
 }
 
 }  // namespace platform

@@ -257,6 +257,10 @@ bool takeDrop(Drop& drop) {
     return true;
 }
 
+bool takeExportStopKey() {
+    return false;
+}
+
 bool dialogShown() {
     return dialogOpen;
 }

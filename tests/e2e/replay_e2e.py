@@ -260,36 +260,58 @@ def case_takeover(display, args):
     """T while watching a recorded run makes the moment live: the seats play on from its state,
     and the new recording is the watched part followed by the new play, arena-sim's trace of it
     the taking-over game's own."""
-    folder = data_folder(args.assets)
-    trace_path = os.path.join(folder, "game.trace")
-    short_run(display, args, folder, ["--trace", trace_path], seconds=8)
-    replay, game_trace = compare_with_sim(args, folder, trace_path)
-    played = watched_part(passes(game_trace))
-
-    watch_path = os.path.join(folder, "watch.trace")
-    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    folder, replay, played, watch_path, watcher = watch_a_short_run(display, args, 8)
     try:
         watcher.moving("the watched run plays")
-        watcher.key("t", hold=0.05)
-        said = watcher.wait_said("taken over after pass", WATCH_TIMEOUT)
-        taken = int(re.search(r"taken over after pass (\d+)", said).group(1))
-        play(watcher, 3)
-        watcher.key("F1")
-        check(watcher.wait_exit() == 0, "F1 ends the game that took over, status 0")
+        taken = take_over(watcher)
     finally:
         watcher.stop()
-    check(0 < taken < len(played), "taken over inside the watched run (pass %d of %d)"
-          % (taken, len(played)))
-    new = [path for path in replays_of(folder) if path != replay]
-    check(len(new) == 1, "the take-over recorded one replay: %s" % new)
     watched = read(watch_path)
-    check(sim_trace(args.sim, new[0]) == watched,
+    new = taken_over_replay(folder, replay, played, taken)
+    check(sim_trace(args.sim, new) == watched,
           "arena-sim's trace of the new replay is the taking-over game's, byte for byte")
     states = passes(watched)
     check(states[:taken] == played[:taken],
           "up to the take-over the new replay gives the watched run's states (%d passes; differs: "
           "%s)" % (taken, first_difference(states[:taken], played[:taken])))
     check(len(states) > taken + 10, "and the new play after it (%d passes)" % (len(states) - taken))
+
+
+def watch_a_short_run(display, args, seconds):
+    """A run of `seconds` recorded and checked against arena-sim, then watched with a trace: its
+    folder, replay and watched passes, the watching's trace path and the watching game."""
+    folder = data_folder(args.assets)
+    trace_path = os.path.join(folder, "game.trace")
+    short_run(display, args, folder, ["--trace", trace_path], seconds=seconds)
+    replay, game_trace = compare_with_sim(args, folder, trace_path)
+    played = watched_part(passes(game_trace))
+    watch_path = os.path.join(folder, "watch.trace")
+    watcher = Game(display, args.game, folder, args=["--replay", replay, "--trace", watch_path])
+    return folder, replay, played, watch_path, watcher
+
+
+def take_over(watcher, timeline=False):
+    """T, 3 s of play and F1: the pass the watching was taken over after. With `timeline`, the
+    timeline shown before goes with the take-over."""
+    watcher.key("t", hold=0.05)
+    said = watcher.wait_said("taken over after pass", WATCH_TIMEOUT)
+    taken = int(re.search(r"taken over after pass (\d+)", said).group(1))
+    if timeline:
+        poll_until("the timeline goes",
+                   lambda: timeline_track(watcher.display.screenshot()) is None)
+    play(watcher, 3)
+    watcher.key("F1")
+    check(watcher.wait_exit() == 0, "F1 ends the game that took over, status 0")
+    return taken
+
+
+def taken_over_replay(folder, replay, played, taken):
+    """The one replay the take-over recorded, taken inside the watched run."""
+    check(0 < taken < len(played), "taken over inside the watched run (pass %d of %d)"
+          % (taken, len(played)))
+    new = [path for path in replays_of(folder) if path != replay]
+    check(len(new) == 1, "the take-over recorded one replay: %s" % new)
+    return new[0]
 
 
 # File > Watch Replay... and the list's first row (the newest replay), in the 640 x 480 window.
@@ -599,6 +621,50 @@ def case_timeline(display, args):
     check(done.returncode == 0, "arena-net plays it to its summary: %r" % done.stderr.strip())
 
 
+def without_pass_numbers(states):
+    return [{k: v for k, v in state.items() if k != "pass"} for state in states]
+
+
+def case_runtimeline(display, args):
+    """Watching a run's replay shows the timeline too: End, Home, the arrows and a click seek,
+    and a seek lands on the recorded state exactly: taken over after the seeks, the new replay
+    gives the watched run's states up to the take-over and the taking-over game's own after it."""
+    folder, replay, played, watch_path, watcher = watch_a_short_run(display, args, 12)
+    try:
+        track = poll_until("the timeline shows", lambda: timeline_track(display.screenshot()))
+        watcher.key("End", hold=0.05)
+        poll_until("End goes to the end",
+                   lambda: played_fraction(display.screenshot(), track) > 0.98)
+        watcher.key("Home", hold=0.05)
+        poll_until("Home goes back to the start",
+                   lambda: played_fraction(display.screenshot(), track) < 0.1)
+        watcher.key("End", hold=0.05)
+        poll_until("End again", lambda: played_fraction(display.screenshot(), track) > 0.98)
+        # The replay is over at its end: Left jumps back into it, and it plays on from there.
+        watcher.key("Left", hold=0.05)
+        poll_until("Left goes back 5 s",
+                   lambda: 0.3 < played_fraction(display.screenshot(), track) < 0.9)
+        # The recorded run is in play there and held its pointer; the watcher's stays free all
+        # the same: a click a quarter along the bar seeks there.
+        y, left, right = track
+        watcher.click(left + (right - left) // 4, y)
+        poll_until("a click while the recorded run plays seeks there",
+                   lambda: 0.15 < played_fraction(display.screenshot(), track) < 0.5)
+        taken = take_over(watcher, timeline=True)
+    finally:
+        watcher.stop()
+    again = passes(sim_trace(args.sim, taken_over_replay(folder, replay, played, taken)))
+    check(again[:taken] == played[:taken],
+          "up to the take-over the new replay gives the watched run's states (%d passes; "
+          "differs: %s)" % (taken, first_difference(again[:taken], played[:taken])))
+    after = len(again) - taken
+    check(after > 10, "and the new play after it (%d passes)" % after)
+    # The watching game's trace holds the seeks' passes too: its last ones are the new play.
+    live = without_pass_numbers(passes(read(watch_path))[-after:])
+    check(live == without_pass_numbers(again[taken:]),
+          "the new play is the taking-over game's own, pass by pass (differs: %s)"
+          % first_difference(live, without_pass_numbers(again[taken:])))
+
 def case_drop(display, args):
     """What is dropped on the window: a text, and a file that is no replay, are refused in the
     window and the game goes on as it was; a replay is watched in the same program, as if chosen
@@ -629,7 +695,7 @@ def case_drop(display, args):
 CASES = {"record": case_record, "drop": case_drop, "computer": case_computer, "sigterm": case_sigterm, "damaged": case_damaged,
          "menu": case_menu, "folder": case_folder, "pause": case_pause, "online": case_online,
          "resized": case_resized, "ask": case_ask, "takeover": case_takeover,
-         "timeline": case_timeline}
+         "timeline": case_timeline, "runtimeline": case_runtimeline}
 
 
 def main():

@@ -29,12 +29,14 @@ struct TempFile {
 
 // Runs arena-sim on `scenario` with its stdout sent as `destination` says; the status and
 // stderr go into `trace`.
-void run(const std::string& scenario, const std::string& destination, Trace& trace) {
+void run(const std::string& scenario, const std::string& destination, Trace& trace,
+         const std::string& options = "") {
     const TempFile input("arena-sim-in"), errors("arena-sim-err"), status("arena-sim-status");
     std::ofstream(input.path) << scenario;
     // The status is written from inside the group, so that it is arena-sim's also in a pipe.
-    const std::string command = "{ " + std::string(ARENA_SIM_PATH) + " < " + input.path + " 2> " +
-                                errors.path + "; echo $? > " + status.path + "; } " + destination;
+    const std::string command = "{ " + std::string(ARENA_SIM_PATH) + " " + options + " < " +
+                                input.path + " 2> " + errors.path + "; echo $? > " + status.path +
+                                "; } " + destination;
     if (std::system(command.c_str()) == -1) return;
     std::istringstream(readAll(status.path)) >> trace.status;
     trace.errors = readAll(errors.path);
@@ -42,10 +44,10 @@ void run(const std::string& scenario, const std::string& destination, Trace& tra
 
 }  // namespace
 
-Trace runArenaSim(const std::string& scenario) {
+Trace runArenaSim(const std::string& scenario, const std::string& options) {
     const TempFile output("arena-sim-out");
     Trace trace;
-    run(scenario, "> " + output.path, trace);
+    run(scenario, "> " + output.path, trace, options);
     trace.output = readAll(output.path);
     std::stringstream out(trace.output);
     for (std::string line; std::getline(out, line);) {

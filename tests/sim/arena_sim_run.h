@@ -15,8 +15,8 @@ struct Trace {
     std::string errors;                  // stderr
 };
 
-// Runs arena-sim with `scenario` (JSON Lines) on its stdin.
-Trace runArenaSim(const std::string& scenario);
+// Runs arena-sim with `scenario` (JSON Lines) on its stdin and the shell words `options`.
+Trace runArenaSim(const std::string& scenario, const std::string& options = "");
 
 // Runs arena-sim with `scenario` on its stdin and its stdout sent where the shell text
 // `destination` says ("> /dev/full", "| head -c 1"); only the status and stderr are kept.

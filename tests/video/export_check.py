@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""One check of the video export: export_check.py CASE CYCLE_ARENA ARENA_SIM REPLAYS WORK, run in
-the build folder (where the game's images and sounds are).
+"""One check of the video export: export_check.py CASE CYCLE_ARENA ARENA_SIM REPLAYS WORK
+[ARENA_NET ONLINE_FRAMES], run in the build folder (where the game's images and sounds are).
 
   frames:FORMAT   a replay of uneven pace exported as .FORMAT, decoded with ffmpeg: one picture
                   per 1/60 s, each the pass arena-sim draws for that moment (PSNR >= 35 dB, and
@@ -9,12 +9,19 @@ the build folder (where the game's images and sounds are).
   cancel:SIGNAL   an export stopped half way by SIGNAL leaves the old file as it was and nothing
                   else beside it
   refused         command lines and replays the export refuses, each with its line and no file
+  online:FORMAT   an online match played by two arena-net machines over loopback with a third
+                  watching: the host's replay (webm) or the watcher's (mp4) exported and decoded,
+                  frame n the state after step 2n as online-frames draws it (the same measure as
+                  frames:), its sound as long as the pictures; a copy marked as another build's
+                  exported all the same, the watching's warning said
+  online-cancel   a long online replay's export stopped by SIGTERM leaves nothing
 """
 import json
 import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -95,25 +102,22 @@ def stream_seconds(video, kind):
     return json.loads(result.stdout)
 
 
-def check_frames(form, game, sim, replays, work):
-    replay = os.path.join(replays, "mixed_pace.jsonl")
-    video = os.path.join(work, "clip." + form)
+def export(game, replay, video):
+    """The replay exported at the default size, with its progress up to 100%: the video."""
     result = run([game, "--export-video", replay, video])
     if result.returncode != 0 or not os.path.isfile(video):
         fail("the export failed (%d): %s" % (result.returncode, result.stderr[-1000:]))
     if "export: 100%" not in result.stderr:
         fail("the export showed no progress up to 100%: " + result.stderr[-300:])
+    return video
+
+
+def check_frames(form, game, sim, replays, work):
+    replay = os.path.join(replays, "mixed_pace.jsonl")
+    video = export(game, replay, os.path.join(work, "clip." + form))
     times, frequency = pass_times(replay)
     frames = times[-1] * FPS // frequency + 1
-    decoded = os.path.join(work, "decoded")
-    os.makedirs(decoded)
-    got = run(["ffmpeg", "-hide_banner", "-v", "error", "-i", video, "-vsync", "passthrough",
-               os.path.join(decoded, "%06d.png")])
-    if got.returncode != 0:
-        fail("ffmpeg cannot decode %s: %s" % (video, got.stderr))
-    count = len(os.listdir(decoded))
-    if count != frames:
-        fail("%d pictures decoded, %d expected (one per 1/60 s of the replay)" % (count, frames))
+    decoded = decode(video, work, frames, "one per 1/60 s of the replay")
     # Frames in each pace of the replay: 60, 120, 30 and 40 passes a second, and the end.
     chosen = [30, 75, 130, 170, 215, frames - 1]
     wanted = set()
@@ -130,25 +134,49 @@ def check_frames(form, game, sim, replays, work):
         fail("arena-sim --render failed: " + drawn.stderr)
     for frame in chosen:
         shown = shown_pass(frame, times, frequency)
-        picture = os.path.join(decoded, "%06d.png" % (frame + 1))
-        scores = {}
-        for number in sorted(wanted):
-            if abs(number - shown) <= 2 and times[number] != times[shown]:
-                scores[number] = psnr(picture, os.path.join(images, "pass-%06d.png" % number))
-        own = psnr(picture, os.path.join(images, "pass-%06d.png" % shown))
-        print("frame %d shows pass %d: PSNR %.1f dB; passes beside it %s" %
-              (frame, shown, own, {n: round(s, 1) for n, s in scores.items()}))
-        if own < LEAST_PSNR_DB:
-            fail("frame %d is %.1f dB from pass %d, less than %.0f dB" %
-                 (frame, own, shown, LEAST_PSNR_DB))
-        closer = [n for n, s in scores.items() if s >= own]
-        if closer:
-            fail("frame %d is as close to passes %s as to pass %d, the one it shows" %
-                 (frame, closer, shown))
+        beside = [n for n in sorted(wanted)
+                  if abs(n - shown) <= 2 and times[n] != times[shown]]
+        check_shown(frame, decoded, images, shown, beside, "pass")
+    check_sound(video, frames / FPS)
+
+
+def decode(video, work, frames, why):
+    """The video's pictures as PNG files in a folder of `work`, checked to be `frames` (`why`
+    says whence that number)."""
+    decoded = os.path.join(work, "decoded")
+    os.makedirs(decoded)
+    got = run(["ffmpeg", "-hide_banner", "-v", "error", "-i", video, "-vsync", "passthrough",
+               os.path.join(decoded, "%06d.png")])
+    if got.returncode != 0:
+        fail("ffmpeg cannot decode %s: %s" % (video, got.stderr))
+    count = len(os.listdir(decoded))
+    if count != frames:
+        fail("%d pictures decoded, %d expected (%s)" % (count, frames, why))
+    return decoded
+
+
+def check_shown(frame, decoded, images, shown, beside, unit):
+    """Decoded frame `frame` is drawing `shown` (images/pass-NNNNNN.png) within the codec's loss,
+    and closer to it than to the drawings `beside` it; `unit` names what is drawn (pass, step)."""
+    picture = os.path.join(decoded, "%06d.png" % (frame + 1))
+    scores = {n: psnr(picture, os.path.join(images, "pass-%06d.png" % n)) for n in beside}
+    own = psnr(picture, os.path.join(images, "pass-%06d.png" % shown))
+    print("frame %d shows %s %d: PSNR %.1f dB; the %ss beside it %s" %
+          (frame, unit, shown, own, unit, {n: round(v, 1) for n, v in scores.items()}))
+    if own < LEAST_PSNR_DB:
+        fail("frame %d is %.1f dB from %s %d, less than %.0f dB" %
+             (frame, own, unit, shown, LEAST_PSNR_DB))
+    closer = [n for n, v in scores.items() if v >= own]
+    if closer:
+        fail("frame %d is as close to %ss %s as to %s %d, the one it shows" %
+             (frame, unit, closer, unit, shown))
+
+
+def check_sound(video, picture_seconds):
+    """The video's sound track: there, as long as the pictures, not silent."""
     sound = stream_seconds(video, "a")
     if not sound.get("streams"):
         fail("the video has no sound track")
-    picture_seconds = frames / FPS
     audio = run(["ffmpeg", "-hide_banner", "-nostats", "-i", video, "-map", "0:a", "-af",
                  "volumedetect,ebur128", "-f", "null", "-"])
     length = re.findall(r"time=(\d+):(\d+):([\d.]+)", audio.stderr)
@@ -167,6 +195,109 @@ def check_frames(form, game, sim, replays, work):
         fail("the sound track is silent (mean volume %s dB)" % mean.group(1))
 
 
+LOOPBACK = "127.0.0.1"
+# The online match the online checks record: steps (120 a second).
+ONLINE_STEPS = 480
+STEPS_PER_FRAME = 2
+
+
+def port_bound(port):
+    """Whether something on this machine holds UDP `port` on loopback."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        try:
+            s.bind((LOOPBACK, port))
+        except OSError:
+            return True
+    return False
+
+
+def record_online(arena_net, work):
+    """A match of ONLINE_STEPS between a host and a joiner over loopback, a watcher watching it
+    from the start: the host's replay and the watcher's."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind((LOOPBACK, 0))
+        port = s.getsockname()[1]
+    replays = {who: os.path.join(work, who + ".jsonl") for who in ("host", "watcher")}
+    common = ["--steps", str(ONLINE_STEPS), "--timeout", "60"]
+    host = subprocess.Popen([arena_net, "--host", str(port), "--bind", LOOPBACK, "--record",
+                             replays["host"]] + common, stderr=subprocess.PIPE, text=True)
+    end = time.monotonic() + DEADLINE
+    while not port_bound(port):
+        if host.poll() is not None or time.monotonic() > end:
+            host.kill()
+            fail("the host never took its port: " + host.communicate()[1])
+        time.sleep(0.02)
+    others = [subprocess.Popen([arena_net, "--join", "%s:%d" % (LOOPBACK, port)] + common,
+                               stderr=subprocess.PIPE, text=True),
+              subprocess.Popen([arena_net, "--watch", "%s:%d" % (LOOPBACK, port), "--record",
+                                replays["watcher"]] + common, stderr=subprocess.PIPE, text=True)]
+    for machine in [host] + others:
+        _, err = machine.communicate(timeout=DEADLINE)
+        if machine.returncode != 0:
+            fail("arena-net %s ended with %d: %s" % (machine.args[1], machine.returncode, err))
+    return replays
+
+
+def check_online(form, game, arena_net, online_frames, work):
+    replays = record_online(arena_net, work)
+    replay = replays["host" if form == "webm" else "watcher"]
+    video = export(game, replay, os.path.join(work, "match." + form))
+    with open(replay) as lines:
+        steps = json.loads(lines.readlines()[-1])["summary"]["steps"]
+    # Frame n shows the state after step 2n; the last frame the last step.
+    frames = (steps + STEPS_PER_FRAME - 1) // STEPS_PER_FRAME + 1
+    decoded = decode(video, work, frames, "one per two steps and the start")
+    chosen = [0, 1, 60, 150, frames - 1]
+    wanted = set()
+    for frame in chosen:
+        step = min(frame * STEPS_PER_FRAME, steps)
+        wanted.update(s for s in (step - 2, step, step + 2) if 0 <= s <= steps)
+    images = os.path.join(work, "images")
+    drawn = run([online_frames, replay, images, "%dx%d" % (WIDTH, HEIGHT)] +
+                [str(s) for s in sorted(wanted)])
+    if drawn.returncode != 0:
+        fail("online-frames failed: " + drawn.stderr)
+    for frame in chosen:
+        step = min(frame * STEPS_PER_FRAME, steps)
+        beside = [s for s in (step - 2, step + 2) if s in wanted]
+        check_shown(frame, decoded, images, step, beside, "step")
+    check_sound(video, frames / FPS)
+    if form == "webm":
+        check_other_build(game, replay, work)
+
+
+def check_other_build(game, replay, work):
+    """A replay another build recorded is exported as watching plays it, with its warning."""
+    other = os.path.join(work, "other-build.jsonl")
+    with open(replay) as source, open(other, "w") as out:
+        for number, text in enumerate(source):
+            line = json.loads(text)
+            if number == 0:
+                line["header"]["online"]["fingerprint"] = "0123456789abcdef"
+            out.write(json.dumps(line) + "\n")
+    video = os.path.join(work, "other-build.webm")
+    result = run([game, "--export-video", other, video, "--size", "320x180"])
+    print("another build's replay: %d %s" % (result.returncode, result.stderr.strip()[-300:]))
+    if result.returncode != 0 or not os.path.isfile(video):
+        fail("another build's replay was not exported: " + result.stderr[-500:])
+    if "computes differently" not in result.stderr:
+        fail("the export did not warn of another build's replay: " + result.stderr[-500:])
+
+
+def long_online_replay(path):
+    """Ten minutes of an online match with nobody turning: far longer than any check waits."""
+    steps = 10 * 60 * 120
+    header = {"online": {"version": 1, "player": 1, "pointsToWin": 3, "darkness": False,
+                         "stepsPerSecond": 120, "fingerprint": "0123456789abcdef",
+                         "started": "2026-12-22T11:01:38Z", "soundSteps": [12] * 9}}
+    with open(path, "w") as out:
+        out.write(json.dumps({"header": header}) + "\n")
+        out.write(json.dumps({"inputs": [{}, {}], "repeat": steps}) + "\n")
+        out.write(json.dumps({"summary": {"steps": steps, "seconds": steps / 120,
+                                          "score": [0, 0], "end": "The match was left."}}) +
+                  "\n")
+
+
 def long_replay(path):
     """Two computer players for ten minutes of play: far longer than any check waits."""
     with open(path, "w") as out:
@@ -175,9 +306,9 @@ def long_replay(path):
         out.write(json.dumps({"repeat": 36000}) + "\n")
 
 
-def check_cancel(signal_name, game, work):
+def check_cancel(signal_name, game, work, make_replay=long_replay):
     replay = os.path.join(work, "long.jsonl")
-    long_replay(replay)
+    make_replay(replay)
     videos = os.path.join(work, "videos")
     os.makedirs(videos)
     video = os.path.join(videos, "match.webm")
@@ -215,8 +346,15 @@ def check_refused(game, replays, work):
     with open(damaged, "w") as out:
         out.write('{"header": {"counterFrequency": 600}}\n{"repeat": 10}\n{"ticks": "many"}\n')
     online = os.path.join(work, "online.jsonl")
+    long_online_replay(online)
+    with open(online) as lines:
+        header = lines.readline()
     with open(online, "w") as out:
-        out.write('{"header": {"online": {"version": 1}}}\n{"steps": [[{}, {}]]}\n')
+        out.write(header + '{"inputs": [{}, {}], "repeat": 10}\n{"inputs": [{"yaw": "far"}]}\n')
+    miscounted = os.path.join(work, "miscounted.jsonl")
+    with open(miscounted, "w") as out:
+        out.write(header + '{"inputs": [{}, {}], "repeat": 10}\n'
+                  '{"summary": {"steps": 12, "seconds": 0.1, "score": [0, 0], "end": "left"}}\n')
     videos = os.path.join(work, "videos")
     os.makedirs(videos)
     out = os.path.join(videos, "clip")
@@ -228,7 +366,8 @@ def check_refused(game, replays, work):
         ([replay], 2, "--export-video needs"),
         ([os.path.join(work, "none.jsonl"), out + ".webm"], 1, "cannot open the replay"),
         ([damaged, out + ".mp4"], 1, "damaged.jsonl line 3"),
-        ([online, out + ".webm"], 1, "only a run's replay is exported"),
+        ([online, out + ".webm"], 1, "online.jsonl line 3"),
+        ([miscounted, out + ".mp4"], 1, "miscounted.jsonl line 3: the summary says 12 steps"),
         ([replay, os.path.join(work, "no-folder", "clip.webm")], 1, "cannot write"),
     ]
     for arguments, status, says in cases:
@@ -243,6 +382,7 @@ def check_refused(game, replays, work):
 
 def main():
     case, game, sim, replays, work = sys.argv[1:6]
+    arena_net, online_frames = (sys.argv[6:8] + [None, None])[:2]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     kind, _, value = case.partition(":")
@@ -250,6 +390,10 @@ def main():
         check_frames(value, game, sim, replays, work)
     elif kind == "cancel":
         check_cancel(value, game, work)
+    elif kind == "online":
+        check_online(value, game, arena_net, online_frames, work)
+    elif kind == "online-cancel":
+        check_cancel("SIGTERM", game, work, long_online_replay)
     elif kind == "refused":
         check_refused(game, replays, work)
     else:

@@ -39,7 +39,8 @@ RunOptions readCommandLine(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
-        if (option != "--render" && option != "--render-passes" && option != "--render-every") {
+        if (option != "--render" && option != "--render-passes" && option != "--render-every" &&
+            option != "--seeks") {
             throw CommandLineError("unknown option \"" + option + "\"");
         }
         if (i + 1 == arguments.size()) throw CommandLineError(option + " needs a value");
@@ -52,6 +53,8 @@ RunOptions readCommandLine(const std::vector<std::string>& arguments) {
             const std::vector<std::int64_t> passes = readPassList(value);
             options.imagePasses.insert(options.imagePasses.end(), passes.begin(), passes.end());
             selected = true;
+        } else if (option == "--seeks") {
+            options.seeks = readCount(value, "--seeks");
         } else {
             options.imageEvery = readCount(value, "--render-every");
             if (options.imageEvery == 0) throw CommandLineError("--render-every needs 1 or more");
@@ -66,12 +69,12 @@ RunOptions readCommandLine(const std::vector<std::string>& arguments) {
 
 const char* usageText() {
     return "usage: arena-sim [--render DIR [--render-passes LIST] [--render-every N]]"
-           " < scenario.jsonl > trace.jsonl\n";
+           " [--seeks N] < scenario.jsonl > trace.jsonl\n";
 }
 
 const char* helpText() {
     return "usage: arena-sim [--render DIR [--render-passes LIST] [--render-every N]]"
-           " < scenario.jsonl > trace.jsonl\n"
+           " [--seeks N] < scenario.jsonl > trace.jsonl\n"
            "\n"
            "Runs the game's start-up, main loop, window procedure and frames on a scripted\n"
            "platform, driven by the JSON Lines scenario on stdin, and writes the game state\n"
@@ -87,6 +90,11 @@ const char* helpText() {
            "                        Without either, every pass is written; with both, either\n"
            "                        choice writes a pass. Passes with an empty client area\n"
            "                        write no image.\n"
+           "  --seeks N             after the run, seek to N random passes as a watched replay\n"
+           "                        seeks (the nearest kept snapshot restored, the passes\n"
+           "                        from it played again) and check that each pass played\n"
+           "                        again gives the trace line it gave; each seek's time on\n"
+           "                        stderr, exit 4 when one differs\n"
            "  -h, --help            print this text\n"
            "\n"
            "Exit status: 0 when the scenario was read to its end or the game quit; 2 for an\n"

@@ -12,6 +12,7 @@ struct RunOptions {
     std::vector<std::int64_t> imagePasses;  // --render-passes: pass numbers to write
     std::int64_t imageEvery = 0;            // --render-every: write multiples of this; 0 unset
     bool help = false;                      // --help: print the help text and run nothing
+    std::int64_t seeks = 0;  // --seeks: positions the seek check lands on after the run; 0 none
 };
 
 // A command line that cannot be run; what() says why.

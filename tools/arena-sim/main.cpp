@@ -3,14 +3,17 @@
 // --render), driven by a JSON Lines scenario on stdin, and writes the game state after every
 // pass to stdout.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/drivers.h"
 #include "app/main_loop.h"
+#include "app/run_seek.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "command_line.h"
@@ -28,7 +31,15 @@
 namespace {
 
 constexpr int kExitInvalidScenario = 2;
-constexpr int kExitCannotGoOn = 1;  // no drawing where --render asks for it, or no output
+constexpr int kExitCannotGoOn = 1;   // no drawing where --render asks for it, or no output
+constexpr int kExitSeekDiffers = 4;  // --seeks: a pass played again after a seek differed
+
+// Passes after each sought one that the seek check plays on and compares too: a state restored
+// wrong may show only a while later (a computer player's next plan, a sound that ends).
+constexpr std::int64_t kPassesCheckedAfterSeek = 300;
+
+// The seek check's positions are drawn from this seed, the same every run.
+constexpr std::uint64_t kSeekSeed = 29;
 
 // --render could not get its GL context or surface; what() says so.
 struct RenderError : std::runtime_error {
@@ -105,9 +116,10 @@ class Run {
                     readSummary(text);
                     continue;
                 }
-                const PassLine pass = readPassLine(text, header_.counterFrequency, ticksLeft());
+                PassLine pass = readPassLine(text, header_.counterFrequency, ticksLeft());
                 counterAdvance_ += pass.ticks * pass.repeat;
                 if (!started_ && !start()) return finish(exitLine(0));
+                if (options_.seeks > 0) lines_.push_back(pass);
                 if (runLine(pass)) return finish(exitLine(exitCode_));
             } catch (const ScenarioError& error) {
                 flushOutput();
@@ -117,7 +129,9 @@ class Run {
             }
         }
         if (!started_ && !start()) return finish(exitLine(0));
-        return finish(endLine());
+        const bool seeksLand = options_.seeks == 0 || checkSeeks();
+        const int status = finish(endLine());
+        return seeksLand ? status : kExitSeekDiffers;
     }
 
     // How far the fake counter can still advance: it must not pass the largest 64-bit value.
@@ -140,21 +154,34 @@ class Run {
         return true;
     }
 
+    // Pass `index` of `pass`'s passes, its input already delivered: the outcome and its trace
+    // line in `traced`.
+    PassOutcome runPass(const PassLine& pass, std::int64_t index, std::string& traced) {
+        advanceScriptedClock(pass);
+        if (index == 0) {
+            for (const platform::Message& message : pass.messages) post(message);
+        }
+        clearPassCalls();
+        const PassOutcome outcome = mainLoopPass();
+        if (!outcome.quit) traced = passLine(passNumber_, outcome.rendered);
+        return outcome;
+    }
+
     // Runs the passes of one line. True when the game quit.
     bool runLine(const PassLine& pass) {
         deliverPassInput(pass);
         for (std::int64_t i = 0; i < pass.repeat; ++i) {
-            advanceScriptedClock(pass);
-            if (i == 0) {
-                for (const platform::Message& message : pass.messages) post(message);
+            if (options_.seeks > 0 && keepRunSnapshot(snapshots_, passNumber_)) {
+                keptPlaces_.push_back({static_cast<std::int64_t>(lines_.size()) - 1, i});
             }
-            clearPassCalls();
-            const PassOutcome outcome = mainLoopPass();
+            std::string traced;
+            const PassOutcome outcome = runPass(pass, i, traced);
             if (outcome.quit) {
                 exitCode_ = outcome.exitCode;
                 return true;
             }
-            write(passLine(passNumber_, outcome.rendered));
+            if (options_.seeks > 0) traces_.push_back(traced);
+            write(traced);
             if (options_.drawing && outcome.rendered && imageWanted(options_, passNumber_)) {
                 writePassImage(options_.renderDir, passNumber_);
             }
@@ -190,8 +217,71 @@ class Run {
         started_ = false;
     }
 
+    // The seek check: seeks to random passes of the run just played, as the watched replay's
+    // timeline seeks (the nearest kept snapshot restored, the passes from it played again),
+    // each pass played again compared with its line of the trace, up to
+    // kPassesCheckedAfterSeek passes after the one sought. Each seek's time on stderr. False
+    // when a pass differed.
+    bool checkSeeks() {
+        if (traces_.empty()) return true;
+        std::mt19937_64 chance(kSeekSeed);
+        const std::int64_t total = static_cast<std::int64_t>(traces_.size());
+        bool same = true;
+        for (std::int64_t seek = 0; seek < options_.seeks && same; ++seek) {
+            const std::int64_t target = static_cast<std::int64_t>(chance() % total);
+            const auto began = std::chrono::steady_clock::now();
+            const KeptRunSnapshot* kept = nearestRunSnapshot(snapshots_, target);
+            const std::size_t place = static_cast<std::size_t>(kept - snapshots_.kept.data());
+            restoreRunSnapshot(kept->snapshot);
+            passNumber_ = kept->pass;
+            double landedMs = 0.0;
+            const std::int64_t end = std::min(total, target + kPassesCheckedAfterSeek);
+            std::int64_t index = keptPlaces_[place].repeat;
+            for (std::size_t line = keptPlaces_[place].line; same && passNumber_ < end; ++line) {
+                deliverPassInput(lines_[line]);
+                for (; same && index < lines_[line].repeat && passNumber_ < end; ++index) {
+                    if (passNumber_ == target) landedMs = millisecondsSince(began);
+                    std::string traced;
+                    runPass(lines_[line], index, traced);
+                    same = traced == traces_[static_cast<std::size_t>(passNumber_)];
+                    if (!same) {
+                        std::fprintf(
+                            stderr,
+                            "arena-sim: seek to pass %lld: pass %lld differs\n"
+                            "  played: %s  again:  %s",
+                            static_cast<long long>(target), static_cast<long long>(passNumber_),
+                            traces_[static_cast<std::size_t>(passNumber_)].c_str(), traced.c_str());
+                    }
+                    ++passNumber_;
+                }
+                index = 0;
+            }
+            if (same) {
+                std::fprintf(stderr, "arena-sim: seek to pass %lld from %lld: %.3f ms\n",
+                             static_cast<long long>(target), static_cast<long long>(kept->pass),
+                             landedMs);
+            }
+        }
+        return same;
+    }
+
+    static double millisecondsSince(std::chrono::steady_clock::time_point began) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+            .count();
+    }
+
+    // Where a kept snapshot's pass is in the scenario: its line and the pass of the line.
+    struct Place {
+        std::int64_t line;
+        std::int64_t repeat;
+    };
+
     RunOptions options_;
     ScenarioHeader header_;
+    RunSnapshots snapshots_;           // --seeks: kept as the run goes
+    std::vector<Place> keptPlaces_;    // each kept snapshot's place
+    std::vector<PassLine> lines_;      // --seeks: every line read
+    std::vector<std::string> traces_;  // --seeks: every pass's trace line
     bool started_ = false;
     std::int64_t counterAdvance_ = 0;  // ticks of every line read so far, all its passes
     std::int64_t passNumber_ = 0;
