@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "computer/ride_out.h"
 #include "computer/search.h"
 #include "computer/sight.h"
 #include "cycles/steering.h"
@@ -14,6 +15,10 @@ namespace {
 
 // Cells one choice's own ride may block on the map before its room is counted.
 constexpr int kMaxTemporaryCells = 16;
+
+// A road is a dead end when the room its turns can ride into is less than this share of the
+// cells reached plainly (one in eight).
+constexpr int kDeadEndShare = 8;
 
 // How one choice leaves the cycle.
 struct Option {
@@ -56,21 +61,48 @@ int blockLead(PlanSpace& space, int player, float lead, int* changed, int& count
     return cellAt(endX, endZ);
 }
 
-// The room a choice leaves the cycle alone: the cells it can still reach. The opponent's road
-// ahead, as far as it rides while the press comes, is no room: a lane across it closes before the
-// cycle gets there.
-float ownRoomOf(int player, float lead, Direction after, PlanSpace& space) {
+float frameRide() {
+    return kCycleSpeed * kLongestFrameSeconds;
+}
+
+int cellsFor(float distance) {
+    return static_cast<int>(std::ceil(distance / kCellSize));
+}
+
+// The room a choice leaves the cycle alone: the cells it can still reach, unless the road after
+// the choice is a dead end, where its turns off that road find nothing wide enough to ride into
+// and only the road itself is room. The opponent's road ahead, as far as it rides while the press
+// comes, is no room: a lane across it closes before the cycle gets there. `nextLead`: how far
+// beyond the choice's turn point the press after it lands.
+float ownRoomOf(int player, float lead, float nextLead, Direction after, PlanSpace& space) {
     int changed[kMaxTemporaryCells];
     int count = 0;
     blockLead(space, 1 - player, lead, changed, count);
+    const Direction now = me(player).direction;
+    const float x = headX(player), z = headZ(player);
+    const float turnX = x + stepX(now) * lead, turnZ = z + stepZ(now) * lead;
+    // Riding on, the next decision's turn point is this one's a cell of the map later at most
+    // (a decision stands until the turn point moves into another cell), and a frame further.
+    // After a turn, the press after it lands `nextLead` beyond the turn point, as late again.
+    const bool straight = after == now;
+    const float firstTurn =
+        straight ? lead + kCellSize + 2.0f * frameRide() : nextLead + kCellSize + frameRide();
+    const RideOutRule rule = {cellsFor(firstTurn), cellsFor(kTurnClearance + nextLead)};
+    int rideStart = cellAt(x, z);
+    if (!straight) {
+        count += blockStretch(space.grid, x, z, turnX, turnZ, changed + count,
+                              kMaxTemporaryCells - count);
+        rideStart = cellAt(turnX, turnZ);
+    }
+    const int rideOut = rideOutRoom(space.grid, rideStart, after, rule, space.scratch);
     const int ownCell = blockRide(space, player, lead, after, changed, count);
-    const float room = static_cast<float>(countRoom(space.grid, ownCell, -1, space.scratch).own);
+    const int reached = countRoom(space.grid, ownCell, -1, space.scratch).own;
     unblockCells(space.grid, changed, count);
-    return room;
-}
-
-float frameRide() {
-    return kCycleSpeed * kLongestFrameSeconds;
+    // Deliberate: the ride-out count weighs only a dead end (a road no longer than the map, a
+    // small share of the cells reached); where it finds a way out, the plain count decides, as
+    // the ride-out count's turning rule is rougher than the exact test a turn is made by.
+    const bool deadEnd = rideOut < kGridSide && kDeadEndShare * rideOut < reached;
+    return static_cast<float>(deadEnd ? rideOut : reached);
 }
 
 // The free road after a turn to `after` that lands `lead` ahead or up to a frame's ride sooner:
@@ -175,7 +207,7 @@ Choice chooseTurn(int player, const SkillRules& rules, float lead, float nextLea
     } else {
         for (Option& option : options) {
             if (!option.viable) continue;
-            option.room = ownRoomOf(player, lead, option.direction, space);
+            option.room = ownRoomOf(player, lead, nextLead, option.direction, space);
             if (option.choice == Choice::Straight) option.room += rules.choiceMargin;
         }
     }

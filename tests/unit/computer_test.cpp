@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
 #include "app/seats.h"
 #include "computer/arena_grid.h"
 #include "computer/computer_seat.h"
+#include "computer/ride_out.h"
 #include "computer/sight.h"
 #include "cycles/camera.h"
 #include "cycles/steering.h"
@@ -104,6 +106,63 @@ TEST_F(SightTest, TheMapBlocksTheTrailsAndCountsTheRoomOnEitherSide) {
     resetRound();
     syncGrid(grid);
     EXPECT_GT(countRoom(grid, north, -1, scratch).own, kGridCells / 2);
+}
+
+// A pocket of player 2's own walls, 127 units wide and 1200 deep, its mouth at z = -200, and
+// player 2's lane up to it at x = 60; player 1 far off.
+void layPocket() {
+    layTrail(1,
+             {{126, -200},
+              {126, -1400},
+              {-1, -1400},
+              {-1, -200},
+              {-1500, -200},
+              {-1500, 600},
+              {60, 600},
+              {60, 500}},
+             0);
+    layTrail(0, {{1800, 1950}, {1800, 1900}}, 0);
+}
+
+struct RideOutCase {
+    const char* what;
+    float startZ;  // on the lane at x = 60, riding north into the pocket
+    int firstTurnCells;
+    bool reachesTheArena;
+};
+
+TEST_F(SightTest, ARideCountsOnlyTheRoomItsTurnsCanEnter) {
+    layPocket();
+    static ArenaGrid grid;
+    static RoomScratch scratch;
+    syncGrid(grid);
+    // Easy's press needs about 180 units of road beside the ride to turn into.
+    constexpr int kTurnRoad = 5;
+    const RideOutCase cases[] = {
+        {"a turn before the mouth leads out", 500, 4, true},
+        {"the first turn just short of the mouth", -100, 1, true},
+        {"the first turn past the mouth", -100, 4, false},
+        {"inside the pocket nothing is wide enough to turn into", -300, 1, false},
+    };
+    for (const RideOutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int start = cellAt(60, c.startZ);
+        const int room = rideOutRoom(grid, start, 0, {c.firstTurnCells, kTurnRoad}, scratch);
+        if (c.reachesTheArena) {
+            EXPECT_GT(room, kGridCells / 2);
+        } else {
+            // The ride to the pocket's far end, no more.
+            EXPECT_LE(room, static_cast<int>((c.startZ + 1400) / kCellSize) + 1);
+            EXPECT_GT(room, 0);
+        }
+    }
+    // The plain count from inside still finds the arena through the free cells beside the lane:
+    // the way out a cycle cannot take.
+    EXPECT_GT(countRoom(grid, cellBeside(cellAt(60, -300), 0), -1, scratch).own, kGridCells / 2);
+    // The count leaves the map as it found it.
+    static ArenaGrid again = {};
+    syncGrid(again);
+    EXPECT_EQ(std::memcmp(again.blocked, grid.blocked, sizeof grid.blocked), 0);
 }
 
 // Both seats computer; every frame's commands kept, with the game time they were made at.
@@ -220,42 +279,26 @@ TEST_F(WallAheadTest, ANewGameCallsOffAPressStillToCome) {
     EXPECT_EQ(two().trail.headIndex, 0);
 }
 
-// Player 2 riding up its own lane toward the mouth of a pocket of its own walls: 127 units wide,
-// 1200 deep, closed at the far end. Its road ahead is long and free, but no seat can turn round
-// inside: its press comes too late for a turn there to find room. A map of 62.5-unit cells saw
-// two free columns in the pocket, the one beside the cycle's lane leading back out, and the seat
-// rode in and crashed at the far end. The searching skills see the dead end on the 40-unit map.
+// Player 2 riding up its own lane toward the mouth of the pocket above. Its road ahead is long
+// and free, but no seat can turn round inside: its press comes too late for a turn there to find
+// room. Counted plainly, the free cells beside its lane lead back out of the pocket; Easy rode in
+// on that count and crashed at the far end. Each skill must turn away before the mouth.
 class OwnPocketTest : public ComputerSeatTest {
    protected:
-    static constexpr float kMouthZ = -200.0f, kWestX = -1.0f, kEastX = 126.0f, kLaneX = 60.0f;
-
-    void layPocket(Skill skill) {
-        seat(skill, skill, 4);
-        setSeatSource(0, nullptr);
-        layTrail(1,
-                 {{kEastX, kMouthZ},
-                  {kEastX, -1400},
-                  {kWestX, -1400},
-                  {kWestX, kMouthZ},
-                  {-1500, kMouthZ},
-                  {-1500, 600},
-                  {kLaneX, 600},
-                  {kLaneX, 500}},
-                 0);
-        // Player 1 far off, riding straight on for the whole test.
-        layTrail(0, {{1800, 1950}, {1800, 1900}}, 0);
-    }
+    static constexpr float kMouthZ = -200.0f, kWestX = -1.0f, kEastX = 126.0f;
 
     bool inPocket() {
         return two().cycle.z < kMouthZ && kWestX < two().cycle.x && two().cycle.x < kEastX;
     }
 };
 
-TEST_F(OwnPocketTest, TheSearchingSkillsTurnAwayFromThePocketAndRideOn) {
-    for (Skill skill : {Skill::Normal, Skill::Hard}) {
+TEST_F(OwnPocketTest, EverySkillTurnsAwayFromThePocketAndRidesOn) {
+    for (Skill skill : {Skill::Easy, Skill::Normal, Skill::Hard}) {
         SCOPED_TRACE(kSkillRules[static_cast<int>(skill)].name);
         SetUp();
-        layPocket(skill);
+        seat(skill, skill, 4);
+        setSeatSource(0, nullptr);
+        layPocket();
         bool entered = false;
         // Long enough to have ridden to the pocket's far end and crashed there.
         for (int second = 0; second < 8 && !two().crashed; ++second) {
