@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,17 @@ constexpr double kWorstBudgetUs = 1000.0;
 constexpr int kExitBudgetMissed = 1;
 constexpr int kExitCannotRun = 2;
 
-// The timed calls' durations, nanoseconds; room reserved before the timing starts.
+// The timed calls' durations, nanoseconds, on the wall clock and in the thread's own processor
+// time (which leaves out the time the scheduler gave other work); room reserved before the timing
+// starts.
 std::vector<double> samples;
+std::vector<double> cpuSamples;
+
+double threadCpuNs() {
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 double nowNs() {
     return std::chrono::duration<double, std::nano>(
@@ -51,7 +61,9 @@ double nowNs() {
 // Player 1's seat: the computer's own command source, timed.
 PlayerCommand timedComputer(int player) {
     const double start = nowNs();
+    const double cpuStart = threadCpuNs();
     const PlayerCommand command = computerCommand(player);
+    cpuSamples.push_back(threadCpuNs() - cpuStart);
     samples.push_back(nowNs() - start);
     return command;
 }
@@ -76,9 +88,12 @@ bool rideFullTrails(Driver driver, std::int64_t& allocations) {
     layTrails(kTrailCapacity - 1);
     samples.clear();
     samples.reserve(kWarmUpFrames + kTimedFrames);
+    cpuSamples.clear();
+    cpuSamples.reserve(kWarmUpFrames + kTimedFrames);
     for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
         if (frame == kWarmUpFrames) {
             samples.clear();
+            cpuSamples.clear();
             startCountingAllocations();
         }
         sim::advanceCounter(kTicksPerFrame);
@@ -125,13 +140,14 @@ int main(int argc, char** argv) {
     page.line("situation changed, the press timing) timed in each of 10,000 frames, after 200");
     page.line("frames of warming up; heap allocations counted over the 10,000.");
     page.line("");
-    page.line("| skill | median µs | worst µs | allocations |");
-    page.line("|---|---:|---:|---:|");
+    page.line("| skill | median µs | worst µs | worst processor µs | allocations |");
+    page.line("|---|---:|---:|---:|---:|");
     const struct {
         const char* name;
         Driver driver;
     } skills[] = {{"Easy", Driver::Easy}, {"Normal", Driver::Normal}, {"Hard", Driver::Hard}};
     Spread hard = {-1, -1};
+    Spread hardCpu = {-1, -1};
     std::int64_t allocations = 0, totalAllocations = 0;
     for (const auto& skill : skills) {
         if (!rideFullTrails(skill.driver, allocations)) {
@@ -140,10 +156,15 @@ int main(int argc, char** argv) {
             return kExitCannotRun;
         }
         const Spread s = spreadOf(samples);
-        if (skill.driver == Driver::Hard) hard = s;
+        const Spread cpu = spreadOf(cpuSamples);
+        if (skill.driver == Driver::Hard) {
+            hard = s;
+            hardCpu = cpu;
+        }
         totalAllocations += allocations;
         page.line(std::string("| ") + skill.name + " | " + fixed(s.medianUs, 2) + " | " +
-                  fixed(s.worstUs, 1) + " | " + std::to_string(allocations) + " |");
+                  fixed(s.worstUs, 1) + " | " + fixed(cpu.worstUs, 1) + " | " +
+                  std::to_string(allocations) + " |");
     }
     const Spread plan = fullPlan();
     page.line("");
@@ -155,6 +176,8 @@ int main(int argc, char** argv) {
     page.budget("Hard's median decision at 999 + 999 segments", hard.medianUs, kMedianBudgetUs,
                 "µs");
     page.budget("Hard's worst decision at 999 + 999 segments", hard.worstUs, kWorstBudgetUs, "µs");
+    page.budget("Hard's worst decision at 999 + 999 segments in processor time", hardCpu.worstUs,
+                kWorstBudgetUs, "µs");
     page.budget("heap allocations in the timed frames", static_cast<double>(totalAllocations), 0,
                 "allocations");
     chooseDriver(0, Driver::Human);

@@ -9,6 +9,7 @@
 #include "app/drivers.h"
 #include "app/main_loop.h"
 #include "app/menu.h"
+#include "app/run_snapshot.h"
 #include "app/seats.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
@@ -68,6 +69,11 @@ void seat(int player, DuelDriver driver) {
     chooseDriver(player, Driver::Human);
     setSeatSource(player, kYardsticks[index - kFirstYardstick].source);
 }
+
+// The program as startDuelGame left it, put back before every match: a match then plays the same
+// whichever worker has it and whatever that worker played before (the clocks, the seats' minds
+// and the shell would carry over otherwise). Set by startDuelGame.
+RunSnapshot freshGame;
 
 // The map a duel reads a crash on; written only by noteCrash.
 struct CrashMap {
@@ -137,6 +143,7 @@ void playNumbered(DuelDriver first, DuelDriver second, int match, std::uint64_t 
     // The frames and the computers draw from generators of their own, so a change in how often
     // one draws leaves the other's sequence as it was; each is seeded apart, or the two would run
     // the same sequence.
+    restoreRunSnapshot(freshGame);
     const auto number = static_cast<std::uint64_t>(match);
     std::seed_seq frameSeed = {seed, number, kFrameStream};
     std::mt19937_64 frames(frameSeed);
@@ -196,6 +203,7 @@ bool startDuelGame() {
     if (!startUp()) return false;
     platform::postMessage({platform::MessageKind::KeyDown, platform::kKeyEscape, 0, 0});
     pass(kShortestFrame);
+    freshGame = saveRunSnapshot();
     return !gameState.paused;
 }
 
